@@ -1,0 +1,43 @@
+#pragma once
+// Filter expressions, parsed once into a tree and evaluated per record; never matched as text.
+// Grammar (precedence OR < AND < NOT < comparison, keywords in any case):
+//   expr    := and ('OR' and)*
+//   and     := not ('AND' not)*
+//   not     := 'NOT' not | primary
+//   primary := '(' expr ')' | operand (('=' | '<>' | '<' | '>' | '<=' | '>=') operand
+//                                     | 'IS' ['NOT'] 'NULL')
+//   operand := field name | 'text with '' for an apostrophe' | number
+// Text comparisons are exact and case-sensitive; a null field satisfies no comparison.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/DataPacket.h"
+
+class TBoundFilter;
+
+class TFilterExpression {
+public:
+    // EDatabaseError naming the position (1-based character) of what could not be parsed.
+    static TFilterExpression Parse(std::string_view text);
+    // Resolves field names against a packet's fields; EDatabaseError "Field 'X' not found".
+    TBoundFilter Bind(const std::vector<TPacketField>& fields) const;
+
+    struct Node;
+
+private:
+    std::shared_ptr<const Node> m_root;
+};
+
+class TBoundFilter {
+public:
+    bool Matches(const TDataPacket::Row& row) const;
+
+    struct Node;
+
+private:
+    friend class TFilterExpression;
+    std::shared_ptr<const Node> m_root;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The XML data packet form: how lists travel through files and to hosts that are not C++.
+// Reading is all or nothing: a malformed document, an unknown field type, a value that does not
+// parse for its type, a text longer than its width or a duplicate field name raises an
+// EDatabaseError naming the source and the place, and nothing is returned.
+
+#include <string>
+#include <string_view>
+
+#include "platform/data/DataPacket.h"
+
+// sourceName names the text in error messages (a file name, "packet").
+TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName = "packet");
+// Reads a file; a file in the binary form (first bytes 96 19 E0 BD) is refused with a message
+// saying so.
+TDataPacketPtr LoadPacketFile(const std::string& fileName);
+
+// UTF-8 prolog, one ROW per row, values in the packet's own formats. Written and read back, a
+// packet is unchanged.
+std::string WritePacketXml(const TDataPacket& packet);
+// Writes to a temporary file beside the target and renames it, so a failure leaves the old file.
+void SavePacketFile(const TDataPacket& packet, const std::string& fileName);

@@ -1,0 +1,37 @@
+#pragma once
+// The error classes of the runtime. Errors are exceptions: every error the operator may see is an
+// Exception carrying the text to show; EAbort is the silent abort that event dispatch discards.
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message);
+    const std::string& Message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
+};
+
+// Raised by Abort(): ends the running handler and every handler that called it within the same
+// event, without showing anything.
+class EAbort : public Exception {
+public:
+    EAbort();
+};
+
+// A text that does not convert to the number, time or format asked for.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Lists and database connections: a missing field, a bad packet, a connection that fails.
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+[[noreturn]] void Abort();

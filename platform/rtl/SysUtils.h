@@ -1,0 +1,51 @@
+#pragma once
+// Conversions between numbers, times and text with the component library's formats, and the
+// few operating-system facts the screen asks for. Decimal separators come from FormatSettings().
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/rtl/DateTime.h"
+
+struct TFormatSettings {
+    char DecimalSeparator = '.';
+    char TimeSeparator = ':';
+};
+
+// The one settings object; defaults to the user's locale at first use. Tests may assign to it.
+TFormatSettings& FormatSettings();
+
+// Patterns of '0' (digit, always shown) and '#' (digit, shown when significant) with an optional
+// '.' for the decimal point: "#0.000", "0.00", "#,##0.00" (',' groups thousands). Rounds half
+// away from zero on the decimal value as written by the shortest round-trip form.
+std::string FormatFloat(std::string_view pattern, double value);
+// General format: up to 15 significant digits, no trailing zeros, exponent form only where the
+// plain form would need more than 15 digits: 3 for 3.0, 45.5 for 45.50, 0.001.
+std::string FloatToStr(double value);
+// Accepts the locale's decimal separator, surrounding blanks and an optional exponent; raises
+// EConvertError "'abc' is not a valid floating point value" otherwise.
+double StrToFloat(std::string_view text);
+bool TryStrToFloat(std::string_view text, double& value);
+std::string IntToStr(std::int64_t value);
+// Raises EConvertError "'abc' is not a valid integer value" for anything but an optional sign
+// and decimal digits (surrounding blanks allowed) within 32 bits.
+int StrToInt(std::string_view text);
+// HH:MM:SS, 24 hours, two digits each.
+std::string TimeToStr(TDateTime time);
+
+// The arguments Format accepts; %s takes text (or a number written by FloatToStr), %d an integer.
+using TVarRec = std::variant<std::string, std::int64_t, double>;
+// %s, %d and %% only (with optional width such as %3d and "-" for left alignment). A specifier
+// it does not know, a missing argument or an argument of the wrong kind raises EConvertError
+// naming the format; it never reads past its arguments.
+std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
+
+// The running program's own file (as the process reports it) and folder without trailing
+// separator. Tests may replace the program file name.
+std::string ProgramFileName();
+void SetProgramFileNameForTesting(std::string path);  // empty restores the real one
+std::string ExtractFileDir(std::string_view path);
+bool FileExists(const std::string& path);

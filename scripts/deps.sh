@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those that are missing.
+# Usage: scripts/deps.sh build|test|demo
+set -euo pipefail
+kind=${1:-build}
+build=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpugixml-dev
+       libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libx11-dev fonts-liberation fonts-wine)
+test=(xvfb xdotool x11-utils postgresql clang libclang-rt-14-dev imagemagick)
+demo=(xvfb)
+want=("${build[@]}")
+case "$kind" in
+  test) want+=("${test[@]}") ;;
+  demo) want+=("${demo[@]}") ;;
+esac
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

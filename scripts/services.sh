@@ -1,0 +1,88 @@
+# Services the test suite needs, started on loopback for one run and stopped again.
+# Sourced by scripts/test.sh. Each start_* exports what the tests read:
+#   TAV_PG_CONNECTION  connection string of a PostgreSQL server with a password login
+#   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
+# A service that cannot be started leaves its variable unset; the tests that need it skip.
+
+tav_services_dir=""
+tav_pg_bin=""
+tav_xvfb_pid=""
+
+tav_services_init() {
+  tav_services_dir=$(mktemp -d /tmp/tav-services.XXXXXX)
+  chmod 755 "$tav_services_dir"
+}
+
+tav_free_port() {
+  python3 - <<'PY' 2>/dev/null || echo 55432
+import socket
+s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()
+PY
+}
+
+# Runs a command as the postgres system user when we are root (the server refuses root).
+tav_as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+start_postgres() {
+  tav_pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  if [ -z "$tav_pg_bin" ] || [ ! -x "$tav_pg_bin/initdb" ]; then
+    echo "PostgreSQL is not installed: its tests will skip"; return 0
+  fi
+  local dir="$tav_services_dir/pg" port password
+  port=$(tav_free_port)
+  password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+  mkdir -p "$dir"
+  printf '%s\n' "$password" > "$dir/pwfile"
+  [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$dir"
+  if ! tav_as_pg "$tav_pg_bin/initdb" -D "$dir/data" -U tav --auth=scram-sha-256 \
+        --pwfile="$dir/pwfile" -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1; then
+    echo "PostgreSQL initdb failed: its tests will skip"; cat "$dir/initdb.log"; return 0
+  fi
+  rm -f "$dir/pwfile"
+  if ! tav_as_pg "$tav_pg_bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off" start >/dev/null; then
+    echo "PostgreSQL did not start: its tests will skip"; cat "$dir/server.log"; return 0
+  fi
+  PGPASSWORD="$password" "$tav_pg_bin/psql" -h 127.0.0.1 -p "$port" -U tav -d postgres -qc \
+    "CREATE DATABASE tavtest" >/dev/null
+  export TAV_PG_CONNECTION="Provider=PostgreSQL;Host=127.0.0.1;Port=$port;Initial Catalog=tavtest;User ID=tav;Password=$password"
+  echo "PostgreSQL started on 127.0.0.1:$port"
+}
+
+stop_postgres() {
+  [ -n "$tav_pg_bin" ] && [ -d "$tav_services_dir/pg/data" ] || return 0
+  tav_as_pg "$tav_pg_bin/pg_ctl" -D "$tav_services_dir/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+}
+
+start_xvfb() {
+  if ! command -v Xvfb >/dev/null; then echo "Xvfb is not installed: end-to-end runs will skip"; return 0; fi
+  local n
+  for n in $(seq 57 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    # -noreset: without it the server forgets its keyboard state whenever its last client leaves.
+    Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$tav_services_dir/xvfb.log" 2>&1 &
+    tav_xvfb_pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    if [ -e "/tmp/.X11-unix/X$n" ]; then
+      export TAV_E2E_DISPLAY=":$n"; echo "Xvfb started on :$n"; return 0
+    fi
+    kill "$tav_xvfb_pid" 2>/dev/null || true; tav_xvfb_pid=""
+  done
+  echo "Xvfb did not start: end-to-end runs will skip"
+}
+
+stop_xvfb() {
+  [ -n "$tav_xvfb_pid" ] && kill "$tav_xvfb_pid" 2>/dev/null || true
+  tav_xvfb_pid=""
+}
+
+stop_services() {
+  stop_xvfb
+  stop_postgres
+  [ -n "$tav_services_dir" ] && rm -rf "$tav_services_dir"
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The whole test suite, from a fresh Debian 12 machine: installs what is missing, builds with
+# warnings as errors, starts PostgreSQL and Xvfb on loopback, and runs under ctest
+#   1. the fuzzers for a bounded time (clang, libFuzzer),
+#   2. the suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. the suite in the normal build, whose ctest summary closes the output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/deps.sh test
+
+jobs=$(nproc)
+build() {  # build DIR CMAKE-ARGS...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -DTAV_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+build build/test
+build build/asan -DTAV_SANITIZE=ON -DTAV_BENCH=OFF
+fuzz_seconds=${TAV_FUZZ_SECONDS:-30}
+build build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTAV_FUZZ=ON -DTAV_BENCH=OFF
+
+source scripts/services.sh
+tav_services_init
+trap stop_services EXIT
+start_postgres
+start_xvfb
+
+for fuzzer in build/fuzz/bin/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
+  seeds="$root/fuzz/seeds/${name#fuzz_}"
+  echo "Fuzzing $name for ${fuzz_seconds}s"
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>"$tav_services_dir/$name.log" \
+    || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
+done
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 \
+      >"$tav_services_dir/asan.log" 2>&1; then
+  grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 200
+  echo "the sanitizer run failed"; exit 1
+fi
+tail -n 3 "$tav_services_dir/asan.log"
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+echo "Suite"
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
