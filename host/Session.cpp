@@ -1,0 +1,58 @@
+// The host's database setting and session: the connection string the module opens, and the open
+// connection the reference price function reads through.
+
+#include <cstdlib>
+
+#include "host/HostServices.h"
+#include "platform/ado/ADODB.h"
+#include "platform/rtl/Exception.h"
+
+namespace {
+
+struct SessionState {
+    std::string connectionString;
+    bool connectionStringSet = false;
+    TADOConnection* session = nullptr;
+    int subscription = 0;
+
+    void release() {
+        if (session != nullptr) session->UnsubscribeClose(subscription);
+        session = nullptr;
+        subscription = 0;
+    }
+};
+
+SessionState& state() {
+    static SessionState instance;
+    return instance;
+}
+
+}  // namespace
+
+std::string _GetStringConexZel(const std::string&) {
+    const SessionState& s = state();
+    if (s.connectionStringSet) return s.connectionString;
+    if (const char* fromEnvironment = std::getenv("POS_CONNECTION")) return fromEnvironment;
+    return {};
+}
+
+void SetStringConexZel(const std::string& connectionString) {
+    state().connectionString = connectionString;
+    state().connectionStringSet = true;
+}
+
+void SetADODBSession(TADOConnection* connection) {
+    if (connection == nullptr || !connection->Connected())
+        throw EDatabaseError("The database session needs an open connection");
+    SessionState& s = state();
+    if (s.session == connection) return;
+    s.release();
+    s.session = connection;
+    // The session ends when its connection closes: the data module closes it at the end of every
+    // call, and nothing may read through a connection that is gone.
+    s.subscription = connection->SubscribeClose([] { state().release(); });
+}
+
+TADOConnection* ADODBSession() {
+    return state().session;
+}

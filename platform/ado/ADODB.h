@@ -1,0 +1,79 @@
+#pragma once
+// TADOConnection: a database connection opened from an ADO-style connection string
+// (platform/ado/ConnectionString.h) through Qt SQL, never with a login prompt.
+//
+// Providers:
+//   "SQLite"      Data Source = the database file (or ":memory:"); the file must exist unless
+//                 SetCreateDatabaseFile(true) allows creating it.
+//   "PostgreSQL"  Host, Port, Initial Catalog, User ID, Password.
+// The Provider property ("MSDAORA.1" by default) is used when the string names none; any other
+// provider, "MSDAORA.1" included, fails to open with a message naming it.
+//
+// Every failure is an EDatabaseError saying what failed; a password never appears in one, also
+// not inside a driver's own error text.
+
+#include <QSqlDatabase>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/ui/Controls.h"
+
+struct TConnectionString;
+
+class TADOConnection : public TComponent {
+public:
+    explicit TADOConnection(TComponent* owner);
+    ~TADOConnection() override;  // closes
+
+    const std::string& ConnectionString() const { return m_connectionString; }
+    void SetConnectionString(const std::string& connectionString) { m_connectionString = connectionString; }
+    // The provider used when the connection string names none.
+    const std::string& Provider() const { return m_provider; }
+    void SetProvider(const std::string& provider) { m_provider = provider; }
+    // Always false: this connection never asks the operator for a user or password.
+    bool LoginPrompt() const { return false; }
+    void SetLoginPrompt(bool) {}
+    // SQLite only: create a missing database file instead of failing (for first-time set-up).
+    bool CreateDatabaseFile() const { return m_createDatabaseFile; }
+    void SetCreateDatabaseFile(bool create) { m_createDatabaseFile = create; }
+
+    // Run on every opening: before, so the handler may supply the connection string; after, with
+    // the connection open. An error raised by either leaves the connection as it was then (closed
+    // before, open after).
+    const TNotifyEvent& BeforeConnect() const { return m_beforeConnect; }
+    void SetBeforeConnect(TNotifyEvent handler) { m_beforeConnect = std::move(handler); }
+    const TNotifyEvent& AfterConnect() const { return m_afterConnect; }
+    void SetAfterConnect(TNotifyEvent handler) { m_afterConnect = std::move(handler); }
+
+    bool Connected() const;
+    // true opens (a no-op when open: the events do not run again); false closes.
+    void SetConnected(bool connected);
+    void Open() { SetConnected(true); }
+    void Close();
+
+    // The provider the open connection uses ("SQLite" or "PostgreSQL"); "" when closed.
+    const std::string& ActiveProvider() const { return m_activeProvider; }
+    // The open connection, for the host library's queries. Invalid when closed. Copies must not
+    // outlive the connection's closing.
+    QSqlDatabase database() const;
+
+    // Called whenever the open connection closes (also on destruction), so that whoever keeps a
+    // pointer to it can drop it. The returned number unsubscribes.
+    int SubscribeClose(std::function<void()> listener);
+    void UnsubscribeClose(int subscription);
+
+private:
+    void openDatabase();
+    void openWith(const TConnectionString& settings);
+
+    std::string m_connectionString;
+    std::string m_provider = "MSDAORA.1";
+    bool m_createDatabaseFile = false;
+    TNotifyEvent m_beforeConnect;
+    TNotifyEvent m_afterConnect;
+    QString m_connectionName;  // unique per connection; registered with Qt only while open
+    std::string m_activeProvider;
+    std::map<int, std::function<void()>> m_closeListeners;
+    int m_nextSubscription = 1;
+};

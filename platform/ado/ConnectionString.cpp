@@ -1,0 +1,159 @@
+#include "platform/ado/ConnectionString.h"
+
+#include <cctype>
+
+#include "platform/rtl/Exception.h"
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool sameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void malformed(std::size_t position, const std::string& what) {
+    throw EDatabaseError("The connection string is malformed at character " + std::to_string(position + 1) +
+                         ": " + what);
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : m_text(text) {}
+
+    TConnectionString parse() {
+        TConnectionString result;
+        while (m_pos < m_text.size()) {
+            skipBlanks();
+            if (m_pos >= m_text.size()) break;
+            if (m_text[m_pos] == ';') {  // an empty pair, as in "a=1;;b=2" or a trailing ';'
+                ++m_pos;
+                continue;
+            }
+            const std::size_t pairStart = m_pos;
+            std::string key = readKey();
+            std::string value = readValue(key);
+            for (const auto& [existing, ignored] : result.properties) {
+                if (sameKey(existing, key))
+                    malformed(pairStart, "the key '" + key + "' is given more than once");
+            }
+            result.properties.emplace_back(std::move(key), std::move(value));
+        }
+        if (result.properties.empty()) throw EDatabaseError("The connection string is empty");
+        return result;
+    }
+
+private:
+    void skipBlanks() {
+        while (m_pos < m_text.size() && isBlank(m_text[m_pos])) ++m_pos;
+    }
+
+    std::string readKey() {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] != '=' && m_text[m_pos] != ';') ++m_pos;
+        if (m_pos >= m_text.size() || m_text[m_pos] != '=')
+            malformed(start, "expected 'Key=Value'");
+        const std::string_view key = trimmed(m_text.substr(start, m_pos - start));
+        if (key.empty()) malformed(start, "a value without a key");
+        ++m_pos;  // '='
+        return std::string(key);
+    }
+
+    std::string readValue(const std::string& key) {
+        skipBlanks();
+        if (m_pos < m_text.size() && (m_text[m_pos] == '"' || m_text[m_pos] == '\''))
+            return readQuotedValue(key);
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] != ';') ++m_pos;
+        std::string value(trimmed(m_text.substr(start, m_pos - start)));
+        if (m_pos < m_text.size()) ++m_pos;  // ';'
+        return value;
+    }
+
+    std::string readQuotedValue(const std::string& key) {
+        const char quote = m_text[m_pos];
+        const std::size_t start = m_pos++;
+        std::string value;
+        for (;;) {
+            if (m_pos >= m_text.size()) malformed(start, "the quoted value of '" + key + "' is not closed");
+            const char c = m_text[m_pos++];
+            if (c != quote) {
+                value += c;
+                continue;
+            }
+            if (m_pos < m_text.size() && m_text[m_pos] == quote) {  // doubled: one quote character
+                value += quote;
+                ++m_pos;
+                continue;
+            }
+            break;
+        }
+        skipBlanks();
+        if (m_pos < m_text.size() && m_text[m_pos] != ';')
+            malformed(m_pos, "text after the closing quote of the value of '" + key + "'");
+        if (m_pos < m_text.size()) ++m_pos;  // ';'
+        return value;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+std::string TConnectionString::Value(std::string_view key) const {
+    for (const auto& [name, value] : properties) {
+        if (sameKey(name, key)) return value;
+    }
+    return {};
+}
+
+bool TConnectionString::Has(std::string_view key) const {
+    for (const auto& property : properties) {
+        if (sameKey(property.first, key)) return true;
+    }
+    return false;
+}
+
+int TConnectionString::Port() const {
+    const std::string text = Value("Port");
+    if (text.empty()) return 0;
+    if (text.size() > 5) throw EDatabaseError("The port of the connection string is not a number from 1 to 65535");
+    int port = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            throw EDatabaseError("The port of the connection string is not a number from 1 to 65535");
+        port = port * 10 + (c - '0');
+    }
+    if (port < 1 || port > 65535)
+        throw EDatabaseError("The port of the connection string is not a number from 1 to 65535");
+    return port;
+}
+
+TConnectionString ParseConnectionString(std::string_view text) {
+    return Parser(text).parse();
+}
+
+std::string RedactSecret(std::string text, std::string_view secret) {
+    if (secret.empty()) return text;
+    static constexpr std::string_view mask = "****";
+    std::size_t at = 0;
+    while ((at = text.find(secret, at)) != std::string::npos) {
+        text.replace(at, secret.size(), mask);
+        at += mask.size();
+    }
+    return text;
+}

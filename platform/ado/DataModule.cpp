@@ -1,0 +1,5 @@
+#include "platform/ado/DataModule.h"
+
+TDataModule::TDataModule(TComponent* owner) : TComponent(owner) {}
+
+TDataModule::~TDataModule() = default;
