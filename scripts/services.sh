@@ -34,8 +34,9 @@ start_postgres() {
   port=$(tav_free_port)
   password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
   mkdir -p "$dir"
-  printf '%s\n' "$password" > "$dir/pwfile"
-  [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$dir"
+  # The password file is the server owner's alone, and only until initdb has read it.
+  (umask 077; printf '%s\n' "$password" > "$dir/pwfile")
+  if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$dir"; fi
   if ! tav_as_pg "$tav_pg_bin/initdb" -D "$dir/data" -U tav --auth=scram-sha-256 \
         --pwfile="$dir/pwfile" -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1; then
     echo "PostgreSQL initdb failed: its tests will skip"; cat "$dir/initdb.log"; return 0
@@ -45,8 +46,10 @@ start_postgres() {
         -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off" start >/dev/null; then
     echo "PostgreSQL did not start: its tests will skip"; cat "$dir/server.log"; return 0
   fi
-  PGPASSWORD="$password" "$tav_pg_bin/psql" -h 127.0.0.1 -p "$port" -U tav -d postgres -qc \
-    "CREATE DATABASE tavtest" >/dev/null
+  if ! PGPASSWORD="$password" "$tav_pg_bin/psql" -h 127.0.0.1 -p "$port" -U tav -d postgres -qc \
+        "CREATE DATABASE tavtest" >/dev/null; then
+    echo "PostgreSQL did not create the test database: its tests will skip"; return 0
+  fi
   export TAV_PG_CONNECTION="Provider=PostgreSQL;Host=127.0.0.1;Port=$port;Initial Catalog=tavtest;User ID=tav;Password=$password"
   echo "PostgreSQL started on 127.0.0.1:$port"
 }
