@@ -62,6 +62,11 @@ public:
     int ComponentCount() const { return static_cast<int>(m_components.size()); }
     TComponent* Components(int index) const { return m_components.at(index); }
 
+protected:
+    // Destroys the owned components now, last created first (a control calls it before its
+    // widget goes, so that owned controls release their widgets themselves).
+    void DestroyComponents();
+
 private:
     std::string m_name;
     std::intptr_t m_tag = 0;
@@ -111,9 +116,11 @@ public:
     QWidget* widget() const { return m_widget; }
 
 protected:
-    virtual void changed();  // repaint after a property change
+    virtual void changed();        // repaint after a property change
+    virtual void boundsChanged() {}  // after SetBounds (a label re-fits its text)
 
 private:
+    void applyVisibility();
     QWidget* m_widget;
     TWinControl* m_parent = nullptr;
     bool m_visible = true;
@@ -139,6 +146,8 @@ public:
     // A control's own reaction to a key after the handlers (a grid moves its row on an arrow).
     virtual void DefaultKeyDown(WORD& key, TShiftState shift);
     virtual void DefaultKeyPress(unsigned char& key);
+    // Delivers a window message to this control at once, as SendMessageA does.
+    LRESULT Perform(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     TKeyEvent m_onKeyDown;
@@ -217,3 +226,9 @@ private:
     struct Modal;
     std::unique_ptr<Modal> m_modal;
 };
+
+// The form a control sits on (the control itself when it is a form), or null.
+TForm* GetParentForm(const TControl* control);
+// The control a widget of platform/ui or host/ stands for (the widget's own control, or that
+// of the nearest ancestor that has one), or null.
+TControl* ControlOfWidget(const QWidget* widget);
