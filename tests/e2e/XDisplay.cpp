@@ -1,0 +1,59 @@
+#include "XDisplay.h"
+
+#include <stdexcept>
+
+#include "Process.h"
+
+#ifdef TAV_HAVE_X11
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#endif
+
+std::optional<XDisplay> XDisplay::fromEnvironment() {
+    const QByteArray name = qgetenv("TAV_E2E_DISPLAY");
+    if (name.isEmpty()) return std::nullopt;
+    return XDisplay(name.toStdString());
+}
+
+QProcessEnvironment XDisplay::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(m_name));
+    return environment;
+}
+
+std::string XDisplay::xdotool(const QStringList& arguments, int timeoutMs) const {
+    const ProcessOutput output = runProgram("xdotool", arguments, environment(), timeoutMs);
+    if (!output.finished || output.exitCode != 0) {
+        throw std::runtime_error("xdotool " + arguments.join(' ').toStdString() +
+                                 (output.finished ? " failed: " : " did not finish: ") + output.err);
+    }
+    return output.out;
+}
+
+#ifdef TAV_HAVE_X11
+namespace {
+struct DisplayConnection {
+    explicit DisplayConnection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+        if (display == nullptr) throw std::runtime_error("cannot open the X display " + name);
+    }
+    ~DisplayConnection() { XCloseDisplay(display); }
+    Display* display;
+};
+}  // namespace
+
+bool XDisplay::capsLock() const {
+    DisplayConnection connection(m_name);
+    XkbStateRec state{};
+    XkbGetState(connection.display, XkbUseCoreKbd, &state);
+    return (state.locked_mods & LockMask) != 0;
+}
+
+void XDisplay::setCapsLock(bool on) const {
+    DisplayConnection connection(m_name);
+    XkbLockModifiers(connection.display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+    XSync(connection.display, False);
+}
+#else
+bool XDisplay::capsLock() const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
+void XDisplay::setCapsLock(bool) const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
+#endif

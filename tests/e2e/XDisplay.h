@@ -1,0 +1,29 @@
+#pragma once
+// The X server of the end-to-end runs (TAV_E2E_DISPLAY) and the real events sent to it with
+// xdotool. The server keeps its keyboard state between clients (it runs with -noreset), so
+// every run sets the Caps Lock state it needs and leaves it off again.
+
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+class XDisplay {
+public:
+    // The display named by TAV_E2E_DISPLAY, or none when it is unset or empty.
+    static std::optional<XDisplay> fromEnvironment();
+
+    const std::string& name() const { return m_name; }
+    QProcessEnvironment environment() const;  // this process's environment with DISPLAY set
+
+    // xdotool with these arguments; raises std::runtime_error when it fails or hangs.
+    std::string xdotool(const QStringList& arguments, int timeoutMs = 10000) const;
+
+    // The keyboard's Caps Lock lock, read and set directly (no key event reaches a client).
+    bool capsLock() const;
+    void setCapsLock(bool on) const;
+
+private:
+    explicit XDisplay(std::string name) : m_name(std::move(name)) {}
+    std::string m_name;
+};
