@@ -1,0 +1,55 @@
+#pragma once
+// The runtime's registry of loaded modules and their language resources. A module library
+// registers itself when it is loaded, with the language resource found beside it (or none), and
+// unregisters when it is unloaded; its texts are then looked up through LoadResString, which
+// gives the translation of the user's language where the resource has one and the module's own
+// text otherwise.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A catalogue of translations: a text file of lines "original=translation" (UTF-8). Blank lines
+// and lines starting with '#' are skipped; the first '=' splits a line, so an original holds no
+// '=' while a translation may. A later line for the same original replaces an earlier one.
+class TLanguageResource {
+public:
+    // Raises Exception naming the file when it cannot be read.
+    static std::shared_ptr<const TLanguageResource> LoadFromFile(const std::string& fileName);
+    static std::shared_ptr<const TLanguageResource> FromText(const std::string& text,
+                                                             const std::string& fileName = "");
+
+    const std::string& FileName() const { return m_fileName; }
+    int Count() const { return static_cast<int>(m_translations.size()); }
+    // The translation of text, or text itself when the catalogue has none.
+    std::string Translate(const std::string& text) const;
+
+private:
+    std::string m_fileName;
+    std::map<std::string, std::string, std::less<>> m_translations;
+};
+
+// The user's language names, most specific first, from the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not "C" or "POSIX": "pt_BR.UTF-8@euro" gives {"pt_BR", "pt"}; none gives {}.
+std::vector<std::string> UserLanguageNames();
+
+// The language resource of a module library: "<folder>/<base>.<language>.lng" for each of the
+// user's language names in turn, the first that exists; "" when none does. base is the library's
+// file name without the "lib" prefix and the ".so" suffix ("libtav52817.so" gives "tav52817").
+std::string FindLanguageResource(const std::string& libraryFileName,
+                                 const std::vector<std::string>& languages);
+
+// Registration. A second registration under the same name replaces the first.
+void RegisterModule(const std::string& name, const std::string& libraryFileName,
+                    std::shared_ptr<const TLanguageResource> resource);
+// Forgets the module and releases its resource; nothing when it is not registered.
+void UnregisterModule(const std::string& name);
+bool IsModuleRegistered(const std::string& name);
+std::string ModuleFileName(const std::string& name);  // "" when not registered
+// The module's language resource, or null (none found, or not registered).
+std::shared_ptr<const TLanguageResource> ModuleResource(const std::string& name);
+
+// One of a module's texts in the user's language: the translation from the module's resource,
+// or text unchanged.
+std::string LoadResString(const std::string& moduleName, const std::string& text);

@@ -1,0 +1,108 @@
+#include "platform/rtl/Variant.h"
+
+#include <cctype>
+#include <utility>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+const char* KindName(Variant::Kind kind) {
+    switch (kind) {
+    case Variant::Kind::Unassigned: return "Empty";
+    case Variant::Kind::Null: return "Null";
+    case Variant::Kind::Text: return "String";
+    case Variant::Kind::Number: return "Double";
+    case Variant::Kind::Boolean: return "Boolean";
+    case Variant::Kind::Packet: return "Packet";
+    }
+    return "Unknown";
+}
+
+[[noreturn]] void RaiseCannotConvert(Variant::Kind from, const char* to) {
+    throw EConvertError(std::string("Could not convert variant of type (") + KindName(from) +
+                        ") into type (" + to + ")");
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Variant Variant::Null() {
+    Variant v;
+    v.m_value = NullTag{};
+    return v;
+}
+
+Variant::Variant(std::string text) : m_value(std::move(text)) {}
+Variant::Variant(const char* text) : m_value(std::string(text ? text : "")) {}
+Variant::Variant(double number) : m_value(number) {}
+Variant::Variant(int number) : m_value(static_cast<double>(number)) {}
+Variant::Variant(bool value) : m_value(value) {}
+Variant::Variant(TDataPacketPtr packet) {
+    if (packet)
+        m_value = std::move(packet);
+    else
+        m_value = NullTag{};
+}
+
+Variant::Kind Variant::kind() const noexcept {
+    return static_cast<Kind>(m_value.index());
+}
+
+// Unassigned and null both read as empty text, as a field without a value does; neither is a
+// number or a truth value.
+std::string Variant::AsString() const {
+    switch (kind()) {
+    case Kind::Unassigned:
+    case Kind::Null: return {};
+    case Kind::Text: return std::get<std::string>(m_value);
+    case Kind::Number: return FloatToStr(std::get<double>(m_value));
+    case Kind::Boolean: return std::get<bool>(m_value) ? "True" : "False";
+    case Kind::Packet: break;
+    }
+    RaiseCannotConvert(kind(), "String");
+}
+
+double Variant::AsFloat() const {
+    switch (kind()) {
+    case Kind::Unassigned: return 0.0;
+    case Kind::Text: return StrToFloat(std::get<std::string>(m_value));
+    case Kind::Number: return std::get<double>(m_value);
+    case Kind::Boolean: return std::get<bool>(m_value) ? 1.0 : 0.0;
+    case Kind::Null:
+    case Kind::Packet: break;
+    }
+    RaiseCannotConvert(kind(), "Double");
+}
+
+bool Variant::AsBoolean() const {
+    switch (kind()) {
+    case Kind::Unassigned: return false;
+    case Kind::Text: {
+        const auto& text = std::get<std::string>(m_value);
+        if (EqualsIgnoringCase(text, "True")) return true;
+        if (EqualsIgnoringCase(text, "False")) return false;
+        throw EConvertError("'" + text + "' is not a valid boolean value");
+    }
+    case Kind::Number: return std::get<double>(m_value) != 0.0;
+    case Kind::Boolean: return std::get<bool>(m_value);
+    case Kind::Null:
+    case Kind::Packet: break;
+    }
+    RaiseCannotConvert(kind(), "Boolean");
+}
+
+const TDataPacketPtr& Variant::AsPacket() const {
+    if (!IsPacket()) RaiseCannotConvert(kind(), "Packet");
+    return std::get<TDataPacketPtr>(m_value);
+}
