@@ -166,7 +166,12 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetFont(const TFont& font) override;
 
+protected:
+    void changed() override;
+    void boundsChanged() override;
+
 private:
+    void fitText();
     bool m_autoSize = true;
     bool m_transparent = true;
     TAlignment m_alignment = TAlignment::taLeftJustify;
@@ -194,6 +199,9 @@ private:
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* owner);
+
+protected:
+    void changed() override;
 };
 
 enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -219,6 +227,7 @@ public:
     void Close();
     bool Showing() const;
     TWinControl* ActiveControl() const;  // the control with the keyboard focus, or the form
+    void SetColor(TColor color) override;
 
 private:
     bool m_keyPreview = false;

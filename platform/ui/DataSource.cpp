@@ -1,0 +1,19 @@
+#include "platform/ui/DB.h"
+
+#include <algorithm>
+
+void TDataSource::SetDataSet(TClientDataSet* dataSet) {
+    if (dataSet == m_dataSet) return;
+    m_dataSet = dataSet;
+    const auto listeners = m_listeners;  // a listener may unsubscribe while told
+    for (const auto& listener : listeners) listener.second();
+}
+
+int TDataSource::SubscribeDataSetChange(TDataSetChanged listener) {
+    m_listeners.emplace_back(m_nextSubscription, std::move(listener));
+    return m_nextSubscription++;
+}
+
+void TDataSource::UnsubscribeDataSetChange(int subscription) {
+    std::erase_if(m_listeners, [subscription](const auto& entry) { return entry.first == subscription; });
+}

@@ -1,0 +1,92 @@
+#include "platform/ui/Controls.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Form_p.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtConvert_p.h"
+
+struct TForm::Modal {
+    QPointer<QEventLoop> loop;
+    bool closed = false;
+};
+
+TFormWidget::TFormWidget() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, newControlWidget<TFormWidget>()), m_modal(new Modal) {
+    installKeyEventTranslation();
+    SetVisible(false);
+    SetFont(TFont{});
+    SetColor(clBtnFace);
+}
+
+TForm::~TForm() {
+    if (m_modal->loop) m_modal->loop->quit();
+}
+
+void TForm::SetClientSize(int width, int height) { widget()->setFixedSize(width, height); }
+int TForm::ClientWidth() const { return widget()->width(); }
+int TForm::ClientHeight() const { return widget()->height(); }
+
+void TForm::DoCreate() {
+    Application().Dispatch([this] {
+        if (m_onCreate) m_onCreate(this);
+    });
+}
+
+void TForm::SetColor(TColor color) {
+    TWinControl::SetColor(color);
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    widget()->setPalette(palette);
+}
+
+TModalResult TForm::ShowModal() {
+    if (m_modal->loop) throw Exception("The form is already shown modally");
+    QWidget* window = widget();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->setWindowModality(Qt::ApplicationModal);
+    m_modal->closed = false;
+    SetVisible(true);
+    window->raise();
+    window->activateWindow();
+    QEventLoop loop;
+    m_modal->loop = &loop;
+    if (!m_modal->closed) loop.exec(QEventLoop::DialogExec);
+    m_modal->loop = nullptr;
+    SetVisible(false);
+    window->setWindowModality(Qt::NonModal);
+    return TModalResult::mrCancel;
+}
+
+void TForm::Close() {
+    m_modal->closed = true;
+    if (m_modal->loop) {
+        m_modal->loop->quit();
+        return;
+    }
+    SetVisible(false);
+}
+
+bool TForm::Showing() const { return widget()->isVisible(); }
+
+TWinControl* TForm::ActiveControl() const {
+    auto* self = const_cast<TForm*>(this);
+    const QWidget* focus = widget()->focusWidget();
+    TControl* control = focus ? ControlOfWidget(focus) : nullptr;
+    while (control && !dynamic_cast<TWinControl*>(control)) control = control->Parent();
+    if (!control || GetParentForm(control) != this) return self;
+    return static_cast<TWinControl*>(control);
+}

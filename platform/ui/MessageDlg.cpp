@@ -1,0 +1,63 @@
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+#include "platform/ui/QtConvert_p.h"
+
+namespace {
+
+TMessageDlgHandler& handler() {
+    static TMessageDlgHandler current;
+    return current;
+}
+
+struct DialogLook {
+    QMessageBox::Icon icon;
+    const char* title;
+};
+
+DialogLook lookOf(TMsgDlgType type) {
+    switch (type) {
+    case TMsgDlgType::mtWarning: return {QMessageBox::Warning, "Warning"};
+    case TMsgDlgType::mtError: return {QMessageBox::Critical, "Error"};
+    case TMsgDlgType::mtInformation: return {QMessageBox::Information, "Information"};
+    case TMsgDlgType::mtConfirmation: return {QMessageBox::Question, "Confirm"};
+    case TMsgDlgType::mtCustom: break;
+    }
+    return {QMessageBox::NoIcon, ""};
+}
+
+}  // namespace
+
+void SetMessageDlgHandler(TMessageDlgHandler newHandler) { handler() = std::move(newHandler); }
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
+    if (handler()) return handler()(text, type, buttons, helpContext);
+
+    QApplication& app = Application().qt();
+    const DialogLook look = lookOf(type);
+    QMessageBox box(look.icon, look.title[0] ? QString::fromLatin1(look.title) : app.applicationDisplayName(),
+                    toQString(text));
+    struct Choice {
+        TMsgDlgBtn button;
+        QMessageBox::StandardButton qt;
+        int result;
+    };
+    const Choice choices[] = {{mbYes, QMessageBox::Yes, mrYes},
+                              {mbNo, QMessageBox::No, mrNo},
+                              {mbOK, QMessageBox::Ok, mrOk},
+                              {mbCancel, QMessageBox::Cancel, mrCancel}};
+    if ((buttons & (mbYes | mbNo | mbOK | mbCancel)) == 0) buttons = mbOK;
+    for (const Choice& choice : choices) {
+        if (buttons & choice.button) box.addButton(choice.qt);
+    }
+    box.setWindowModality(Qt::ApplicationModal);
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Choice& choice : choices) {
+        if (choice.qt == chosen) return choice.result;
+    }
+    return (buttons & mbCancel) ? mrCancel : 0;  // closed without a button
+}
