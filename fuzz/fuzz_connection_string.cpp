@@ -1,0 +1,29 @@
+// libFuzzer target for the connection-string parser: any input either parses or raises
+// EDatabaseError, and a parsed string answers every lookup. The parser is compiled in here
+// directly, so the fuzzer needs neither Qt nor a database driver.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/ado/ConnectionString.cpp"
+#include "platform/rtl/Exception.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        const TConnectionString parsed = ParseConnectionString(text);
+        if (parsed.properties.empty()) __builtin_trap();  // an empty string must be refused
+        for (const auto& [key, value] : parsed.properties) {
+            if (!parsed.Has(key)) __builtin_trap();
+            (void)RedactSecret(text, value);
+        }
+        (void)parsed.Provider();
+        (void)parsed.Password();
+        try {
+            (void)parsed.Port();
+        } catch (const EDatabaseError&) {
+        }
+    } catch (const EDatabaseError&) {
+    }
+    return 0;
+}
