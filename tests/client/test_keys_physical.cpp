@@ -1,0 +1,109 @@
+// The physical keyboard: Qt key events sent to the screen's window take the same way as the
+// on-screen keys (translated into Windows key and character codes by the platform), so the
+// screen's own case state decides letters and the hot keys act through the same table.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "test_keys_fixture.h"
+
+namespace {
+
+class PhysicalKeys : public KeysWithOneLine {
+protected:
+    QWidget* window() const { return form->widget(); }
+    void type(const char* text) { QTest::keyClicks(window(), QString::fromUtf8(text)); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window(), key, modifiers);
+    }
+};
+
+TEST_F(PhysicalKeys, lettersTakeTheScreensCaseWhateverTheKeyboardDelivers) {
+    type("aB1");
+    EXPECT_EQ(typedCode(), "ab1");
+    press(Qt::Key_C, Qt::ShiftModifier);  // the Shift key-down arms the screen's Shift
+    EXPECT_EQ(typedCode(), "ab1C");
+    EXPECT_FALSE(form->shiftOn);
+    EXPECT_EQ(letterCaptions(), smallCaptions());
+}
+
+TEST_F(PhysicalKeys, capsLockKeyFlipsTheScreensCapsLock) {
+    press(Qt::Key_CapsLock);
+    EXPECT_TRUE(form->capsLockOn);
+    EXPECT_EQ(letterCaptions(), capitalCaptions());
+    type("porg");
+    EXPECT_EQ(typedCode(), "PORG");
+    press(Qt::Key_CapsLock);
+    EXPECT_FALSE(form->capsLockOn);
+    EXPECT_EQ(letterCaptions(), smallCaptions());
+}
+
+TEST_F(PhysicalKeys, cedillasKeepTheirCase) {
+    type("çÇ");
+    EXPECT_EQ(typedCode(), "çÇ");
+}
+
+TEST_F(PhysicalKeys, charactersOutsideTheCodeSetAddNothing) {
+    type("a-'_\\é");
+    EXPECT_EQ(typedCode(), "a");
+}
+
+TEST_F(PhysicalKeys, editingKeys) {
+    type("ab.c");
+    EXPECT_EQ(typedCode(), "ab.c") << "the full stop is a character, not the Delete key";
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(typedCode(), "ab.");
+    press(Qt::Key_Delete);
+    EXPECT_EQ(typedCode(), "");
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(typedCode(), "");
+}
+
+TEST_F(PhysicalKeys, enterAddsTheTypedCode) {
+    press(Qt::Key_CapsLock);
+    type("qqjg");
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->cdsListaDest.RecordCount(), 2);
+    EXPECT_EQ(typedCode(), "");
+}
+
+TEST_F(PhysicalKeys, altHotKeysActOnlyWithAltAlone) {
+    press(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    press(Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(form->cdsListaDest.RecordCount(), 1);
+    EXPECT_FALSE(form->cdsDestRetorno.Active());
+    press(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(form->cdsDestRetorno.Active());
+    EXPECT_EQ(form->cdsDestRetorno.RecordCount(), 1);
+}
+
+TEST_F(PhysicalKeys, escapeLeaves) {
+    press(Qt::Key_Escape);
+    EXPECT_EQ(form->cdsListaDest.RecordCount(), 0);
+    EXPECT_FALSE(form->cdsDestRetorno.Active());
+}
+
+TEST_F(PhysicalKeys, f1OpensTheFiscalReportsUnlessAFlagIsSet) {
+    press(Qt::Key_F1);
+    EXPECT_EQ(fiscalReports, 1);
+    form->zelNfceSystem = true;
+    press(Qt::Key_F1);
+    EXPECT_EQ(fiscalReports, 1);
+}
+
+// Auto-repeated key-downs of a held Shift key each flip the one-shot Shift.
+TEST_F(PhysicalKeys, aHeldShiftKeyFlipsOncePerRepeat) {
+    for (const bool repeat : {false, true, true}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString(), repeat);
+        QApplication::sendEvent(window(), &down);
+    }
+    EXPECT_TRUE(form->shiftOn);
+    EXPECT_EQ(letterCaptions(), capitalCaptions());
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(window(), &up);
+    EXPECT_TRUE(form->shiftOn) << "releasing Shift changes nothing";
+}
+
+}  // namespace
