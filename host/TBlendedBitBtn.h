@@ -57,6 +57,7 @@ public:
     void SetEnabled(bool enabled) override;
 
     struct Glyphs;
+    const Glyphs* glyphs() const { return m_glyphs.get(); }
 
 protected:
     void changed() override;

@@ -72,6 +72,11 @@ protected:
     void changed() override;
 
 private:
+    friend class TSortGridModel;
+    void bindList();
+    void listChanged(TDataEvent event);
+    void applyColumns();
+
     TDataSource* m_dataSource = nullptr;
     std::vector<TGridColumn> m_columns;
     TFont m_titleFont;

@@ -1,0 +1,160 @@
+#include "host/TBlendedBitBtn.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "host/TBlendedBitBtn_p.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/QtConvert_p.h"
+
+namespace {
+
+QImage loadImage(const std::string& path) {
+    if (path.empty()) return {};
+    QImage image(toQString(path));
+    if (image.isNull()) throw Exception("The image \"" + path + "\" cannot be read");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Four bytes a pixel, blue, green, red and one unused: the 32-bit bitmap layout, which is
+// Qt's RGB32 on a little-endian machine once the fourth byte is forced opaque.
+QImage imageFromPixels(int width, int height, const std::vector<std::uint8_t>& bgra) {
+    if (width <= 0 || height <= 0) return {};
+    if (bgra.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw Exception("The glyph's pixels do not match its size of " + std::to_string(width) + " x " +
+                        std::to_string(height));
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint8_t* pixel = bgra.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, pixel += 4) line[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+    }
+    return image;
+}
+
+}  // namespace
+
+TBlendedBitBtn::TBlendedBitBtn(TComponent* owner)
+    : TControl(owner, newControlWidget<TBlendedBitBtnWidget>(*this)), m_glyphs(new Glyphs) {
+    SetColor(clGray);
+}
+
+TBlendedBitBtn::~TBlendedBitBtn() = default;
+
+void TBlendedBitBtn::SetShape(TButtonShape shape) {
+    m_shape = shape;
+    changed();
+}
+
+void TBlendedBitBtn::SetCornerRadius(int radius) {
+    m_cornerRadius = radius < 0 ? 0 : radius;
+    changed();
+}
+
+void TBlendedBitBtn::SetColors(TButtonState state, TColor fill, TColor text) {
+    switch (state) {
+    case TButtonState::Normal: {
+        TFont font = Font();
+        font.Color = text;
+        SetFont(font);
+        SetColor(fill);
+        return;
+    }
+    case TButtonState::Pressed:
+        m_pressedFill = fill;
+        m_pressedText = text;
+        break;
+    case TButtonState::Disabled:
+        m_disabledFill = fill;
+        m_disabledText = text;
+        break;
+    }
+    changed();
+}
+
+TColor TBlendedBitBtn::FillColor(TButtonState state) const {
+    switch (state) {
+    case TButtonState::Pressed: return m_pressedFill;
+    case TButtonState::Disabled: return m_disabledFill;
+    case TButtonState::Normal: break;
+    }
+    return Color();
+}
+
+TColor TBlendedBitBtn::TextColor(TButtonState state) const {
+    switch (state) {
+    case TButtonState::Pressed: return m_pressedText;
+    case TButtonState::Disabled: return m_disabledText;
+    case TButtonState::Normal: break;
+    }
+    return Font().Color;
+}
+
+void TBlendedBitBtn::LoadGlyph(const std::string& path) {
+    m_glyphs->normal = loadImage(path);
+    changed();
+}
+
+void TBlendedBitBtn::SetGlyphPixels(int width, int height, const std::vector<std::uint8_t>& bgra) {
+    m_glyphs->normal = imageFromPixels(width, height, bgra);
+    changed();
+}
+
+void TBlendedBitBtn::LoadDisabledGlyph(const std::string& path) {
+    m_glyphs->disabled = loadImage(path);
+    changed();
+}
+
+void TBlendedBitBtn::SetDisabledGlyphPixels(int width, int height, const std::vector<std::uint8_t>& bgra) {
+    m_glyphs->disabled = imageFromPixels(width, height, bgra);
+    changed();
+}
+
+bool TBlendedBitBtn::HasGlyph() const { return !m_glyphs->normal.isNull(); }
+bool TBlendedBitBtn::HasDisabledGlyph() const { return !m_glyphs->disabled.isNull(); }
+
+TButtonState TBlendedBitBtn::State() const {
+    if (!Enabled()) return TButtonState::Disabled;
+    if (static_cast<const TBlendedBitBtnWidget*>(widget())->isPressed()) return TButtonState::Pressed;
+    return TButtonState::Normal;
+}
+
+void TBlendedBitBtn::SetEnabled(bool enabled) { TControl::SetEnabled(enabled); }
+
+void TBlendedBitBtn::changed() { TControl::changed(); }
+
+void TBlendedBitBtnWidget::paintEvent(QPaintEvent*) {
+    const TButtonState state = m_button.State();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(m_button.FillColor(state)));
+    const QRectF area = rect();
+    if (m_button.Shape() == TButtonShape::Circle) {
+        painter.drawEllipse(area);
+    } else {
+        const qreal radius = std::min<qreal>(m_button.CornerRadius(), std::min(area.width(), area.height()) / 2);
+        painter.drawRoundedRect(area, radius, radius);
+    }
+
+    const TBlendedBitBtn::Glyphs& glyphs = *m_button.glyphs();
+    const QImage& glyph =
+        state == TButtonState::Disabled && !glyphs.disabled.isNull() ? glyphs.disabled : glyphs.normal;
+    const QString caption = toQString(m_button.Caption());
+    const QFont font = toQFont(m_button.Font());
+    const QFontMetrics metrics(font);
+    const int glyphHeight = glyph.isNull() ? 0 : glyph.height();
+    const int captionHeight = caption.isEmpty() ? 0 : metrics.height();
+    const int gap = glyphHeight > 0 && captionHeight > 0 ? 2 : 0;
+    int top = (height() - glyphHeight - gap - captionHeight) / 2;
+    if (!glyph.isNull()) {
+        painter.drawImage(QPoint((width() - glyph.width()) / 2, top), glyph);
+        top += glyphHeight + gap;
+    }
+    if (caption.isEmpty()) return;
+    painter.setFont(font);
+    painter.setPen(toQColor(m_button.TextColor(state)));
+    painter.drawText(QRect(0, top, width(), captionHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     caption);
+}

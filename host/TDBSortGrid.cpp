@@ -1,0 +1,326 @@
+#include "host/TDBSortGrid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTouchEvent>
+
+#include "host/TDBSortGrid_p.h"
+#include "platform/ui/ControlWidget_p.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtConvert_p.h"
+
+namespace {
+
+constexpr int kCellPadding = 2;
+
+bool isBrowsable(const TClientDataSet* list) { return list && list->Active(); }
+
+QString colorName(TColor color) { return toQColor(color).name(); }
+
+}  // namespace
+
+// ---- Model -----------------------------------------------------------------------------------
+
+int TSortGridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    const TClientDataSet* list = m_grid.m_impl->list;
+    return isBrowsable(list) ? list->RecordCount() : 0;
+}
+
+int TSortGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_grid.ColumnCount();
+}
+
+QVariant TSortGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const TClientDataSet* list = m_grid.m_impl->list;
+    const int column = index.column();
+    if (!isBrowsable(list) || column >= static_cast<int>(m_fieldIndexes.size())) return {};
+    const int field = m_fieldIndexes[column];
+    if (field < 0 || index.row() >= list->RecordCount()) return {};
+    return toQString(list->ViewText(index.row(), field));
+}
+
+QVariant TSortGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.ColumnCount()) return {};
+    if (role == Qt::DisplayRole) return toQString(m_grid.ColumnTitle(section));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+void TSortGridModel::reset() {
+    beginResetModel();
+    m_fieldIndexes.clear();
+    TClientDataSet* list = m_grid.m_impl->list;
+    for (int i = 0; i < m_grid.ColumnCount(); ++i) {
+        const TField* field = isBrowsable(list) ? list->FindField(m_grid.Columns(i).FieldName) : nullptr;
+        m_fieldIndexes.push_back(field ? field->Index() : -1);
+    }
+    endResetModel();
+}
+
+// ---- Delegate --------------------------------------------------------------------------------
+
+void TSortGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool highlighted = index.row() == m_grid.HighlightedRow();
+    painter->save();
+    painter->fillRect(option.rect, toQColor(highlighted ? m_grid.HighlightColor() : m_grid.Color()));
+    painter->setFont(toQFont(m_grid.Font()));
+    painter->setPen(toQColor(highlighted ? m_grid.HighlightTextColor() : m_grid.Font().Color));
+    const QRect textArea = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideNone, textArea.width());
+    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter->restore();
+}
+
+// ---- View ------------------------------------------------------------------------------------
+
+TSortGridView::TSortGridView(TDBSortGrid& grid) : m_grid(grid) {
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TSortGridView::tapAt(const QPoint& viewportPoint) {
+    if (!m_grid.Enabled()) return;
+    const QModelIndex index = indexAt(viewportPoint);
+    TDBSortGrid* grid = &m_grid;
+    Application().Dispatch([grid, index] {
+        grid->SetFocus();
+        TClientDataSet* list = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+        if (index.isValid() && isBrowsable(list)) list->SetRecNo(index.row() + 1);
+    });
+}
+
+void TSortGridView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) tapAt(event->position().toPoint());
+}
+
+void TSortGridView::mouseMoveEvent(QMouseEvent*) {}
+void TSortGridView::mouseReleaseEvent(QMouseEvent*) {}
+void TSortGridView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+// A finger taps a row where it is lifted; a drag that leaves the row taps nothing.
+bool TSortGridView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchCancel:
+        event->accept();
+        return true;
+    case QEvent::TouchEnd: {
+        const auto* touch = static_cast<QTouchEvent*>(event);
+        if (!touch->points().isEmpty()) {
+            const QPoint start = touch->points().first().pressPosition().toPoint();
+            const QPoint end = touch->points().first().position().toPoint();
+            if (indexAt(start).row() == indexAt(end).row()) tapAt(end);
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return QTableView::viewportEvent(event);
+    }
+}
+
+void TSortGridView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TSortGridView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+// ---- Grid ------------------------------------------------------------------------------------
+
+TDBSortGrid::TDBSortGrid(TComponent* owner)
+    : TWinControl(owner, newControlWidget<TSortGridView>(*this)), m_impl(new Impl) {
+    m_impl->view = static_cast<TSortGridView*>(widget());
+    m_impl->model = new TSortGridModel(*this);
+    m_impl->model->setParent(m_impl->view);
+    m_impl->view->setModel(m_impl->model);
+    m_impl->view->setItemDelegate(new TSortGridDelegate(*this));
+    m_impl->link = std::make_shared<TSortGridLink>();
+    m_impl->link->grid = this;
+    m_titleFont.Color = clWhite;
+    SetDefaultColors(true);
+}
+
+TDBSortGrid::~TDBSortGrid() {
+    // The list may already be gone (see TSortGridLink); the listener just falls silent.
+    m_impl->link->grid = nullptr;
+    if (m_dataSource) m_dataSource->UnsubscribeDataSetChange(m_impl->sourceSubscription);
+    m_impl->view->setModel(nullptr);
+}
+
+void TDBSortGrid::SetDataSource(TDataSource* source) {
+    if (m_dataSource) m_dataSource->UnsubscribeDataSetChange(m_impl->sourceSubscription);
+    m_dataSource = source;
+    m_impl->sourceSubscription = 0;
+    if (m_dataSource) m_impl->sourceSubscription = m_dataSource->SubscribeDataSetChange([this] { bindList(); });
+    bindList();
+}
+
+void TDBSortGrid::bindList() {
+    TClientDataSet* list = m_dataSource ? m_dataSource->DataSet() : nullptr;
+    if (list != m_impl->list) {
+        if (m_impl->list) m_impl->list->Unsubscribe(m_impl->listSubscription);
+        m_impl->list = list;
+        m_impl->listSubscription = 0;
+        if (list) {
+            std::weak_ptr<TSortGridLink> link = m_impl->link;
+            m_impl->listSubscription = list->Subscribe([link](TDataEvent event) {
+                if (auto alive = link.lock(); alive && alive->grid) alive->grid->listChanged(event);
+            });
+        }
+    }
+    listChanged(TDataEvent::ViewChanged);
+}
+
+void TDBSortGrid::listChanged(TDataEvent event) {
+    if (event != TDataEvent::CursorMoved && event != TDataEvent::RecordChanged) m_impl->model->reset();
+    const int row = CurrentRow();
+    if (row >= 0) m_impl->view->scrollTo(m_impl->model->index(row, 0));
+    m_impl->view->viewport()->update();
+}
+
+void TDBSortGrid::AddColumn(const std::string& fieldName, int width, const std::string& title) {
+    m_columns.push_back({fieldName, width, title});
+    applyColumns();
+}
+
+void TDBSortGrid::ClearColumns() {
+    m_columns.clear();
+    applyColumns();
+}
+
+void TDBSortGrid::applyColumns() {
+    m_impl->model->reset();
+    for (int i = 0; i < ColumnCount(); ++i) m_impl->view->setColumnWidth(i, m_columns[i].Width);
+}
+
+std::string TDBSortGrid::ColumnTitle(int index) const {
+    const TGridColumn& column = Columns(index);
+    if (!column.Title.empty()) return column.Title;
+    TClientDataSet* list = m_impl->list;
+    if (TField* field = isBrowsable(list) ? list->FindField(column.FieldName) : nullptr) return field->DisplayLabel();
+    return column.FieldName;
+}
+
+void TDBSortGrid::SetTitleFont(const TFont& font) {
+    m_titleFont = font;
+    changed();
+}
+
+void TDBSortGrid::SetTitleColor(TColor color) {
+    m_titleColor = color;
+    changed();
+}
+
+void TDBSortGrid::SetFixedColor(TColor color) {
+    m_fixedColor = color;
+    changed();
+}
+
+void TDBSortGrid::SetShowTitles(bool show) {
+    m_showTitles = show;
+    changed();
+}
+
+void TDBSortGrid::SetRowHeight(int height) {
+    m_rowHeight = height > 0 ? height : 1;
+    changed();
+}
+
+void TDBSortGrid::SetDefaultColors(bool on) {
+    if (!on) return;
+    m_highlightColor = clNavy;
+    m_highlightTextColor = clWhite;
+    m_fixedColor = clWindow;
+    TFont font = Font();
+    font.Color = clWindowText;
+    SetFont(font);
+    SetColor(clWindow);
+}
+
+int TDBSortGrid::CurrentRow() const {
+    const TClientDataSet* list = m_impl->list;
+    if (!isBrowsable(list) || list->IsEmpty()) return -1;
+    return list->RecNo() - 1;
+}
+
+int TDBSortGrid::HighlightedRow() const { return Focused() ? CurrentRow() : -1; }
+
+int TDBSortGrid::RowAt(int x, int y) const {
+    const QPoint point = m_impl->view->viewport()->mapFrom(m_impl->view, QPoint(x, y));
+    if (!m_impl->view->viewport()->rect().contains(point)) return -1;
+    return m_impl->view->indexAt(point).row();
+}
+
+void TDBSortGrid::SetFocus() {
+    TWinControl::SetFocus();
+    m_impl->view->viewport()->update();
+}
+
+void TDBSortGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
+    TClientDataSet* list = m_impl->list;
+    if (!isBrowsable(list) || list->IsEmpty()) return;
+    const int page = std::max(1, m_impl->view->viewport()->height() / m_rowHeight - 1);
+    switch (key) {
+    case VK_UP: list->Prior(); break;
+    case VK_DOWN: list->Next(); break;
+    case 33: list->SetRecNo(std::max(1, list->RecNo() - page)); break;  // Page Up
+    case 34: list->SetRecNo(std::min(list->RecordCount(), list->RecNo() + page)); break;  // Page Down
+    case VK_HOME:
+        if (!shift.Ctrl) return;
+        list->First();
+        break;
+    case VK_END:
+        if (!shift.Ctrl) return;
+        list->Last();
+        break;
+    default: return;
+    }
+    key = 0;
+}
+
+// Fonts, colours and sizes, applied to the view as a whole.
+void TDBSortGrid::changed() {
+    TSortGridView* view = m_impl ? m_impl->view : static_cast<TSortGridView*>(widget());
+    QHeaderView* header = view->horizontalHeader();
+    header->setVisible(m_showTitles);
+    header->setFont(toQFont(m_titleFont));
+    header->setStyleSheet(QStringLiteral("QHeaderView { background-color: %1; border: none; }"
+                                         "QHeaderView::section { background-color: %2; color: %3; border: none;"
+                                         " padding-left: %4px; }")
+                              .arg(colorName(m_fixedColor), colorName(m_titleColor), colorName(m_titleFont.Color))
+                              .arg(kCellPadding));
+    view->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, toQColor(m_fixedColor));
+    palette.setColor(QPalette::Window, toQColor(m_fixedColor));
+    view->setPalette(palette);
+    view->setFont(toQFont(Font()));
+    view->viewport()->update();
+    TWinControl::changed();
+}
