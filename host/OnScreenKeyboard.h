@@ -1,0 +1,21 @@
+#pragma once
+// The search dialog's on-screen keyboard: digits, letters, space, backspace and clear, as large
+// keys that never take the keyboard focus (the physical keyboard keeps typing where it was).
+
+#include <QWidget>
+
+class OnScreenKeyboard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OnScreenKeyboard(QWidget* parent = nullptr);
+
+signals:
+    void typed(const QString& text);
+    void backspacePressed();
+    void clearPressed();
+
+private:
+    class QPushButton* addKey(const QString& caption, const QString& name, int row, int column, int span = 1);
+    class QGridLayout* m_grid = nullptr;
+};

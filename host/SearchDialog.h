@@ -1,0 +1,53 @@
+#pragma once
+// The reference product search behind Pesquisa, for a touch screen: the list's visible fields as
+// columns under their display labels, a search line that narrows the records as the operator
+// types (on the on-screen keyboard or the physical one), and choose / cancel by tap, click or key:
+// a double tap, Enter or OK chooses the highlighted record; Esc or Cancel leaves. On a choice the
+// list's cursor is moved to the chosen record of the list's own view; otherwise the list is left
+// as it was. The list is never filtered here.
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TClientDataSet;
+class SearchIndex;
+class SearchModel;
+
+class SearchDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    SearchDialog(TClientDataSet& list, const QString& title, QWidget* parent = nullptr);
+    ~SearchDialog() override;
+
+    QLineEdit* searchText() const { return m_searchText; }
+    QTableView* results() const { return m_results; }
+    // Records shown now, and the list's view row (from 0) highlighted among them (-1: none).
+    int shownCount() const;
+    int highlightedViewRow() const;
+
+public slots:
+    void choose();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void narrow();
+    void highlight(int modelRow);
+    void moveHighlight(int rows);
+
+    TClientDataSet& m_list;
+    std::unique_ptr<SearchIndex> m_index;
+    SearchModel* m_model = nullptr;
+    QLineEdit* m_searchText = nullptr;
+    QTableView* m_results = nullptr;
+    QLabel* m_count = nullptr;
+    QPushButton* m_ok = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The search dialog's rows: the records of a list's view that match, in the list's visible
+// fields, under the fields' display labels. Cells are read from the list's view when shown.
+
+#include <QAbstractTableModel>
+#include <vector>
+
+class TClientDataSet;
+
+class SearchModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    SearchModel(TClientDataSet& list, std::vector<int> fields, QObject* parent = nullptr);
+
+    void setRows(std::vector<int> viewRows);
+    // The list's view row (from 0) shown in a row of the model, -1 when none.
+    int viewRowAt(int modelRow) const;
+    // The model row that shows a view row of the list, -1 when it is not shown.
+    int modelRowOf(int viewRow) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    TClientDataSet& m_list;
+    std::vector<int> m_fields;
+    std::vector<int> m_rows;
+};
