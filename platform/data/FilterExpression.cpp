@@ -1,0 +1,211 @@
+// Binding a parsed filter to a packet's fields and evaluating it per record.
+//
+// A constant compared with a field takes the field's kind: a text compared with a number field
+// must read as a number (checked once, here), a number compared with a text field compares as
+// the text it was written as. Two fields of different kinds compare as numbers.
+#include "platform/data/FilterExpression.h"
+
+#include <charconv>
+
+#include "platform/data/FilterExpression_p.h"
+#include "platform/rtl/Exception.h"
+
+using namespace filterexpr;
+
+namespace {
+
+enum class ValueClass { Text, Number, Boolean };
+
+ValueClass ClassOf(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+    case TFieldType::ftBlob: return ValueClass::Text;
+    case TFieldType::ftBoolean: return ValueClass::Boolean;
+    default: return ValueClass::Number;
+    }
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool ReadNumber(std::string_view text, double& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const char c = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
+    if (!((c >= '0' && c <= '9') || c == '.')) return false;  // no inf, no nan
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+[[noreturn]] void Fail(std::size_t position, const std::string& problem) {
+    throw EDatabaseError("Filter expression error at position " + std::to_string(position) + ": " + problem);
+}
+
+int FindColumn(const std::vector<TPacketField>& fields, const std::string& name) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (EqualsIgnoreCase(fields[i].name, name)) return static_cast<int>(i);
+    throw EDatabaseError("Field '" + name + "' not found");
+}
+
+struct Side {
+    BoundOperand bound;
+    ValueClass valueClass = ValueClass::Text;
+    bool isConstant = true;
+    const Operand* source = nullptr;
+};
+
+Side BindOperand(const Operand& operand, const std::vector<TPacketField>& fields) {
+    Side side;
+    side.source = &operand;
+    switch (operand.kind) {
+    case Operand::Kind::Field:
+        side.bound.column = FindColumn(fields, operand.text);
+        side.valueClass = ClassOf(fields[side.bound.column].type);
+        side.isConstant = false;
+        break;
+    case Operand::Kind::Text:
+        side.bound.text = operand.text;
+        side.valueClass = ValueClass::Text;
+        break;
+    case Operand::Kind::Number:
+        side.bound.text = operand.text;
+        side.bound.number = operand.number;
+        side.valueClass = ValueClass::Number;
+        break;
+    }
+    return side;
+}
+
+// A constant made to compare as a number: texts must read as one, TRUE and FALSE as 1 and 0.
+void ConstantAsNumber(Side& side, bool truthWords) {
+    if (!side.isConstant || side.valueClass == ValueClass::Number) return;
+    if (truthWords && EqualsIgnoreCase(side.bound.text, "TRUE")) {
+        side.bound.number = 1;
+    } else if (truthWords && EqualsIgnoreCase(side.bound.text, "FALSE")) {
+        side.bound.number = 0;
+    } else if (!ReadNumber(side.bound.text, side.bound.number)) {
+        Fail(side.source->position, "'" + side.bound.text + "' is not a valid " + (truthWords ? "truth value" : "number"));
+    }
+}
+
+TBoundFilter::Node BindNode(const TFilterExpression::Node& node, const std::vector<TPacketField>& fields) {
+    TBoundFilter::Node bound;
+    bound.kind = node.kind;
+    for (const auto& child : node.children) bound.children.push_back(BindNode(child, fields));
+    if (node.kind == NodeKind::IsNull || node.kind == NodeKind::IsNotNull) {
+        bound.left = BindOperand(node.left, fields).bound;
+        return bound;
+    }
+    if (node.kind != NodeKind::Compare) return bound;
+
+    bound.op = node.op;
+    Side left = BindOperand(node.left, fields), right = BindOperand(node.right, fields);
+    const bool anyBoolean = left.valueClass == ValueClass::Boolean || right.valueClass == ValueClass::Boolean;
+    if (left.valueClass == ValueClass::Text && right.valueClass == ValueClass::Text) {
+        bound.mode = CompareMode::Text;
+    } else if (left.isConstant != right.isConstant &&
+               (left.isConstant ? right.valueClass : left.valueClass) == ValueClass::Text) {
+        bound.mode = CompareMode::Text;  // a number constant against a text field: its own spelling
+    } else {
+        bound.mode = CompareMode::Number;
+        ConstantAsNumber(left, anyBoolean);
+        ConstantAsNumber(right, anyBoolean);
+    }
+    bound.left = std::move(left.bound);
+    bound.right = std::move(right.bound);
+    return bound;
+}
+
+// ---- Evaluation ---------------------------------------------------------------------------
+
+bool TextOf(const BoundOperand& operand, const TDataPacket::Row& row, std::string_view& text) {
+    if (operand.column < 0) {
+        text = operand.text;
+        return true;
+    }
+    const TFieldValue& value = row[static_cast<std::size_t>(operand.column)];
+    if (const std::string* s = std::get_if<std::string>(&value)) {
+        text = *s;
+        return true;
+    }
+    return false;  // null (or a value of another kind, which no text equals)
+}
+
+bool NumberOf(const BoundOperand& operand, const TDataPacket::Row& row, double& number) {
+    if (operand.column < 0) {
+        number = operand.number;
+        return true;
+    }
+    const TFieldValue& value = row[static_cast<std::size_t>(operand.column)];
+    switch (value.index()) {
+    case 1: return ReadNumber(std::get<std::string>(value), number);
+    case 2: number = static_cast<double>(std::get<std::int64_t>(value)); return true;
+    case 3: number = std::get<double>(value); return number == number;
+    case 4: number = std::get<bool>(value) ? 1 : 0; return true;
+    default: return false;
+    }
+}
+
+template <typename T>
+bool Holds(CompareOp op, const T& a, const T& b) {
+    switch (op) {
+    case CompareOp::Equal: return a == b;
+    case CompareOp::NotEqual: return a != b;
+    case CompareOp::Less: return a < b;
+    case CompareOp::Greater: return a > b;
+    case CompareOp::LessEqual: return a <= b;
+    case CompareOp::GreaterEqual: return a >= b;
+    }
+    return false;
+}
+
+bool Evaluate(const TBoundFilter::Node& node, const TDataPacket::Row& row) {
+    switch (node.kind) {
+    case NodeKind::All: return true;
+    case NodeKind::Or:
+        for (const auto& child : node.children)
+            if (Evaluate(child, row)) return true;
+        return false;
+    case NodeKind::And:
+        for (const auto& child : node.children)
+            if (!Evaluate(child, row)) return false;
+        return true;
+    case NodeKind::Not: return !Evaluate(node.children.front(), row);
+    case NodeKind::IsNull:
+    case NodeKind::IsNotNull: {
+        const bool isNull = node.left.column >= 0 &&
+                            std::holds_alternative<std::monostate>(row[static_cast<std::size_t>(node.left.column)]);
+        return isNull == (node.kind == NodeKind::IsNull);
+    }
+    case NodeKind::Compare:
+        if (node.mode == CompareMode::Text) {
+            std::string_view a, b;
+            return TextOf(node.left, row, a) && TextOf(node.right, row, b) && Holds(node.op, a, b);
+        } else {
+            double a, b;
+            return NumberOf(node.left, row, a) && NumberOf(node.right, row, b) && Holds(node.op, a, b);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TBoundFilter TFilterExpression::Bind(const std::vector<TPacketField>& fields) const {
+    TBoundFilter filter;
+    filter.m_root = std::make_shared<const TBoundFilter::Node>(m_root ? BindNode(*m_root, fields) : TBoundFilter::Node{});
+    return filter;
+}
+
+bool TBoundFilter::Matches(const TDataPacket::Row& row) const { return !m_root || Evaluate(*m_root, row); }

@@ -1,0 +1,415 @@
+// Reading the XML packet form. All or nothing: the packet is built aside and returned only when
+// the whole document has been read; the first fault raises an EDatabaseError naming the source and
+// the place.
+#include "platform/data/PacketXml.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/data/PacketXml_p.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+using namespace packetxml;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& source, const std::string& problem) {
+    throw EDatabaseError(source + ": " + problem);
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown) return "'" + std::string(text) + "'";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return "'" + std::string(text.substr(0, cut)) + "...'";
+}
+
+// ---- Encoding of the document -------------------------------------------------------------
+
+enum class Encoding { Utf8, Windows1252 };
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The writer's prolog says which bytes follow: with encoding="UTF-8" the text is UTF-8; without an
+// encoding it is the writer's ANSI code page, Windows-1252. A document without a prolog is UTF-8,
+// as XML has it.
+Encoding DetectEncoding(std::string_view xml, const std::string& source) {
+    if (xml.starts_with("\xEF\xBB\xBF")) return Encoding::Utf8;
+    if (!xml.starts_with("<?xml")) return Encoding::Utf8;
+    const std::size_t close = xml.find("?>");
+    if (close == std::string_view::npos) Fail(source, "malformed XML at offset 0: the XML declaration is not closed");
+    const std::string_view prolog = xml.substr(0, close);
+    const std::size_t key = prolog.find("encoding");
+    if (key == std::string_view::npos) return Encoding::Windows1252;
+    std::size_t pos = prolog.find_first_of("\"'", key);
+    if (pos == std::string_view::npos) Fail(source, "malformed XML at offset 0: bad encoding in the XML declaration");
+    const std::size_t end = prolog.find(prolog[pos], pos + 1);
+    if (end == std::string_view::npos) Fail(source, "malformed XML at offset 0: bad encoding in the XML declaration");
+    const std::string name = LowerAscii(prolog.substr(pos + 1, end - pos - 1));
+    if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
+    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
+        name == "us-ascii")
+        return Encoding::Windows1252;
+    Fail(source, "the XML encoding '" + std::string(prolog.substr(pos + 1, end - pos - 1)) +
+                     "' is not supported (UTF-8 or Windows-1252 only)");
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// ---- Fields -------------------------------------------------------------------------------
+
+enum class ValueKind { Text, WideText, Memo, Blob, Integer, Float, Boolean, Date, Time, DateTime };
+
+struct FieldReader {
+    ValueKind kind;
+    int width;  // characters a text may hold; 0: no limit
+};
+
+ValueKind KindOf(const TPacketField& field) {
+    switch (field.type) {
+    case TFieldType::ftString: return IsWideString(field.xmlType) ? ValueKind::WideText : ValueKind::Text;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc: return ValueKind::Integer;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD: return ValueKind::Float;
+    case TFieldType::ftBoolean: return ValueKind::Boolean;
+    case TFieldType::ftDate: return ValueKind::Date;
+    case TFieldType::ftTime: return ValueKind::Time;
+    case TFieldType::ftDateTime: return ValueKind::DateTime;
+    case TFieldType::ftMemo: return ValueKind::Memo;
+    case TFieldType::ftBlob: return ValueKind::Blob;
+    }
+    return ValueKind::Text;
+}
+
+int ReadCount(const pugi::xml_attribute& attribute, const std::string& source, const std::string& where) {
+    if (!attribute) return 0;
+    std::int64_t value;
+    if (!ParseInteger(attribute.value(), value) || value < 0 || value > 1'000'000'000)
+        Fail(source, where + ": " + attribute.name() + " " + Quoted(attribute.value()) + " is not a valid count");
+    return static_cast<int>(value);
+}
+
+bool ReadFlag(const pugi::xml_node& node, const char* name) {
+    return EqualsIgnoreCase(node.attribute(name).value(), "true");
+}
+
+TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source) {
+    const std::string where = "field " + std::to_string(number);
+    TPacketField field;
+    const pugi::xml_attribute attrName = node.attribute("attrname");
+    const pugi::xml_attribute fieldName = node.attribute("fieldname");
+    field.name = attrName ? attrName.value() : fieldName.value();
+    if (field.name.empty()) Fail(source, where + ": the field has no name (attrname)");
+    if (!IsXmlName(field.name)) Fail(source, where + ": " + Quoted(field.name) + " is not a valid field name");
+    if (fieldName && field.name != fieldName.value()) field.realName = fieldName.value();
+    const std::string fieldWhere = where + " '" + field.name + "'";
+
+    field.xmlType = node.attribute("fieldtype").value();
+    field.subtype = node.attribute("SUBTYPE").value();
+    if (field.xmlType.empty()) Fail(source, fieldWhere + ": the field has no fieldtype");
+    if (field.xmlType == "nested") Fail(source, fieldWhere + ": nested lists (fieldtype 'nested') are not supported");
+    const auto type = FieldTypeOf(field.xmlType, field.subtype);
+    if (!type) Fail(source, fieldWhere + ": unknown field type " + Quoted(field.xmlType));
+    field.type = *type;
+
+    field.width = ReadCount(node.attribute("WIDTH"), source, fieldWhere);
+    if (IsWideString(field.xmlType)) field.width /= 2;
+    field.decimals = ReadCount(node.attribute("DECIMALS"), source, fieldWhere);
+    field.required = ReadFlag(node, "required");
+    field.readonly = ReadFlag(node, "readonly");
+    field.hidden = ReadFlag(node, "hidden");
+    return field;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+class RowReader {
+public:
+    RowReader(const std::vector<TPacketField>& fields, const std::string& source) : m_fields(fields), m_source(source) {
+        m_readers.reserve(fields.size());
+        for (const auto& field : fields) {
+            const ValueKind kind = KindOf(field);
+            const bool isText = kind == ValueKind::Text || kind == ValueKind::WideText;
+            m_readers.push_back({kind, isText ? field.width : 0});
+            m_byName.emplace(field.name, static_cast<int>(m_readers.size() - 1));
+        }
+        m_stamp.assign(fields.size(), 0);
+    }
+
+    // Reads one ROW; answers whether it belongs to the current data.
+    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row) {
+        row.assign(m_fields.size(), TFieldValue{});
+        bool current = true;
+        std::size_t guess = 0;  // rows usually name the fields in their own order
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            int index = -1;
+            if (guess < m_fields.size() && std::strcmp(m_fields[guess].name.c_str(), name) == 0) {
+                index = static_cast<int>(guess);
+            } else if (auto found = m_byName.find(name); found != m_byName.end()) {
+                index = found->second;
+            } else if (std::strcmp(name, "RowState") == 0) {
+                current = ReadRowState(attribute.value(), rowNumber);
+                continue;
+            } else {
+                Fail(m_source, "row " + std::to_string(rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
+            }
+            if (m_stamp[index] == rowNumber)
+                Fail(m_source, Where(rowNumber, index) + ": the value is given twice");
+            m_stamp[index] = rowNumber;
+            const char* value = attribute.value();
+            Convert(std::string_view(value, std::strlen(value)), index, rowNumber, row[index]);
+            guess = static_cast<std::size_t>(index) + 1;
+        }
+        return current;
+    }
+
+private:
+    std::string Where(int rowNumber, int index) const {
+        return "row " + std::to_string(rowNumber) + ", field '" + m_fields[index].name + "'";
+    }
+
+    bool ReadRowState(std::string_view text, int rowNumber) const {
+        std::int64_t state;
+        if (!ParseInteger(text, state) || state < 0 || state > 0xFFFF)
+            Fail(m_source, "row " + std::to_string(rowNumber) + ": RowState " + Quoted(text) + " is not valid");
+        return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
+    }
+
+    [[noreturn]] void BadValue(std::string_view text, int rowNumber, int index) const {
+        const char* what = "value";
+        switch (m_readers[index].kind) {
+        case ValueKind::Integer: what = "integer"; break;
+        case ValueKind::Float: what = "number"; break;
+        case ValueKind::Boolean: what = "truth value (TRUE or FALSE)"; break;
+        case ValueKind::Date: what = "date (YYYYMMDD)"; break;
+        case ValueKind::Time: what = "time (HH:MM:SSmmm)"; break;
+        case ValueKind::DateTime: what = "date and time (YYYYMMDDTHH:MM:SSmmm)"; break;
+        case ValueKind::Blob: what = "base64 value"; break;
+        default: break;
+        }
+        Fail(m_source, Where(rowNumber, index) + ": " + Quoted(text) + " is not a valid " + what + " for " +
+                           m_fields[index].xmlType);
+    }
+
+    void CheckText(std::string_view text, int rowNumber, int index) const {
+        const FieldReader& reader = m_readers[index];
+        if (reader.kind == ValueKind::Text && !IsAscii(text)) {
+            if (!IsValidUtf8(text)) Fail(m_source, Where(rowNumber, index) + ": the text is not valid UTF-8");
+            for (std::size_t i = 0; i < text.size();) {
+                const std::size_t start = i;
+                char32_t cp = static_cast<unsigned char>(text[i++]);
+                if (cp >= 0x80) {
+                    const int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : 1;
+                    cp &= 0x3F >> extra;
+                    for (int k = 0; k < extra; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
+                    if (Utf8CharToWin1252(cp) == 0)
+                        Fail(m_source, Where(rowNumber, index) + ": the character " + Quoted(text.substr(start, i - start)) +
+                                           " is not in the Windows-1252 code page");
+                }
+            }
+        } else if (reader.kind != ValueKind::Text && !IsValidUtf8(text)) {
+            Fail(m_source, Where(rowNumber, index) + ": the text is not valid UTF-8");
+        }
+        if (reader.width > 0 && text.size() > static_cast<std::size_t>(reader.width)) {
+            const std::size_t length = CountUtf8Chars(text);
+            if (length > static_cast<std::size_t>(reader.width))
+                Fail(m_source, Where(rowNumber, index) + ": the text is " + std::to_string(length) +
+                                   " characters long, more than the field's width of " + std::to_string(reader.width));
+        }
+    }
+
+    void Convert(std::string_view text, int index, int rowNumber, TFieldValue& out) const {
+        const FieldReader& reader = m_readers[index];
+        switch (reader.kind) {
+        case ValueKind::Text:
+        case ValueKind::WideText:
+        case ValueKind::Memo:
+            CheckText(text, rowNumber, index);
+            out.emplace<std::string>(text);
+            return;
+        case ValueKind::Blob: {
+            std::string bytes;
+            if (!DecodeBase64(text, bytes)) BadValue(text, rowNumber, index);
+            out = std::move(bytes);
+            return;
+        }
+        default: break;
+        }
+        if (text.empty()) return;  // an empty number or date is null
+        switch (reader.kind) {
+        case ValueKind::Integer: {
+            std::int64_t value;
+            if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value)) BadValue(text, rowNumber, index);
+            out = value;
+            return;
+        }
+        case ValueKind::Boolean: {
+            bool value;
+            if (!ParseBoolean(text, value)) BadValue(text, rowNumber, index);
+            out = value;
+            return;
+        }
+        default: break;
+        }
+        double value;
+        bool ok = false;
+        switch (reader.kind) {
+        case ValueKind::Float: ok = ParseFloat(text, value); break;
+        case ValueKind::Date: ok = ParseDate(text, value); break;
+        case ValueKind::Time: ok = ParseTime(text, value); break;
+        case ValueKind::DateTime: ok = ParseDateTime(text, value); break;
+        default: break;
+        }
+        if (!ok) BadValue(text, rowNumber, index);
+        out = value;
+    }
+
+    const std::vector<TPacketField>& m_fields;
+    const std::string& m_source;
+    std::vector<FieldReader> m_readers;
+    std::unordered_map<std::string_view, int> m_byName;
+    std::vector<int> m_stamp;  // the row that last gave a value for each field
+};
+
+// ---- Parameters and the change log --------------------------------------------------------
+
+std::string JoinParamElement(const pugi::xml_node& node) {
+    std::string joined;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (!joined.empty()) joined.push_back('\0');
+        joined.append(attribute.name());
+        joined.push_back('\0');
+        joined.append(attribute.value());
+    }
+    return joined;
+}
+
+// CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
+// takes that row's place in the natural order; the order key of each row is the row it replaces.
+std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const std::string& source) {
+    std::vector<int> key(static_cast<std::size_t>(rowCount) + 1);
+    for (int i = 0; i <= rowCount; ++i) key[i] = i;
+    std::vector<std::int64_t> numbers;
+    std::size_t pos = 0;
+    while (pos < changeLog.size()) {
+        if (changeLog[pos] == ' ' || changeLog[pos] == '\t' || changeLog[pos] == '\n' || changeLog[pos] == '\r') {
+            ++pos;
+            continue;
+        }
+        const std::size_t end = std::min(changeLog.find_first_of(" \t\r\n", pos), changeLog.size());
+        std::int64_t number;
+        if (!ParseInteger(changeLog.substr(pos, end - pos), number) || number < 0)
+            Fail(source, "PARAMS: CHANGE_LOG " + Quoted(changeLog.substr(pos, end - pos)) + " is not a row number");
+        numbers.push_back(number);
+        pos = end;
+    }
+    if (numbers.size() % 3 != 0) Fail(source, "PARAMS: CHANGE_LOG does not hold whole (row, earlier row, action) triples");
+    for (std::size_t i = 0; i < numbers.size(); i += 3) {
+        const std::int64_t row = numbers[i], earlier = numbers[i + 1];
+        if (row < 1 || row > rowCount || earlier > rowCount)
+            Fail(source, "PARAMS: CHANGE_LOG names row " + std::to_string(row > rowCount ? row : earlier) +
+                             ", which the packet does not hold");
+        if (earlier != 0 && earlier != row) key[row] = key[earlier];
+    }
+    return key;
+}
+
+}  // namespace
+
+TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+    if (IsBinaryPacket(xml))
+        Fail(sourceName, "the list is in the binary packet form, which cannot be read; save it in the XML form");
+
+    std::string converted;
+    if (DetectEncoding(xml, sourceName) == Encoding::Windows1252 && !IsAscii(xml)) converted = Win1252ToUtf8(xml);
+    const bool wasConverted = !converted.empty();
+
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_default;
+    const pugi::xml_parse_result parsed =
+        wasConverted ? document.load_buffer_inplace(converted.data(), converted.size(), options, pugi::encoding_utf8)
+                     : document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    if (!parsed) {
+        // Offsets name the source's own bytes; each Windows-1252 byte became one character.
+        std::size_t offset = static_cast<std::size_t>(parsed.offset);
+        if (wasConverted) offset = CountUtf8Chars(std::string_view(converted).substr(0, offset));
+        Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
+    }
+
+    const pugi::xml_node root = document.document_element();
+    if (std::strcmp(root.name(), "DATAPACKET") != 0) Fail(sourceName, "the document is not a data packet (no DATAPACKET element)");
+    const pugi::xml_node metadata = root.child("METADATA");
+    const pugi::xml_node fieldsNode = metadata.child("FIELDS");
+    if (!fieldsNode) Fail(sourceName, "the packet has no METADATA/FIELDS element");
+
+    TDataPacket packet;
+    for (const pugi::xml_node& node : fieldsNode.children()) {
+        if (node.type() != pugi::node_element) continue;
+        const int number = static_cast<int>(packet.fields.size()) + 1;
+        if (std::strcmp(node.name(), "FIELD") != 0)
+            Fail(sourceName, "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
+        TPacketField field = ReadField(node, number, sourceName);
+        for (const auto& earlier : packet.fields)
+            if (EqualsIgnoreCase(earlier.name, field.name))
+                Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name '" + field.name + "'");
+        packet.fields.push_back(std::move(field));
+    }
+
+    std::string changeLog;
+    const pugi::xml_node params = metadata.child("PARAMS");
+    for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (attribute.name() == kChangeLogParam)
+            changeLog = attribute.value();
+        else
+            packet.params.emplace_back(attribute.name(), attribute.value());
+    }
+    for (const pugi::xml_node& node : params.children()) {
+        if (node.type() != pugi::node_element) continue;
+        if (std::strcmp(node.name(), "PARAM") != 0) Fail(sourceName, "PARAMS: unexpected element " + Quoted(node.name()));
+        packet.params.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
+    }
+
+    RowReader reader(packet.fields, sourceName);
+    std::vector<int> rowNumbers;  // file position (1-based) of each current row
+    int rowNumber = 0;
+    TDataPacket::Row row;
+    for (const pugi::xml_node& node : root.child("ROWDATA").children()) {
+        if (node.type() != pugi::node_element) continue;
+        ++rowNumber;
+        if (std::strcmp(node.name(), "ROW") != 0)
+            Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " + std::to_string(rowNumber));
+        if (!reader.Read(node, rowNumber, row)) continue;
+        packet.rows.push_back(std::move(row));
+        rowNumbers.push_back(rowNumber);
+    }
+
+    if (!changeLog.empty()) {
+        const std::vector<int> key = NaturalOrderKeys(changeLog, rowNumber, sourceName);
+        std::vector<std::size_t> order(packet.rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return key[rowNumbers[a]] < key[rowNumbers[b]]; });
+        std::vector<TDataPacket::Row> ordered;
+        ordered.reserve(order.size());
+        for (std::size_t i : order) ordered.push_back(std::move(packet.rows[i]));
+        packet.rows = std::move(ordered);
+    }
+    return MakePacket(std::move(packet));
+}

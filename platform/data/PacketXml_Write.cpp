@@ -1,0 +1,206 @@
+// Writing the XML packet form: the layout the component library writes (one line, two blanks
+// after the prolog, attribute values in double quotes), in UTF-8. The writer refuses what its
+// reader would refuse, so every document it writes reads back as the same packet.
+#include "platform/data/PacketXml.h"
+
+#include <cmath>
+
+#include "platform/data/PacketXml_p.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+using namespace packetxml;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& problem) { throw EDatabaseError("Cannot write the packet: " + problem); }
+
+std::string FieldWhere(const TPacketField& field) { return "field '" + field.name + "'"; }
+
+std::string RowWhere(std::size_t row, const TPacketField& field) {
+    return "row " + std::to_string(row + 1) + ", " + FieldWhere(field);
+}
+
+void CheckFields(const std::vector<TPacketField>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!IsXmlName(fields[i].name)) Fail("'" + fields[i].name + "' is not a valid field name");
+        for (std::size_t k = 0; k < i; ++k)
+            if (EqualsIgnoreCase(fields[k].name, fields[i].name)) Fail("duplicate field name '" + fields[i].name + "'");
+    }
+}
+
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+    out.push_back(' ');
+    out.append(name);
+    out.append("=\"");
+    AppendEscaped(out, value);
+    out.push_back('"');
+}
+
+void AppendField(std::string& out, const TPacketField& field) {
+    const TypeToken token = TypeTokenOf(field);
+    out.append("<FIELD");
+    if (!field.realName.empty() && field.realName != field.name) AppendAttribute(out, "fieldname", field.realName);
+    AppendAttribute(out, "attrname", field.name);
+    AppendAttribute(out, "fieldtype", token.xmlType);
+    if (field.required) out.append(" required=\"true\"");
+    if (field.readonly) out.append(" readonly=\"true\"");
+    if (field.hidden) out.append(" hidden=\"true\"");
+    if (!token.subtype.empty()) AppendAttribute(out, "SUBTYPE", token.subtype);
+    if (field.decimals > 0) AppendAttribute(out, "DECIMALS", std::to_string(field.decimals));
+    if (field.width > 0) {
+        const int width = IsWideString(token.xmlType) ? field.width * 2 : field.width;
+        AppendAttribute(out, "WIDTH", std::to_string(width));
+    }
+    out.append("/>");
+}
+
+void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params) {
+    out.append("<PARAMS");
+    bool hasElements = false;
+    for (const auto& [name, value] : params) {
+        if (name == kParamElementKey) {
+            hasElements = true;
+            continue;
+        }
+        if (name == kChangeLogParam) continue;  // belongs to rows a packet no longer carries
+        if (!IsXmlName(name)) Fail("'" + name + "' is not a valid parameter name");
+        AppendAttribute(out, name, value);
+    }
+    if (!hasElements) {
+        out.append("/>");
+        return;
+    }
+    out.push_back('>');
+    for (const auto& [name, value] : params) {
+        if (name != kParamElementKey) continue;
+        out.append("<PARAM");
+        std::vector<std::string_view> parts;
+        std::string_view rest = value;
+        while (true) {
+            const std::size_t cut = rest.find('\0');
+            parts.push_back(rest.substr(0, cut));
+            if (cut == std::string_view::npos) break;
+            rest.remove_prefix(cut + 1);
+        }
+        if (value.empty()) parts.clear();
+        if (parts.size() % 2 != 0) Fail("a PARAM element does not hold name and value pairs");
+        for (std::size_t i = 0; i < parts.size(); i += 2) {
+            if (!IsXmlName(parts[i])) Fail("'" + std::string(parts[i]) + "' is not a valid PARAM attribute name");
+            AppendAttribute(out, parts[i], parts[i + 1]);
+        }
+        out.append("/>");
+    }
+    out.append("</PARAMS>");
+}
+
+void CheckText(std::string_view text, const TPacketField& field, std::size_t row) {
+    if (text.find('\0') != std::string_view::npos) Fail(RowWhere(row, field) + ": the text holds a NUL character");
+    if (field.type == TFieldType::ftString && !IsWideString(TypeTokenOf(field).xmlType)) {
+        if (FirstNonWin1252(text)) Fail(RowWhere(row, field) + ": the text holds a character outside Windows-1252");
+    } else if (!IsValidUtf8(text)) {
+        Fail(RowWhere(row, field) + ": the text is not valid UTF-8");
+    }
+    if (field.type == TFieldType::ftString && field.width > 0 && text.size() > static_cast<std::size_t>(field.width) &&
+        CountUtf8Chars(text) > static_cast<std::size_t>(field.width))
+        Fail(RowWhere(row, field) + ": the text is longer than the field's width of " + std::to_string(field.width));
+}
+
+// Numbers kept as one kind while the field wants another convert where nothing is lost.
+double AsDouble(const TFieldValue& value, const TPacketField& field, std::size_t row) {
+    if (const double* d = std::get_if<double>(&value)) return *d;
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
+    Fail(RowWhere(row, field) + ": the value is not a number");
+}
+
+void AppendValue(std::string& out, const TFieldValue& value, const TPacketField& field, std::size_t row) {
+    switch (field.type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo: {
+        const std::string* text = std::get_if<std::string>(&value);
+        if (!text) Fail(RowWhere(row, field) + ": the value is not a text");
+        CheckText(*text, field, row);
+        AppendEscaped(out, *text);
+        return;
+    }
+    case TFieldType::ftBlob: {
+        const std::string* bytes = std::get_if<std::string>(&value);
+        if (!bytes) Fail(RowWhere(row, field) + ": the value is not a blob");
+        AppendBase64(out, *bytes);
+        return;
+    }
+    case TFieldType::ftBoolean: {
+        const bool* truth = std::get_if<bool>(&value);
+        if (!truth) Fail(RowWhere(row, field) + ": the value is not a truth value");
+        out.append(*truth ? "TRUE" : "FALSE");
+        return;
+    }
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc: {
+        std::int64_t number;
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
+            number = *i;
+        } else {
+            const double d = AsDouble(value, field, row);
+            if (!(d >= -9.2e18 && d <= 9.2e18) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+                Fail(RowWhere(row, field) + ": the value is not an integer");
+            number = static_cast<std::int64_t>(d);
+        }
+        if (!IntegerFits(TypeTokenOf(field).xmlType, number))
+            Fail(RowWhere(row, field) + ": the value is out of the field's range");
+        AppendInteger(out, number);
+        return;
+    }
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD: {
+        const double d = AsDouble(value, field, row);
+        if (!std::isfinite(d)) Fail(RowWhere(row, field) + ": the value is not a finite number");
+        AppendFloat(out, d);
+        return;
+    }
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime: {
+        const double d = AsDouble(value, field, row);
+        if (!IsWritableDateTime(d)) Fail(RowWhere(row, field) + ": the date is outside the years 1 to 9999");
+        if (field.type == TFieldType::ftDate) AppendDate(out, d);
+        else if (field.type == TFieldType::ftTime) AppendTime(out, d);
+        else AppendDateTime(out, d);
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+std::string WritePacketXml(const TDataPacket& packet) {
+    CheckFields(packet.fields);
+    std::string out;
+    out.reserve(256 + packet.fields.size() * 64 + packet.rows.size() * (16 + packet.fields.size() * 24));
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    for (const auto& field : packet.fields) AppendField(out, field);
+    out.append("</FIELDS>");
+    AppendParams(out, packet.params);
+    out.append("</METADATA><ROWDATA>");
+    for (std::size_t r = 0; r < packet.rows.size(); ++r) {
+        const TDataPacket::Row& row = packet.rows[r];
+        if (row.size() != packet.fields.size())
+            Fail("row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " values for " +
+                 std::to_string(packet.fields.size()) + " fields");
+        out.append("<ROW");
+        for (std::size_t f = 0; f < row.size(); ++f) {
+            if (std::holds_alternative<std::monostate>(row[f])) continue;  // null: left out
+            out.push_back(' ');
+            out.append(packet.fields[f].name);
+            out.append("=\"");
+            AppendValue(out, row[f], packet.fields[f], r);
+            out.push_back('"');
+        }
+        out.append("/>");
+    }
+    out.append("</ROWDATA></DATAPACKET>");
+    return out;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Internals of the XML packet form shared by its reader and writer: the fieldtype tokens, the
+// value formats and the checks both sides apply, so that whatever the writer accepts the reader
+// reads back unchanged.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/data/DataPacket.h"
+
+namespace packetxml {
+
+// The first bytes of the binary form, which this reader does not decode.
+inline constexpr std::string_view kBinaryMagic{"\x96\x19\xE0\xBD", 4};
+bool IsBinaryPacket(std::string_view bytes);
+
+// Key under which a <PARAM> child of PARAMS is kept in TDataPacket::params: no attribute name can
+// be spelt so. Its value holds the element's attributes as name, value, name, value ... separated
+// by NUL characters (which no XML text can hold).
+inline constexpr std::string_view kParamElementKey{"<PARAM>"};
+inline constexpr std::string_view kChangeLogParam{"CHANGE_LOG"};
+
+// fieldtype token (with SUBTYPE) to field type; none for an unknown token.
+std::optional<TFieldType> FieldTypeOf(std::string_view xmlType, std::string_view subtype);
+// The token and SUBTYPE a field is written with: its own when they still describe its type,
+// otherwise the standard ones for the type.
+struct TypeToken {
+    std::string_view xmlType;
+    std::string_view subtype;
+};
+TypeToken TypeTokenOf(const TPacketField& field);
+bool IsWideString(std::string_view xmlType);  // string.uni: WIDTH counts bytes, two per character
+
+// Names that can stand as XML attribute names (a field's attrname is one in every row).
+bool IsXmlName(std::string_view name);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+bool IsValidUtf8(std::string_view text);
+std::size_t CountUtf8Chars(std::string_view text);
+
+// Value formats. Parsers answer false for text that is not in the format.
+bool ParseInteger(std::string_view text, std::int64_t& value);
+bool ParseFloat(std::string_view text, double& value);  // '.' decimal point, finite only
+bool ParseDate(std::string_view text, double& value);   // YYYYMMDD
+bool ParseTime(std::string_view text, double& value);   // HH:MM:SSmmm
+bool ParseDateTime(std::string_view text, double& value);  // YYYYMMDD[THH:MM:SSmmm]
+bool ParseBoolean(std::string_view text, bool& value);  // TRUE / FALSE
+bool DecodeBase64(std::string_view text, std::string& bytes);
+
+// Dates the form can write: years 1 to 9999.
+bool IsWritableDateTime(double value);
+void AppendInteger(std::string& out, std::int64_t value);
+void AppendFloat(std::string& out, double value);  // shortest text that reads back exactly
+void AppendDate(std::string& out, double value);
+void AppendTime(std::string& out, double value);
+void AppendDateTime(std::string& out, double value);  // time part left out at midnight
+void AppendBase64(std::string& out, std::string_view bytes);
+// Attribute value text: & < > " ' escaped by name, CR LF tab and other control characters by
+// number.
+void AppendEscaped(std::string& out, std::string_view text);
+
+// Range of the integer tokens (i1 ... ui8, within what an int64 holds).
+bool IntegerFits(std::string_view xmlType, std::int64_t value);
+
+}  // namespace packetxml
