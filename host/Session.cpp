@@ -10,8 +10,7 @@
 namespace {
 
 struct SessionState {
-    std::string connectionString;
-    bool connectionStringSet = false;
+    std::string connectionString;  // the host's setting; empty: none, the environment decides
     TADOConnection* session = nullptr;
     int subscription = 0;
 
@@ -31,14 +30,13 @@ SessionState& state() {
 
 std::string _GetStringConexZel(const std::string&) {
     const SessionState& s = state();
-    if (s.connectionStringSet) return s.connectionString;
+    if (!s.connectionString.empty()) return s.connectionString;
     if (const char* fromEnvironment = std::getenv("POS_CONNECTION")) return fromEnvironment;
     return {};
 }
 
 void SetStringConexZel(const std::string& connectionString) {
     state().connectionString = connectionString;
-    state().connectionStringSet = true;
 }
 
 void SetADODBSession(TADOConnection* connection) {
