@@ -1,8 +1,95 @@
-// PLACEHOLDER: to be replaced wholesale by the work on this part of the screen.
+// Creation and start of the screen: the data module and its connection, the caller's flag, texts
+// and lists, the point of sale's parameters file beside the host program, the candidates indexed
+// and labelled, the group menu, the keyboard case and the footer.
+
+#include <string>
+
+#include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-
+#include "host/HostServices.h"
+#include "host/TBlendedBitBtn.h"
+#include "host/TDBSortGrid.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Windows.h"
+#include "server/Srv_tav52817.h"
 
-void TfrmProdCombinado::FormCreate(TObject*) {}
-void TfrmProdCombinado::InicializaForm(bool, TClientDataSet&, TClientDataSet&, const std::string&, const std::string&) {}
-void TfrmProdCombinado::PreparaLista(TClientDataSet&) {}
+namespace {
+
+// Where the file system keeps no short names, the short form of an existing path is the path
+// itself; that of a missing one is empty, as on a system that has them.
+std::string ShortPathName(const std::string& path) { return FileExists(path) ? path : std::string(); }
+
+std::string ParametersFilePath() { return ExtractFileDir(ProgramFileName()) + "/PARAMETROSZEL.CDS"; }
+
+void AddIndexPerVisibleField(TClientDataSet& list) {
+    for (int i = 0; i < list.FieldCount(); ++i) {
+        const TField& field = list.Fields(i);
+        if (field.Visible()) list.IndexDefs().Add(field.FieldName(), field.FieldName());
+    }
+}
+
+}  // namespace
+
+void TfrmProdCombinado::FormCreate(TObject*) { Trad(this); }
+
+void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TClientDataSet& menu,
+                                       const std::string& text1, const std::string& text2) {
+    if (!rdmProdCombinado) rdmProdCombinado = new TrdmProdCombinado(nullptr);
+    rdmProdCombinado->adcProdCombinado->SetConnected(true);
+
+    callerFlag = flag;
+    callerText1 = text1;
+    callerText2 = text2;
+    if (menu.Active()) cdsMenu.SetData(menu.Data());
+    inQtdeItens = 0;
+
+    const std::string parameters = ShortPathName(ParametersFilePath());
+    if (!parameters.empty() && FileExists(parameters)) {
+        cdsParametrosZel.LoadFromFile(parameters);
+        cdsParametrosZel.SetActive(true);
+        branchCode = cdsParametrosZel.FieldByName("CDFILIAL").AsString();
+        storeCode = cdsParametrosZel.FieldByName("CDLOJA").AsString();
+        schemaId = cdsParametrosZel.FieldByName("IDESQUEMA").AsString();
+        chargeType = cdsParametrosZel.FieldByName("IDTIPCOBRA").AsString();
+        kostavendeSystem = cdsParametrosZel.FieldByName("SISTEMAKOSTAVENDE").AsBoolean();
+        zelNfceSystem = cdsParametrosZel.FieldByName("SISTEMAZELNFCE").AsBoolean();
+    }
+
+    PreparaLista(candidates);
+
+    // The Caps Lock action flips the state, so it starts opposite to the keyboard's toggle.
+    capsLockOn = !(GetKeyState(VK_CAPITAL) & 1);
+    sbtCapsLockClick(sbtCapsLock);
+
+    dbgListDest->SetDefaultColors(true);
+
+    while (!cdsListaDest.Eof()) cdsListaDest.Delete();
+
+    lblCodTela->SetCaption(MontaRodapeGeral(!kostavendeSystem && !zelNfceSystem, "TAV52817", "S"));
+}
+
+void TfrmProdCombinado::PreparaLista(TClientDataSet& candidates) {
+    currentGroup = "1";
+    Cor_Botao("1");
+
+    cdsItens.SetData(candidates.Data());
+    cdsListaDest.SetData(candidates.Data());
+
+    candidates.IndexDefs().Clear();
+    AddIndexPerVisibleField(cdsItens);
+    AddIndexPerVisibleField(candidates);
+    cdsItens.SetIndexName(cdsItens.IndexDefs().Items(1).Name);
+    cdsItens.First();
+
+    // Labels go by position; a caller's field past the last of cdsItens fails the start.
+    for (int i = candidates.FieldCount() - 1; i >= 0; --i) {
+        if (i >= cdsItens.FieldCount())
+            throw EDatabaseError("List index out of bounds (" + IntToStr(i) + ")");
+        cdsItens.Fields(i).SetDisplayLabel(candidates.Fields(i).DisplayLabel());
+    }
+
+    MontaMenu();
+    const auto* first = dynamic_cast<const TControl*>(FindComponent("tcb1"));
+    lblMenu->SetCaption(first ? first->Caption() : std::string());
+}
