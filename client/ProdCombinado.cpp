@@ -1,0 +1,121 @@
+// The module's entry: one call runs the combination screen from creation to clean-up and hands
+// back what the operator confirmed.
+
+#include "client/Cli_tav52817.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "client/TfrmProdCombinado.h"
+#include "host/HostServices.h"
+#include "platform/data/PacketXml.h"
+#include "platform/rtl/Exception.h"
+#include "server/Srv_tav52817.h"
+
+TfrmProdCombinado* frmProdCombinado = nullptr;
+TrdmProdCombinado* rdmProdCombinado = nullptr;
+std::int32_t inQtdeItens = 0;
+
+namespace {
+
+std::string TextOf(const char* text) { return text ? std::string(text) : std::string(); }
+
+TClientDataSet& Required(TClientDataSet* list, const char* role) {
+    if (!list) throw Exception(std::string("ProdCombinado was called without the ") + role + " list");
+    return *list;
+}
+
+// Only Confirm creates the result list; one that never was gives the null value.
+Variant ResultOf(const TClientDataSet& result) {
+    if (!result.Active()) return Variant::Null();
+    return Variant(result.Data());
+}
+
+void ShowStartError(const std::string& text) { Mensagem(text, "", "N", "N", 3, "", "002", 0, nullptr); }
+
+// Clean-up on every path out of a call, also when an error that is not ours passes through.
+struct CallCleanup {
+    CallCleanup() = default;
+    CallCleanup(const CallCleanup&) = delete;
+    CallCleanup& operator=(const CallCleanup&) = delete;
+    ~CallCleanup() { ReleaseCallState(); }
+};
+
+char* CopyForCaller(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+}  // namespace
+
+void ReleaseCallState() {
+    // The data module goes first: destroying it closes the database connection.
+    delete rdmProdCombinado;
+    rdmProdCombinado = nullptr;
+    delete frmProdCombinado;
+    frmProdCombinado = nullptr;
+}
+
+extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu,
+                                 const char* text1, const char* text2) {
+    CallCleanup cleanup;
+    Variant result;
+    try {
+        TClientDataSet& candidateList = Required(candidates, "candidate");
+        TClientDataSet& menuList = Required(menu, "menu");
+        frmProdCombinado = new TfrmProdCombinado(nullptr);
+        frmProdCombinado->InicializaForm(callerFlag, candidateList, menuList, TextOf(text1), TextOf(text2));
+        frmProdCombinado->ShowModal();
+        result = ResultOf(frmProdCombinado->cdsDestRetorno);
+    } catch (const Exception& error) {
+        ShowStartError(error.Message());
+        result = Variant();
+    }
+    return result;
+}
+
+extern "C" const char* Condicao(bool condition, const char* whenTrue, const char* whenFalse) {
+    return condition ? whenTrue : whenFalse;
+}
+
+namespace {
+
+std::string RunWithPackets(bool callerFlag, const char* candidatesXml, const char* menuXml, const char* text1,
+                           const char* text2) {
+    TClientDataSet candidates("candidates");
+    TClientDataSet menu("menu");
+    try {
+        if (!candidatesXml || !menuXml) throw Exception("ProdCombinadoXml was called without a list text");
+        candidates.SetData(ReadPacketXml(candidatesXml, "candidate list"));
+        menu.SetData(ReadPacketXml(menuXml, "menu list"));
+    } catch (const Exception& error) {
+        ShowStartError(error.Message());
+        return "empty";
+    }
+    const Variant result = ProdCombinado(callerFlag, &candidates, &menu, text1, text2);
+    if (result.IsUnassigned()) return "empty";
+    if (result.IsNull()) return "null";
+    return WritePacketXml(*result.AsPacket());
+}
+
+}  // namespace
+
+// No exception may reach a caller that is not C++: whatever ProdCombinado lets pass is shown
+// here and the call ends without a result.
+extern "C" char* ProdCombinadoXml(int callerFlag, const char* candidatesXml, const char* menuXml,
+                                  const char* text1, const char* text2) {
+    try {
+        return CopyForCaller(RunWithPackets(callerFlag != 0, candidatesXml, menuXml, text1, text2));
+    } catch (const std::exception& error) {
+        try {
+            ShowStartError(error.what());
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return CopyForCaller("empty");
+}
+
+extern "C" void ProdCombinadoXmlFree(char* text) { std::free(text); }
