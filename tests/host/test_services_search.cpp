@@ -1,0 +1,202 @@
+// The reference Pesquisa: the real search dialog, run modally and driven with posted input events.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "host/HostServices.h"
+#include "host/SearchDialog.h"
+
+namespace {
+
+struct Product {
+    const char* tree;
+    const char* name;
+    const char* code;
+    const char* group;
+};
+
+const Product kProducts[] = {
+    {"101", "Calabresa Grande", "1001", "1"},       {"102", "Quatro Queijos Grande", "1002", "1"},
+    {"103", "Açaí Grande", "1003", "1"},             {"201", "Calabresa Broto", "2001", "2"},
+    {"202", "Mussarela Broto", "2002", "2"},         {"104", "Portuguesa Grande", "1004", "1"},
+};
+
+class Search : public testing::Test {
+protected:
+    void SetUp() override {
+        TFieldDef tree{"CDARVPROD", TFieldType::ftString, 20, "Código", 15, true};
+        TFieldDef name{"NMPRODUTO", TFieldType::ftString, 50, "Nome", 50, true};
+        TFieldDef code{"CDPRODUTO", TFieldType::ftString, 10, "", 0, false};
+        TFieldDef group{"IDTIPOPROD", TFieldType::ftString, 1, "", 0, false};
+        list.SetFieldDefs({tree, name, code, group});
+        list.CreateDataSet();
+        for (const Product& product : kProducts) {
+            list.Append();
+            list.FieldByName("CDARVPROD").SetAsString(product.tree);
+            list.FieldByName("NMPRODUTO").SetAsString(product.name);
+            list.FieldByName("CDPRODUTO").SetAsString(product.code);
+            list.FieldByName("IDTIPOPROD").SetAsString(product.group);
+            list.Post();
+        }
+        list.First();
+    }
+
+    // Runs Pesquisa with the reference dialog; steps act on the dialog once its modal loop runs.
+    // A dialog the steps leave open is cancelled, so that a failing test cannot hang.
+    bool search(const std::function<void(SearchDialog&)>& steps) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no search dialog was shown";
+                return;
+            }
+            ran = true;
+            steps(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the steps left the dialog open";
+                dialog->reject();
+            }
+        });
+        const bool chosen = Pesquisa(&list, "", "N", 0, 0, 0, 0, 0);
+        EXPECT_TRUE(ran);
+        return chosen;
+    }
+
+    static void type(SearchDialog& dialog, const char* text) { QTest::keyClicks(dialog.searchText(), text); }
+    static void key(SearchDialog& dialog, Qt::Key key) { QTest::keyClick(dialog.searchText(), key); }
+    static void tap(SearchDialog& dialog, const char* button) {
+        auto* found = dialog.findChild<QPushButton*>(button);
+        ASSERT_NE(found, nullptr) << button;
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+
+    std::string current(const char* field) { return list.FieldByName(field).AsString(); }
+
+    TClientDataSet list;
+};
+
+TEST_F(Search, showsTheVisibleFieldsUnderTheirDisplayLabels) {
+    search([](SearchDialog& dialog) {
+        QAbstractItemModel* model = dialog.results()->model();
+        ASSERT_EQ(model->columnCount(), 2);
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Código");
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Nome");
+        EXPECT_EQ(model->rowCount(), 6);
+        EXPECT_EQ(model->index(2, 1).data().toString(), "Açaí Grande");
+        dialog.reject();
+    });
+}
+
+TEST_F(Search, typingNarrowsByEveryWordAndEnterChoosesTheHighlightedRecord) {
+    const bool chosen = search([](SearchDialog& dialog) {
+        type(dialog, "cala");
+        EXPECT_EQ(dialog.shownCount(), 2);
+        type(dialog, " BRO");
+        EXPECT_EQ(dialog.shownCount(), 1);
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(current("CDPRODUTO"), "2001");
+}
+
+TEST_F(Search, ignoresCaseAndAccentsAndMatchesTheCodeColumnToo) {
+    search([](SearchDialog& dialog) {
+        type(dialog, "acai");
+        EXPECT_EQ(dialog.shownCount(), 1);
+        dialog.searchText()->clear();
+        type(dialog, "20");
+        EXPECT_EQ(dialog.shownCount(), 2) << "201 and 202";
+        type(dialog, "x");
+        EXPECT_EQ(dialog.shownCount(), 0);
+        key(dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "nothing to choose: Enter does nothing";
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("okButton")->isEnabled());
+        key(dialog, Qt::Key_Escape);
+    });
+}
+
+TEST_F(Search, escLeavesWithoutAChoiceAndTheCursorWhereItWas) {
+    list.SetRecNo(3);
+    const bool chosen = search([](SearchDialog& dialog) {
+        key(dialog, Qt::Key_Down);
+        key(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(list.RecNo(), 3);
+}
+
+TEST_F(Search, startsOnTheListsCurrentRecordAndArrowKeysMoveTheHighlight) {
+    list.SetRecNo(2);
+    search([](SearchDialog& dialog) {
+        EXPECT_EQ(dialog.highlightedViewRow(), 1);
+        key(dialog, Qt::Key_Down);
+        key(dialog, Qt::Key_Down);
+        EXPECT_EQ(dialog.highlightedViewRow(), 3);
+        key(dialog, Qt::Key_Up);
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(current("CDARVPROD"), "103");
+}
+
+TEST_F(Search, theOnScreenKeysTypeAndTheOkButtonChooses) {
+    const bool chosen = search([](SearchDialog& dialog) {
+        tap(dialog, "key_M");
+        tap(dialog, "key_U");
+        tap(dialog, "key_X");
+        tap(dialog, "key_backspace");
+        EXPECT_EQ(dialog.searchText()->text(), "MU");
+        EXPECT_EQ(dialog.shownCount(), 1);
+        tap(dialog, "key_clear");
+        EXPECT_EQ(dialog.shownCount(), 6);
+        tap(dialog, "key_Q");
+        tap(dialog, "key_space");
+        tap(dialog, "key_G");
+        EXPECT_EQ(dialog.searchText()->text(), "Q G");
+        tap(dialog, "okButton");
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(current("NMPRODUTO"), "Quatro Queijos Grande");
+}
+
+TEST_F(Search, theCancelButtonLeavesWithoutAChoice) {
+    EXPECT_FALSE(search([](SearchDialog& dialog) { tap(dialog, "cancelButton"); }));
+}
+
+// The caller's filter stays as it was, and the cursor rests on the chosen record of the
+// filtered view.
+TEST_F(Search, aDoubleTapChoosesWithinTheCallersFilteredView) {
+    list.SetFilter("IDTIPOPROD='2'");
+    list.SetFiltered(true);
+    const bool chosen = search([](SearchDialog& dialog) {
+        EXPECT_EQ(dialog.shownCount(), 2);
+        QTableView* results = dialog.results();
+        const QRect second = results->visualRect(results->model()->index(1, 1));
+        QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, second.center());
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(list.Filter(), "IDTIPOPROD='2'");
+    EXPECT_TRUE(list.Filtered());
+    EXPECT_EQ(list.RecordCount(), 2);
+    EXPECT_EQ(list.RecNo(), 2);
+    EXPECT_EQ(current("CDPRODUTO"), "2002");
+}
+
+TEST_F(Search, offersNothingForAnEmptyOrClosedList) {
+    list.SetFilter("IDTIPOPROD='9'");
+    list.SetFiltered(true);
+    EXPECT_FALSE(Pesquisa(&list, "", "N", 0, 0, 0, 0, 0));
+    list.Close();
+    EXPECT_FALSE(Pesquisa(&list, "", "N", 0, 0, 0, 0, 0));
+    EXPECT_FALSE(Pesquisa(nullptr, "", "N", 0, 0, 0, 0, 0));
+}
+
+}  // namespace
