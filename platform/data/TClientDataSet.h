@@ -179,6 +179,7 @@ private:
     friend class TField;
     friend class TIndexDefs;
     struct Impl;
+    void OpenPacket(std::shared_ptr<const TDataPacket> packet, bool packetIsOwn);
     std::string m_name;
     std::unique_ptr<Impl> m_impl;
     TIndexDefs m_indexDefs{*this};

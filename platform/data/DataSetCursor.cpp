@@ -1,0 +1,180 @@
+// The cursor over the view and the editing of records through it.
+
+#include <algorithm>
+
+#include "platform/data/TClientDataSet_p.h"
+
+// ---- Moving ----
+
+void TClientDataSet::First() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    d.PlaceCursorAtStart();
+    d.Notify(TDataEvent::CursorMoved);
+}
+
+void TClientDataSet::Next() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    if (d.cursor + 1 >= d.ViewSize()) {
+        d.eof = true;
+        return;
+    }
+    ++d.cursor;
+    d.bof = d.eof = false;
+    d.Notify(TDataEvent::CursorMoved);
+}
+
+void TClientDataSet::Prior() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    if (d.cursor == 0 || d.ViewSize() == 0) {
+        d.bof = true;
+        return;
+    }
+    --d.cursor;
+    d.bof = d.eof = false;
+    d.Notify(TDataEvent::CursorMoved);
+}
+
+void TClientDataSet::Last() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    const int size = d.ViewSize();
+    d.cursor = size > 0 ? size - 1 : 0;
+    d.eof = true;
+    d.bof = size == 0;
+    d.Notify(TDataEvent::CursorMoved);
+}
+
+bool TClientDataSet::Eof() const { return !m_impl->active || m_impl->eof; }
+bool TClientDataSet::Bof() const { return !m_impl->active || m_impl->bof; }
+
+bool TClientDataSet::IsEmpty() const {
+    const Impl& d = *m_impl;
+    return !d.active || (d.ViewSize() == 0 && d.state != TDataSetState::dsInsert);
+}
+
+int TClientDataSet::RecordCount() const {
+    m_impl->CheckActive();
+    return m_impl->ViewSize();
+}
+
+int TClientDataSet::RecNo() const {
+    const Impl& d = *m_impl;
+    if (!d.active || d.ViewSize() == 0 || d.state == TDataSetState::dsInsert) return 0;
+    return d.cursor + 1;
+}
+
+void TClientDataSet::SetRecNo(int recNo) {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    if (recNo < 1 || recNo > d.ViewSize())
+        throw EDatabaseError(d.Prefix() + "Record " + std::to_string(recNo) + " not found (" +
+                             std::to_string(d.ViewSize()) + " records)");
+    d.cursor = recNo - 1;
+    d.bof = d.eof = false;
+    d.Notify(TDataEvent::CursorMoved);
+}
+
+// ---- Editing ----
+
+void TClientDataSet::Insert() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    d.buffer.assign(d.packet->fields.size(), TFieldValue{});
+    d.editRow = -1;
+    d.state = TDataSetState::dsInsert;
+}
+
+void TClientDataSet::Append() { Insert(); }
+
+// Editing an empty view inserts, as the component library does.
+void TClientDataSet::Edit() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    if (d.Editing()) return;
+    if (d.ViewSize() == 0) {
+        Insert();
+        return;
+    }
+    d.editRow = d.view.RowAt(d.cursor);
+    d.buffer = d.packet->rows[static_cast<std::size_t>(d.editRow)];
+    d.state = TDataSetState::dsEdit;
+}
+
+// The stored record takes its place in the view at once: a new one in natural order goes to the
+// end, in a sorted view to its key's place (after records of equal key, which came earlier);
+// an edited one moves when its key changed. The cursor follows the record; when the filter no
+// longer shows it, the cursor stays at the position it had.
+void TClientDataSet::Post() {
+    Impl& d = *m_impl;
+    if (!d.Editing()) throw EDatabaseError(d.Prefix() + "Dataset not in edit or insert mode");
+    const bool inserting = d.state == TDataSetState::dsInsert;
+    TDataPacket& packet = d.MutablePacket();
+    int row = d.editRow;
+    if (inserting) {
+        packet.rows.push_back(std::move(d.buffer));
+        row = static_cast<int>(packet.rows.size()) - 1;
+    } else {
+        packet.rows[static_cast<std::size_t>(row)] = std::move(d.buffer);
+    }
+    d.buffer.clear();
+    d.state = TDataSetState::dsBrowse;
+    d.ContentChanged();
+
+    if (d.view.identity) {
+        d.cursor = inserting ? row : d.cursor;
+    } else {
+        int stay = d.cursor;
+        if (!inserting) d.view.rows.erase(d.view.rows.begin() + d.cursor);
+        if (d.rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) {
+            const auto place = std::lower_bound(d.view.rows.begin(), d.view.rows.end(), row,
+                                                [&](int a, int b) { return d.rule.Less(packet, a, b); });
+            stay = static_cast<int>(place - d.view.rows.begin());
+            d.view.rows.insert(place, row);
+        }
+        d.cursor = std::clamp(stay, 0, std::max(d.ViewSize() - 1, 0));
+    }
+    d.bof = d.eof = d.ViewSize() == 0;
+    d.Notify(inserting ? TDataEvent::RecordInserted : TDataEvent::RecordChanged);
+}
+
+void TClientDataSet::Cancel() {
+    Impl& d = *m_impl;
+    if (!d.Editing()) return;
+    d.buffer.clear();
+    d.state = TDataSetState::dsBrowse;
+    d.Notify(TDataEvent::CursorMoved);
+}
+
+void TClientDataSet::Delete() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    if (d.state == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (d.state == TDataSetState::dsEdit) Cancel();
+    if (d.ViewSize() == 0)
+        throw EDatabaseError(d.Prefix() + "Cannot perform this operation on an empty dataset");
+    const int row = d.view.RowAt(d.cursor);
+    TDataPacket& packet = d.MutablePacket();
+    packet.rows.erase(packet.rows.begin() + row);
+    if (!d.view.identity) {
+        d.view.rows.erase(d.view.rows.begin() + d.cursor);
+        for (int& r : d.view.rows) {
+            if (r > row) --r;
+        }
+    }
+    d.ContentChanged();
+    d.cursor = std::min(d.cursor, std::max(d.ViewSize() - 1, 0));
+    d.bof = d.eof = d.ViewSize() == 0;
+    d.Notify(TDataEvent::RecordDeleted);
+}

@@ -1,0 +1,281 @@
+// The view: filter, then order, then the cursor; and the searches and reads made through it.
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+#include "platform/data/TClientDataSet_p.h"
+#include "platform/rtl/SysUtils.h"
+
+using namespace dataset_detail;
+
+bool TViewRule::Less(const TDataPacket& packet, int a, int b) const {
+    const auto& rowA = packet.rows[static_cast<std::size_t>(a)];
+    const auto& rowB = packet.rows[static_cast<std::size_t>(b)];
+    for (const int column : sortColumns) {
+        const int order = CompareValues(rowA[static_cast<std::size_t>(column)],
+                                        rowB[static_cast<std::size_t>(column)]);
+        if (order != 0) return order < 0;
+    }
+    return a < b;
+}
+
+namespace dataset_detail {
+
+std::vector<std::string> SplitFieldNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos) end = names.size();
+        std::string name = names.substr(start, end - start);
+        const auto first = name.find_first_not_of(' ');
+        const auto last = name.find_last_not_of(' ');
+        if (first != std::string::npos) out.push_back(name.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
+TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText, bool filtered,
+                       const std::vector<std::string>& sortFields) {
+    TViewRule rule;
+    if (filtered && !filterText.empty())
+        rule.filter = TFilterExpression::Parse(filterText).Bind(packet.fields);
+    for (const std::string& name : sortFields) {
+        const int column = packet.FieldIndex(name);
+        if (column < 0) throw EDatabaseError("Field '" + name + "' not found");
+        rule.sortColumns.push_back(column);
+    }
+    return rule;
+}
+
+TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule) {
+    TDataSetView view;
+    if (rule.IsIdentity()) return view;
+    view.identity = false;
+    const int count = static_cast<int>(packet.rows.size());
+    view.rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
+    }
+    if (!rule.sortColumns.empty()) {
+        std::sort(view.rows.begin(), view.rows.end(),
+                  [&](int a, int b) { return rule.Less(packet, a, b); });
+    }
+    return view;
+}
+
+}  // namespace dataset_detail
+
+namespace {
+
+// One text per value, equal exactly when the values are, for the search cache.
+std::string LocateKey(const TFieldValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return "s" + *text;
+    if (const auto* truth = std::get_if<bool>(&value)) return *truth ? "b1" : "b0";
+    double number = 0;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) number = static_cast<double>(*integer);
+    if (const auto* real = std::get_if<double>(&value)) number = *real;
+    if (number == 0.0) number = 0.0;  // one key for -0 and 0
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, number).ptr;
+    return "n" + std::string(buf, end);
+}
+
+// The value a search compares with, in the field's own kind; none when no record can match
+// (a text that is no number, sought in a number field).
+std::optional<TFieldValue> LocateTarget(const Variant& value, const TField& field) {
+    const TFieldType type = field.DataType();
+    switch (value.kind()) {
+    case Variant::Kind::Unassigned:
+    case Variant::Kind::Null: return TFieldValue{};
+    case Variant::Kind::Text: {
+        if (IsTextType(type) || type == TFieldType::ftBlob) return TFieldValue{value.AsString()};
+        double number = 0;
+        if ((IsIntegerType(type) || IsFloatType(type)) && TryStrToFloat(value.AsString(), number))
+            return TFieldValue{number};
+        if (type == TFieldType::ftBoolean) {
+            try {
+                return TFieldValue{value.AsBoolean()};
+            } catch (const EConvertError&) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+    case Variant::Kind::Number:
+        if (IsTextType(type)) return TFieldValue{FloatToStr(value.AsFloat())};
+        if (type == TFieldType::ftBoolean) return TFieldValue{value.AsFloat() != 0.0};
+        return TFieldValue{value.AsFloat()};
+    case Variant::Kind::Boolean:
+        if (IsTextType(type)) return TFieldValue{std::string(value.AsBoolean() ? "True" : "False")};
+        return TFieldValue{value.AsBoolean()};
+    case Variant::Kind::Packet: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TClientDataSet::Impl::RebuildView(TViewRule newRule, bool keepRecord) {
+    const int keptRow = keepRecord && ViewSize() > 0 ? view.RowAt(cursor) : -1;
+    TDataSetView newView = BuildView(*packet, newRule);
+    rule = std::move(newRule);
+    view = std::move(newView);
+    ContentChanged();
+    PlaceCursorAtStart();
+    if (keptRow >= 0) {
+        const int size = ViewSize();
+        for (int pos = 0; pos < size; ++pos) {
+            if (view.RowAt(pos) == keptRow) {
+                cursor = pos;
+                bof = eof = false;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<std::string> TClientDataSet::Impl::SortFieldNames() const {
+    if (!indexName.empty()) {
+        const int index = self.m_indexDefs.IndexOf(indexName);
+        if (index < 0) throw EDatabaseError(Prefix() + "Index '" + indexName + "' not found");
+        return SplitFieldNames(self.m_indexDefs.Items(index).Fields);
+    }
+    return SplitFieldNames(indexFieldNames);
+}
+
+const std::string& TClientDataSet::Filter() const { return m_impl->filterText; }
+bool TClientDataSet::Filtered() const { return m_impl->filtered; }
+const std::string& TClientDataSet::IndexName() const { return m_impl->indexName; }
+const std::string& TClientDataSet::IndexFieldNames() const { return m_impl->indexFieldNames; }
+
+// Each view setter makes the new rule first and changes nothing when that fails (an expression
+// that does not parse, a field or index that does not exist).
+void TClientDataSet::SetFilter(const std::string& expression) {
+    Impl& d = *m_impl;
+    if (expression == d.filterText) return;
+    if (d.active && d.filtered) {
+        d.CheckBrowseMode();
+        TViewRule rule = MakeViewRule(*d.packet, expression, true, d.SortFieldNames());
+        d.filterText = expression;
+        d.RebuildView(std::move(rule), false);
+        d.Notify(TDataEvent::ViewChanged);
+        return;
+    }
+    if (!expression.empty()) TFilterExpression::Parse(expression);
+    d.filterText = expression;
+}
+
+void TClientDataSet::SetFiltered(bool filtered) {
+    Impl& d = *m_impl;
+    if (filtered == d.filtered) return;
+    if (d.active) {
+        d.CheckBrowseMode();
+        TViewRule rule = MakeViewRule(*d.packet, d.filterText, filtered, d.SortFieldNames());
+        d.filtered = filtered;
+        d.RebuildView(std::move(rule), false);
+        d.Notify(TDataEvent::ViewChanged);
+        return;
+    }
+    d.filtered = filtered;
+}
+
+void TClientDataSet::SetIndexName(const std::string& name) {
+    Impl& d = *m_impl;
+    if (!name.empty() && m_indexDefs.IndexOf(name) < 0)
+        throw EDatabaseError(d.Prefix() + "Index '" + name + "' not found");
+    if (d.active) {
+        d.CheckBrowseMode();
+        const auto fields = name.empty() ? std::vector<std::string>{}
+                                         : SplitFieldNames(m_indexDefs.Items(m_indexDefs.IndexOf(name)).Fields);
+        TViewRule rule = MakeViewRule(*d.packet, d.filterText, d.filtered, fields);
+        d.indexName = name;
+        d.indexFieldNames.clear();
+        d.RebuildView(std::move(rule), true);
+        d.Notify(TDataEvent::ViewChanged);
+        return;
+    }
+    d.indexName = name;
+    d.indexFieldNames.clear();
+}
+
+void TClientDataSet::SetIndexFieldNames(const std::string& fields) {
+    Impl& d = *m_impl;
+    if (d.active) {
+        d.CheckBrowseMode();
+        TViewRule rule = MakeViewRule(*d.packet, d.filterText, d.filtered, SplitFieldNames(fields));
+        d.indexFieldNames = fields;
+        d.indexName.clear();
+        d.RebuildView(std::move(rule), true);
+        d.Notify(TDataEvent::ViewChanged);
+        return;
+    }
+    d.indexFieldNames = fields;
+    d.indexName.clear();
+}
+
+bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    d.CheckBrowseMode();
+    const TField& field = FieldByName(fieldName);
+    const std::optional<TFieldValue> target = LocateTarget(value, field);
+    if (!target) return false;
+    const int column = field.m_column;
+    const int size = d.ViewSize();
+    const auto valueAt = [&](int pos) -> const TFieldValue& {
+        return d.packet->rows[static_cast<std::size_t>(d.view.RowAt(pos))][static_cast<std::size_t>(column)];
+    };
+
+    // A second search on the same column of an unchanged list builds a map of first positions,
+    // so repeated searches cost a lookup each; a single search stays a scan.
+    TLocateCache& cache = d.locateCache;
+    if (cache.column != column) cache = TLocateCache{column, 0, {}, -1};
+    int found = -1;
+    if (++cache.requests >= 2) {
+        if (cache.requests == 2) {
+            for (int pos = size - 1; pos >= 0; --pos) {
+                const TFieldValue& v = valueAt(pos);
+                if (std::holds_alternative<std::monostate>(v))
+                    cache.firstNull = pos;
+                else
+                    cache.firstByKey[LocateKey(v)] = pos;
+            }
+        }
+        if (std::holds_alternative<std::monostate>(*target)) {
+            found = cache.firstNull;
+        } else {
+            const auto it = cache.firstByKey.find(LocateKey(*target));
+            if (it != cache.firstByKey.end()) found = it->second;
+        }
+    } else {
+        for (int pos = 0; pos < size; ++pos) {
+            if (CompareValues(valueAt(pos), *target) == 0) {
+                found = pos;
+                break;
+            }
+        }
+    }
+    if (found < 0) return false;
+    d.cursor = found;
+    d.bof = d.eof = false;
+    d.Notify(TDataEvent::CursorMoved);
+    return true;
+}
+
+const TFieldValue& TClientDataSet::ViewValue(int viewRow, int fieldIndex) const {
+    const Impl& d = *m_impl;
+    if (viewRow < 0 || viewRow >= d.ViewSize())
+        throw EDatabaseError(d.Prefix() + "Record " + std::to_string(viewRow) + " is outside the view");
+    const TField& field = const_cast<TClientDataSet*>(this)->Fields(fieldIndex);
+    const auto column = static_cast<std::size_t>(field.m_column);
+    if (d.state == TDataSetState::dsEdit && viewRow == d.cursor) return d.buffer[column];
+    return d.packet->rows[static_cast<std::size_t>(d.view.RowAt(viewRow))][column];
+}
+
+std::string TClientDataSet::ViewText(int viewRow, int fieldIndex) const {
+    const TField& field = const_cast<TClientDataSet*>(this)->Fields(fieldIndex);
+    return ValueText(ViewValue(viewRow, fieldIndex), field.DataType());
+}

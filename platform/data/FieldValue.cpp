@@ -1,0 +1,206 @@
+// Field values: reading them as text or variants, ordering them, and making the stored form of
+// a value written to a field (checked against the field's type, width and code page).
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/data/TClientDataSet_p.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace dataset_detail {
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y)) return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+[[noreturn]] void RaiseKind(const TFieldDef& def, const char* what) {
+    throw EConvertError("Field '" + def.name + "' of type " + FieldTypeName(def.type) +
+                        " cannot hold " + what);
+}
+
+std::string DateText(double value) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(value, y, m, d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS", as ValueText writes dates and times.
+bool ParseDateTime(std::string_view text, TFieldType type, double& value) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    const std::string t(text);
+    int consumed = 0;
+    try {
+        if (type == TFieldType::ftTime) {
+            if (std::sscanf(t.c_str(), "%2d:%2d:%2d%n", &h, &mi, &s, &consumed) != 3) return false;
+            value = EncodeTime(h, mi, s, 0);
+        } else if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s,
+                               &consumed) == 6) {
+            value = EncodeDate(y, mo, d) + EncodeTime(h, mi, s, 0);
+        } else if (std::sscanf(t.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) == 3) {
+            value = EncodeDate(y, mo, d);
+        } else {
+            return false;
+        }
+    } catch (const EConvertError&) {
+        return false;
+    }
+    return consumed == static_cast<int>(t.size());
+}
+
+TFieldValue CheckedInteger(std::int64_t value, const TFieldDef& def) {
+    std::int64_t min = INT_MIN, max = INT_MAX;
+    if (def.type == TFieldType::ftSmallint) min = SHRT_MIN, max = SHRT_MAX;
+    if (def.type == TFieldType::ftLargeint) min = INT64_MIN, max = INT64_MAX;
+    if (value < min || value > max)
+        throw EConvertError("Field '" + def.name + "': " + IntToStr(value) +
+                            " is out of the range of its type " + FieldTypeName(def.type));
+    return value;
+}
+
+}  // namespace
+
+int CompareValues(const TFieldValue& a, const TFieldValue& b) {
+    const bool aNull = std::holds_alternative<std::monostate>(a);
+    const bool bNull = std::holds_alternative<std::monostate>(b);
+    if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (const auto* x = std::get_if<std::string>(&a)) {
+        if (const auto* y = std::get_if<std::string>(&b)) return x->compare(*y) < 0 ? -1 : (*x == *y ? 0 : 1);
+    }
+    const auto number = [](const TFieldValue& v, double& out) {
+        if (const auto* i = std::get_if<std::int64_t>(&v)) return out = static_cast<double>(*i), true;
+        if (const auto* d = std::get_if<double>(&v)) return out = *d, true;
+        return false;
+    };
+    if (const auto* x = std::get_if<std::int64_t>(&a)) {
+        if (const auto* y = std::get_if<std::int64_t>(&b)) return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    }
+    double x = 0, y = 0;
+    if (number(a, x) && number(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+    if (const auto* p = std::get_if<bool>(&a)) {
+        if (const auto* q = std::get_if<bool>(&b)) return *p == *q ? 0 : (*p ? 1 : -1);
+    }
+    return a.index() < b.index() ? -1 : 1;
+}
+
+std::string ValueText(const TFieldValue& value, TFieldType type) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return IntToStr(*integer);
+    if (const auto* truth = std::get_if<bool>(&value)) return *truth ? "True" : "False";
+    if (const auto* number = std::get_if<double>(&value)) {
+        switch (type) {
+        case TFieldType::ftDate: return DateText(*number);
+        case TFieldType::ftTime: return TimeToStr(*number);
+        case TFieldType::ftDateTime: {
+            const double time = std::fabs(*number - std::trunc(*number));
+            std::string out = DateText(*number);
+            if (time != 0.0) out += " " + TimeToStr(*number);
+            return out;
+        }
+        default: return FloatToStr(*number);
+        }
+    }
+    return {};
+}
+
+Variant ValueVariant(const TFieldValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return Variant(*text);
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return Variant(static_cast<double>(*integer));
+    if (const auto* number = std::get_if<double>(&value)) return Variant(*number);
+    if (const auto* truth = std::get_if<bool>(&value)) return Variant(*truth);
+    return Variant::Null();
+}
+
+void CheckText(const std::string& text, const TFieldDef& def) {
+    if (FirstNonWin1252(text)) {
+        try {
+            Utf8ToWin1252(text);
+        } catch (const EConvertError& e) {
+            throw EDatabaseError("Field '" + def.name + "': " + e.Message());
+        }
+    }
+    const int capacity = TextCapacity(def);
+    const std::size_t length = Utf8Length(text);
+    if (capacity > 0 && length > static_cast<std::size_t>(capacity))
+        throw EDatabaseError("Field '" + def.name + "' holds at most " + std::to_string(capacity) +
+                             " characters; the text '" + text + "' has " + std::to_string(length));
+}
+
+TFieldValue ValueFromText(const std::string& text, const TFieldDef& def) {
+    if (IsTextType(def.type)) {
+        CheckText(text, def);
+        return text;
+    }
+    if (def.type == TFieldType::ftBlob) return text;
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty()) return std::monostate{};
+    if (IsIntegerType(def.type)) return CheckedInteger(StrToInt(text), def);
+    if (def.type == TFieldType::ftBoolean) {
+        if (EqualsIgnoringCase(trimmed, "True")) return true;
+        if (EqualsIgnoringCase(trimmed, "False")) return false;
+        throw EConvertError("'" + text + "' is not a valid boolean value");
+    }
+    if (def.type == TFieldType::ftDate || def.type == TFieldType::ftTime ||
+        def.type == TFieldType::ftDateTime) {
+        double value = 0;
+        if (ParseDateTime(trimmed, def.type, value)) return value;
+        throw EConvertError("'" + text + "' is not a valid date and time for field '" + def.name + "'");
+    }
+    return StrToFloat(text);
+}
+
+TFieldValue ValueFromFloat(double value, const TFieldDef& def) {
+    if (!std::isfinite(value)) RaiseKind(def, "a value that is not a finite number");
+    if (IsTextType(def.type)) return ValueFromText(FloatToStr(value), def);
+    if (IsFloatType(def.type)) return value;
+    if (IsIntegerType(def.type)) {
+        if (std::fabs(value) >= 9.2e18) RaiseKind(def, "a number this large");
+        return CheckedInteger(std::llround(value), def);
+    }
+    RaiseKind(def, "a number");
+}
+
+TFieldValue ValueFromInteger(std::int64_t value, const TFieldDef& def) {
+    if (IsTextType(def.type)) return ValueFromText(IntToStr(value), def);
+    if (IsIntegerType(def.type)) return CheckedInteger(value, def);
+    if (IsFloatType(def.type)) return static_cast<double>(value);
+    RaiseKind(def, "a number");
+}
+
+TFieldValue ValueFromBoolean(bool value, const TFieldDef& def) {
+    if (def.type == TFieldType::ftBoolean) return value;
+    if (IsTextType(def.type)) return ValueFromText(value ? "True" : "False", def);
+    RaiseKind(def, "a truth value");
+}
+
+TFieldValue ValueFromVariant(const Variant& value, const TFieldDef& def) {
+    switch (value.kind()) {
+    case Variant::Kind::Unassigned:
+    case Variant::Kind::Null: return std::monostate{};
+    case Variant::Kind::Text: return ValueFromText(value.AsString(), def);
+    case Variant::Kind::Number: return ValueFromFloat(value.AsFloat(), def);
+    case Variant::Kind::Boolean: return ValueFromBoolean(value.AsBoolean(), def);
+    case Variant::Kind::Packet: break;
+    }
+    RaiseKind(def, "a packet");
+}
+
+}  // namespace dataset_detail

@@ -1,0 +1,286 @@
+// The list's content: field definitions, binding a packet to them, opening and closing, and
+// the packet it shares copy-on-write.
+
+#include <cctype>
+
+#include "platform/data/PacketXml.h"
+#include "platform/data/TClientDataSet_p.h"
+
+using namespace dataset_detail;
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// Field names match exactly, or else ignoring case, as the component library's do.
+int FindColumn(const TDataPacket& packet, const std::string& name) {
+    const int exact = packet.FieldIndex(name);
+    if (exact >= 0) return exact;
+    for (std::size_t i = 0; i < packet.fields.size(); ++i) {
+        if (EqualsIgnoringCase(packet.fields[i].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CheckUniqueNames(const std::vector<TFieldDef>& defs, const std::string& prefix) {
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].name.empty()) throw EDatabaseError(prefix + "Field name missing");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (EqualsIgnoringCase(defs[i].name, defs[j].name))
+                throw EDatabaseError(prefix + "Duplicate field name '" + defs[i].name + "'");
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Impl helpers used everywhere ----
+
+TDataPacket& TClientDataSet::Impl::MutablePacket() {
+    if (!packetIsOwn || packet.use_count() > 1) {
+        packet = std::make_shared<TDataPacket>(*packet);
+        packetIsOwn = true;
+    }
+    // The object was created above as a non-const TDataPacket and no one else holds it.
+    return const_cast<TDataPacket&>(*packet);
+}
+
+void TClientDataSet::Impl::Notify(TDataEvent event) {
+    // A copy, so that listeners may subscribe or unsubscribe while being told; one that was
+    // unsubscribed meanwhile is skipped.
+    std::vector<std::pair<int, TListener>> copy(listeners.begin(), listeners.end());
+    for (const auto& [id, listener] : copy) {
+        if (listeners.count(id)) listener(event);
+    }
+}
+
+void TClientDataSet::Impl::SetValue(int column, TFieldValue value) {
+    if (!Editing()) throw EDatabaseError(Prefix() + "Dataset not in edit or insert mode");
+    buffer[static_cast<std::size_t>(column)] = std::move(value);
+}
+
+const TFieldValue& TClientDataSet::Impl::CurrentValue(int column) const {
+    static const TFieldValue null;
+    if (!active || column < 0) return null;
+    if (Editing()) return buffer[static_cast<std::size_t>(column)];
+    if (ViewSize() == 0) return null;
+    return packet->rows[static_cast<std::size_t>(view.RowAt(cursor))][static_cast<std::size_t>(column)];
+}
+
+void TClientDataSet::Impl::CheckBrowseMode() {
+    if (Editing()) self.Post();
+}
+
+void TClientDataSet::Impl::CheckActive() const {
+    if (!active) throw EDatabaseError(Prefix() + "Cannot perform this operation on a closed dataset");
+}
+
+std::string TClientDataSet::Impl::Prefix() const {
+    return self.m_name.empty() ? std::string() : self.m_name + ": ";
+}
+
+void TClientDataSet::Impl::PlaceCursorAtStart() {
+    cursor = 0;
+    bof = true;
+    eof = ViewSize() == 0;
+}
+
+// ---- Construction and definitions ----
+
+TClientDataSet::TClientDataSet() : m_impl(std::make_unique<Impl>(*this)) {}
+TClientDataSet::TClientDataSet(std::string name) : m_name(std::move(name)), m_impl(std::make_unique<Impl>(*this)) {}
+TClientDataSet::~TClientDataSet() = default;
+
+void TClientDataSet::AddFieldDef(const TFieldDef& def) {
+    std::vector<TFieldDef> defs = m_impl->hasOwnDefs ? m_impl->ownDefs : std::vector<TFieldDef>{};
+    defs.push_back(def);
+    SetFieldDefs(defs);
+}
+
+void TClientDataSet::SetFieldDefs(const std::vector<TFieldDef>& defs) {
+    Impl& d = *m_impl;
+    if (d.active) throw EDatabaseError(d.Prefix() + "Cannot perform this operation on an open dataset");
+    CheckUniqueNames(defs, d.Prefix());
+    d.ownDefs = defs;
+    d.hasOwnDefs = !defs.empty();
+    d.fields.clear();
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        d.fields.push_back(std::unique_ptr<TField>(new TField(*this, defs[i], static_cast<int>(i), -1)));
+}
+
+const std::vector<TFieldDef>& TClientDataSet::FieldDefs() const {
+    return m_impl->hasOwnDefs ? m_impl->ownDefs : m_impl->packetDefs;
+}
+
+// ---- Content ----
+
+// Binds the packet, makes its view and only then replaces what the list held, so a packet that
+// does not fit (a missing field, a type that differs, a filter or index it cannot serve) leaves
+// the list as it was.
+void TClientDataSet::OpenPacket(std::shared_ptr<const TDataPacket> packet, bool packetIsOwn) {
+    Impl& d = *m_impl;
+    std::vector<int> columns;
+    std::vector<TFieldDef> packetDefs;
+    if (d.hasOwnDefs) {
+        for (const TFieldDef& def : d.ownDefs) {
+            const int column = FindColumn(*packet, def.name);
+            if (column < 0) throw EDatabaseError(d.Prefix() + "Field '" + def.name + "' not found");
+            const TPacketField& field = packet->fields[static_cast<std::size_t>(column)];
+            if (!TypesCompatible(def.type, field.type))
+                throw EDatabaseError(d.Prefix() + "Type mismatch for field '" + def.name +
+                                     "', expecting: " + FieldTypeName(def.type) +
+                                     " actual: " + FieldTypeName(field.type));
+            columns.push_back(column);
+        }
+    } else {
+        for (std::size_t i = 0; i < packet->fields.size(); ++i) {
+            packetDefs.push_back(DefFromPacketField(packet->fields[i]));
+            columns.push_back(static_cast<int>(i));
+        }
+        CheckUniqueNames(packetDefs, d.Prefix());
+    }
+    TViewRule rule = MakeViewRule(*packet, d.filterText, d.filtered, d.SortFieldNames());
+    TDataSetView view = BuildView(*packet, rule);
+
+    // Nothing below throws.
+    d.state = TDataSetState::dsBrowse;
+    d.buffer.clear();
+    d.packet = std::move(packet);
+    d.packetIsOwn = packetIsOwn;
+    d.active = true;
+    if (!d.hasOwnDefs) {
+        // Fields taken from packets stay the same objects while the packets' layouts agree, so
+        // references to them outlive a reload of the same kind of packet.
+        bool sameLayout = d.fields.size() == packetDefs.size();
+        for (std::size_t i = 0; sameLayout && i < packetDefs.size(); ++i)
+            sameLayout = d.fields[i]->m_def.name == packetDefs[i].name && d.fields[i]->m_def.type == packetDefs[i].type;
+        if (!sameLayout) {
+            d.fields.clear();
+            for (std::size_t i = 0; i < packetDefs.size(); ++i)
+                d.fields.push_back(std::unique_ptr<TField>(new TField(*this, packetDefs[i], static_cast<int>(i), -1)));
+        }
+        d.packetDefs = std::move(packetDefs);
+    }
+    for (std::size_t i = 0; i < d.fields.size(); ++i) d.fields[i]->m_column = columns[i];
+    d.rule = std::move(rule);
+    d.view = std::move(view);
+    d.ContentChanged();
+    d.PlaceCursorAtStart();
+    d.Notify(TDataEvent::ViewChanged);
+}
+
+void TClientDataSet::CreateDataSet() {
+    Impl& d = *m_impl;
+    const std::vector<TFieldDef>& defs = FieldDefs();
+    if (defs.empty()) throw EDatabaseError(d.Prefix() + "Field definitions required");
+    auto packet = std::make_shared<TDataPacket>();
+    for (const TFieldDef& def : defs) packet->fields.push_back(PacketFieldFromDef(def));
+    OpenPacket(std::move(packet), true);
+}
+
+bool TClientDataSet::Active() const { return m_impl->active; }
+
+void TClientDataSet::SetActive(bool active) {
+    Impl& d = *m_impl;
+    if (active == d.active) return;
+    if (active) throw EDatabaseError(d.Prefix() + "Missing data provider or data packet");
+    d.state = TDataSetState::dsInactive;
+    d.buffer.clear();
+    d.active = false;
+    d.packet.reset();
+    d.packetIsOwn = false;
+    d.rule = TViewRule{};
+    d.view = TDataSetView{};
+    d.ContentChanged();
+    d.PlaceCursorAtStart();
+    for (auto& field : d.fields) field->m_column = -1;
+    d.Notify(TDataEvent::ViewChanged);
+}
+
+TDataSetState TClientDataSet::State() const { return m_impl->state; }
+
+TDataPacketPtr TClientDataSet::Data() const {
+    m_impl->CheckActive();
+    return m_impl->packet;
+}
+
+void TClientDataSet::SetData(TDataPacketPtr packet) {
+    if (!packet) {
+        Close();
+        return;
+    }
+    OpenPacket(std::move(packet), false);
+}
+
+void TClientDataSet::SetData(const Variant& packet) {
+    if (packet.IsNull() || packet.IsUnassigned()) {
+        Close();
+        return;
+    }
+    SetData(packet.AsPacket());
+}
+
+void TClientDataSet::LoadFromFile(const std::string& fileName) { SetData(LoadPacketFile(fileName)); }
+
+void TClientDataSet::SaveToFile(const std::string& fileName) const {
+    m_impl->CheckActive();
+    SavePacketFile(*m_impl->packet, fileName);
+}
+
+void TClientDataSet::EmptyDataSet() {
+    Impl& d = *m_impl;
+    d.CheckActive();
+    auto empty = std::make_shared<TDataPacket>();
+    empty->fields = d.packet->fields;
+    empty->params = d.packet->params;
+    d.state = TDataSetState::dsBrowse;
+    d.buffer.clear();
+    d.packet = std::move(empty);
+    d.packetIsOwn = true;
+    d.view = BuildView(*d.packet, d.rule);
+    d.ContentChanged();
+    d.PlaceCursorAtStart();
+    d.Notify(TDataEvent::ViewChanged);
+}
+
+// ---- Fields ----
+
+TField* TClientDataSet::FindField(const std::string& name) {
+    for (auto& field : m_impl->fields) {
+        if (field->FieldName() == name) return field.get();
+    }
+    for (auto& field : m_impl->fields) {
+        if (EqualsIgnoringCase(field->FieldName(), name)) return field.get();
+    }
+    return nullptr;
+}
+
+TField& TClientDataSet::FieldByName(const std::string& name) {
+    if (TField* field = FindField(name)) return *field;
+    throw EDatabaseError(m_impl->Prefix() + "Field '" + name + "' not found");
+}
+
+TField& TClientDataSet::Fields(int index) {
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError(m_impl->Prefix() + "List index out of bounds (" + std::to_string(index) + ")");
+    return *m_impl->fields[static_cast<std::size_t>(index)];
+}
+
+int TClientDataSet::FieldCount() const { return static_cast<int>(m_impl->fields.size()); }
+
+// ---- Notifications ----
+
+int TClientDataSet::Subscribe(TListener listener) {
+    const int id = m_impl->nextSubscription++;
+    m_impl->listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void TClientDataSet::Unsubscribe(int subscription) { m_impl->listeners.erase(subscription); }

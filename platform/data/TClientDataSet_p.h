@@ -1,0 +1,132 @@
+#pragma once
+// The list's private state, shared by its implementation files.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/FilterExpression.h"
+#include "platform/data/TClientDataSet.h"
+
+// The records shown, in view order, as row numbers of the packet. With neither filter nor
+// order the view is the natural order itself and holds no vector, so that taking a packet of
+// any size costs nothing here.
+struct TDataSetView {
+    bool identity = true;
+    std::vector<int> rows;
+
+    int Size(const TDataPacket& packet) const {
+        return identity ? static_cast<int>(packet.rows.size()) : static_cast<int>(rows.size());
+    }
+    int RowAt(int viewPos) const { return identity ? viewPos : rows[static_cast<std::size_t>(viewPos)]; }
+};
+
+// How the view is made from a packet: the bound filter (when filtering) and the sort columns.
+struct TViewRule {
+    std::optional<TBoundFilter> filter;
+    std::vector<int> sortColumns;  // packet columns; empty: natural order
+
+    bool IsIdentity() const { return !filter && sortColumns.empty(); }
+    bool Accepts(const TDataPacket::Row& row) const { return !filter || filter->Matches(row); }
+    // Strict order of two packet rows: by the sort columns, then by natural position, which
+    // makes every sort stable and every record's place unique.
+    bool Less(const TDataPacket& packet, int a, int b) const;
+};
+
+// The first view position of each value of one column, built on demand for repeated searches
+// and dropped at every change of content or view.
+struct TLocateCache {
+    int column = -1;
+    int requests = 0;
+    std::unordered_map<std::string, int> firstByKey;
+    int firstNull = -1;
+};
+
+struct TClientDataSet::Impl {
+    explicit Impl(TClientDataSet& owner) : self(owner) {}
+    TClientDataSet& self;
+
+    // Definitions: the list's own, or (without them) those taken from the last packet.
+    std::vector<TFieldDef> ownDefs;
+    std::vector<TFieldDef> packetDefs;
+    bool hasOwnDefs = false;
+    std::vector<std::unique_ptr<TField>> fields;
+
+    // Content. The packet is shared with whoever took Data() or gave it to SetData; the first
+    // write clones it unless this list alone holds an object it created itself.
+    std::shared_ptr<const TDataPacket> packet;
+    bool packetIsOwn = false;
+    bool active = false;
+    TDataSetState state = TDataSetState::dsInactive;
+
+    // View and cursor.
+    std::string filterText;
+    bool filtered = false;
+    std::string indexName;
+    std::string indexFieldNames;
+    TViewRule rule;
+    TDataSetView view;
+    int cursor = 0;  // view position; meaningful when the view is not empty
+    bool bof = true;
+    bool eof = true;
+
+    // Editing: the record being edited or inserted, and its packet row (-1 for a new one).
+    TDataPacket::Row buffer;
+    int editRow = -1;
+
+    TLocateCache locateCache;
+
+    std::map<int, TListener> listeners;
+    int nextSubscription = 1;
+
+    TDataPacket& MutablePacket();
+    void Notify(TDataEvent event);
+    // Writes a field of the record being edited; EDatabaseError outside edit and insert.
+    void SetValue(int column, TFieldValue value);
+    // Makes the view again after a change of rule; keepRecord keeps the cursor on its record
+    // when that record is still shown, otherwise the cursor goes to the first record.
+    void RebuildView(TViewRule rule, bool keepRecord);
+    void CheckBrowseMode();  // posts a pending edit, as every move and view change does
+    void CheckActive() const;
+    std::string Prefix() const;  // "name: " for messages, or nothing for an unnamed list
+    std::vector<std::string> SortFieldNames() const;
+    void PlaceCursorAtStart();
+    int ViewSize() const { return packet ? view.Size(*packet) : 0; }
+    bool Editing() const { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
+    const TFieldValue& CurrentValue(int column) const;
+    void ContentChanged() { locateCache = TLocateCache{}; }
+};
+
+namespace dataset_detail {
+
+// Field types and their packet form.
+TPacketField PacketFieldFromDef(const TFieldDef& def);
+TFieldDef DefFromPacketField(const TPacketField& field);
+bool TypesCompatible(TFieldType own, TFieldType packet);
+const char* FieldTypeName(TFieldType type);
+int TextCapacity(const TFieldDef& def);  // characters a text field holds; 0: no limit
+bool IsTextType(TFieldType type);
+bool IsIntegerType(TFieldType type);
+bool IsFloatType(TFieldType type);  // floats, money, BCD, dates and times
+
+// Values.
+int CompareValues(const TFieldValue& a, const TFieldValue& b);
+std::string ValueText(const TFieldValue& value, TFieldType type);
+Variant ValueVariant(const TFieldValue& value);
+// The stored form of a variant for a field of the given definition, checked as a write is.
+TFieldValue ValueFromVariant(const Variant& value, const TFieldDef& def);
+TFieldValue ValueFromText(const std::string& text, const TFieldDef& def);
+TFieldValue ValueFromFloat(double value, const TFieldDef& def);
+TFieldValue ValueFromInteger(std::int64_t value, const TFieldDef& def);
+TFieldValue ValueFromBoolean(bool value, const TFieldDef& def);
+void CheckText(const std::string& text, const TFieldDef& def);
+
+// The view.
+TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText, bool filtered,
+                       const std::vector<std::string>& sortFields);
+TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule);
+std::vector<std::string> SplitFieldNames(const std::string& names);
+
+}  // namespace dataset_detail

@@ -1,0 +1,131 @@
+// A field of a list: its definition and the value it has in the current record.
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+#include "platform/data/TClientDataSet_p.h"
+#include "platform/rtl/SysUtils.h"
+
+using namespace dataset_detail;
+
+namespace {
+
+constexpr int DefaultNumberDisplayWidth = 10;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TField::TField(TClientDataSet& owner, TFieldDef def, int index, int packetColumn)
+    : m_owner(owner), m_def(std::move(def)), m_index(index), m_column(packetColumn) {}
+
+const std::string& TField::DisplayLabel() const {
+    return m_def.displayLabel.empty() ? m_def.name : m_def.displayLabel;
+}
+
+void TField::SetDisplayLabel(const std::string& label) {
+    if (m_def.displayLabel == label) return;
+    m_def.displayLabel = label;
+    m_owner.m_impl->Notify(TDataEvent::ViewChanged);
+}
+
+int TField::DisplayWidth() const {
+    if (m_def.displayWidth > 0) return m_def.displayWidth;
+    if (IsTextType(m_def.type)) return TextCapacity(m_def) > 0 ? TextCapacity(m_def) : DefaultNumberDisplayWidth;
+    return DefaultNumberDisplayWidth;
+}
+
+void TField::SetDisplayWidth(int width) {
+    if (m_def.displayWidth == width) return;
+    m_def.displayWidth = width;
+    m_owner.m_impl->Notify(TDataEvent::ViewChanged);
+}
+
+void TField::SetVisible(bool visible) {
+    if (m_def.visible == visible) return;
+    m_def.visible = visible;
+    m_owner.m_impl->Notify(TDataEvent::ViewChanged);
+}
+
+bool TField::IsNull() const {
+    return std::holds_alternative<std::monostate>(m_owner.m_impl->CurrentValue(m_column));
+}
+
+std::string TField::AsString() const {
+    return ValueText(m_owner.m_impl->CurrentValue(m_column), m_def.type);
+}
+
+double TField::AsFloat() const {
+    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    if (const auto* number = std::get_if<double>(&value)) return *number;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
+    if (const auto* text = std::get_if<std::string>(&value)) return StrToFloat(*text);
+    if (std::holds_alternative<bool>(value))
+        throw EConvertError("Field '" + m_def.name + "' of type Boolean cannot be read as a number");
+    return 0.0;
+}
+
+int TField::AsInteger() const {
+    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    if (const auto* text = std::get_if<std::string>(&value)) return StrToInt(*text);
+    const double number = AsFloat();
+    const double rounded = std::round(number);
+    if (rounded < INT_MIN || rounded > INT_MAX)
+        throw EConvertError("Field '" + m_def.name + "': " + FloatToStr(number) +
+                            " is not a valid integer value");
+    return static_cast<int>(rounded);
+}
+
+bool TField::AsBoolean() const {
+    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    if (const auto* truth = std::get_if<bool>(&value)) return *truth;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (EqualsIgnoringCase(*text, "True")) return true;
+        if (EqualsIgnoringCase(*text, "False")) return false;
+        throw EConvertError("'" + *text + "' is not a valid boolean value");
+    }
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer != 0;
+    if (const auto* number = std::get_if<double>(&value)) return *number != 0.0;
+    return false;
+}
+
+TDateTime TField::AsDateTime() const {
+    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    if (std::holds_alternative<std::monostate>(value)) return 0.0;
+    if (const auto* number = std::get_if<double>(&value)) return *number;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        TFieldDef asDateTime = m_def;
+        asDateTime.type = TFieldType::ftDateTime;
+        return std::get<double>(ValueFromText(*text, asDateTime));
+    }
+    throw EConvertError("Field '" + m_def.name + "' of type " + FieldTypeName(m_def.type) +
+                        " cannot be read as a date and time");
+}
+
+Variant TField::Value() const { return ValueVariant(m_owner.m_impl->CurrentValue(m_column)); }
+
+void TField::SetAsString(const std::string& text) { m_owner.m_impl->SetValue(m_column, ValueFromText(text, m_def)); }
+void TField::SetAsFloat(double value) { m_owner.m_impl->SetValue(m_column, ValueFromFloat(value, m_def)); }
+void TField::SetAsInteger(int value) { m_owner.m_impl->SetValue(m_column, ValueFromInteger(value, m_def)); }
+void TField::SetAsBoolean(bool value) { m_owner.m_impl->SetValue(m_column, ValueFromBoolean(value, m_def)); }
+
+void TField::SetAsDateTime(TDateTime value) {
+    if (!IsFloatType(m_def.type) && !IsTextType(m_def.type))
+        throw EConvertError("Field '" + m_def.name + "' of type " + FieldTypeName(m_def.type) +
+                            " cannot hold a date and time");
+    if (IsTextType(m_def.type)) {
+        m_owner.m_impl->SetValue(m_column, ValueFromText(ValueText(value, TFieldType::ftDateTime), m_def));
+        return;
+    }
+    m_owner.m_impl->SetValue(m_column, ValueFromFloat(value, m_def));
+}
+
+void TField::Clear() { m_owner.m_impl->SetValue(m_column, std::monostate{}); }
