@@ -176,8 +176,17 @@ void TDBSortGrid::SetDataSource(TDataSource* source) {
     if (m_dataSource) m_dataSource->UnsubscribeDataSetChange(m_impl->sourceSubscription);
     m_dataSource = source;
     m_impl->sourceSubscription = 0;
-    if (m_dataSource) m_impl->sourceSubscription = m_dataSource->SubscribeDataSetChange([this] { bindList(); });
+    if (m_dataSource) m_impl->sourceSubscription = m_dataSource->SubscribeDataSetChange([this] { sourceChanged(); });
     bindList();
+}
+
+void TDBSortGrid::sourceChanged() {
+    if (!m_dataSource->Destroying()) return bindList();
+    // Neither the source nor its list may be asked anything any more.
+    m_dataSource = nullptr;
+    m_impl->list = nullptr;
+    m_impl->listSubscription = 0;
+    listChanged(TDataEvent::ViewChanged);
 }
 
 void TDBSortGrid::bindList() {

@@ -74,6 +74,7 @@ protected:
 private:
     friend class TSortGridModel;
     void bindList();
+    void sourceChanged();
     void listChanged(TDataEvent event);
     void applyColumns();
 

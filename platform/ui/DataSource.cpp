@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+TDataSource::~TDataSource() {
+    m_destroying = true;
+    tellListeners();
+}
+
 void TDataSource::SetDataSet(TClientDataSet* dataSet) {
     if (dataSet == m_dataSet) return;
     m_dataSet = dataSet;
+    tellListeners();
+}
+
+void TDataSource::tellListeners() {
     const auto listeners = m_listeners;  // a listener may unsubscribe while told
     for (const auto& listener : listeners) listener.second();
 }

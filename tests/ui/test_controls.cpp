@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QFontInfo>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/QtConvert_p.h"
+
+namespace {
+
+TEST(ColorTest, windowsColourNumbersBecomeRgb) {
+    const std::vector<std::pair<TColor, std::uint32_t>> cases = {
+        {clBlack, 0x000000}, {clWhite, 0xFFFFFF}, {clNavy, 0x000080}, {clGray, 0x808080},
+        {clSilver, 0xC0C0C0}, {2907084, 0xCC5B2C}, {6610210, 0x22DD64}, {13421772, 0xCCCCCC},
+        {clWindow, 0xFFFFFF}, {clWindowText, 0x000000}, {clBtnFace, 0xF0F0F0},
+    };
+    for (const auto& [color, rgb] : cases) EXPECT_EQ(ColorToRGB(color), rgb) << std::hex << color;
+}
+
+TEST(FontTest, familiesTheScreensNameResolveToTheirInstalledEquivalents) {
+    const std::vector<std::pair<std::string, QString>> cases = {
+        {"Arial", "Liberation Sans"}, {"Tahoma", "Tahoma"}, {"MS Sans Serif", "MS Sans Serif"}};
+    for (const auto& [name, family] : cases) {
+        TFont font;
+        font.Name = name;
+        font.Height = 19;
+        const QFont qfont = toQFont(font);
+        EXPECT_EQ(QFontInfo(qfont).family(), family) << name;
+        EXPECT_EQ(qfont.pixelSize(), 19);
+    }
+}
+
+class LabelTest : public testing::Test {
+protected:
+    LabelTest() : form(nullptr) {
+        label = new TLabel(&form);
+        label->SetParent(&form);
+        TFont font;
+        font.Name = "Tahoma";
+        font.Height = 19;
+        font.Bold = true;
+        label->SetFont(font);
+        label->SetBounds(84, 81, 10, 10);
+    }
+    TForm form;
+    TLabel* label;
+};
+
+TEST_F(LabelTest, autoSizedLabelGrowsToTheRightWithItsText) {
+    label->SetCaption("1");
+    const int oneWide = label->Width();
+    label->SetCaption("1234");
+    EXPECT_GT(label->Width(), oneWide);
+    EXPECT_EQ(label->Left(), 84);
+    EXPECT_EQ(label->Top(), 81);
+    EXPECT_GT(label->Height(), 0);
+    label->SetCaption("");
+    EXPECT_EQ(label->Width(), 0);
+    EXPECT_EQ(label->Left(), 84);
+}
+
+TEST_F(LabelTest, rightJustifiedAutoSizedLabelKeepsItsRightEdge) {
+    label->SetAlignment(TAlignment::taRightJustify);
+    label->SetCaption("Tav52817");
+    const int right = label->Left() + label->Width();
+    label->SetCaption("TAV52817 1.0 2024-01-01");
+    EXPECT_EQ(label->Left() + label->Width(), right);
+    EXPECT_LT(label->Left(), right - label->Width() + 1);
+}
+
+TEST_F(LabelTest, fixedSizeLabelKeepsItsBounds) {
+    label->SetAutoSize(false);
+    label->SetBounds(6, 5, 685, 23);
+    label->SetCaption("Pizzas grandes");
+    EXPECT_EQ(label->Width(), 685);
+    EXPECT_EQ(label->Height(), 23);
+}
+
+TEST(ShapeTest, drawsItsFillInsideAnOutlineOfThePenWidth) {
+    TForm form(nullptr);
+    auto* shape = new TShape(&form);
+    shape->SetParent(&form);
+    shape->SetBounds(0, 0, 40, 30);
+    shape->SetBrushColor(clWhite);
+    shape->SetPen({2907084, 2});
+    const QImage image = shape->widget()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0xCC5B2C));
+    EXPECT_EQ(image.pixelColor(1, 15), QColor(0xCC5B2C));
+    EXPECT_EQ(image.pixelColor(2, 15), QColor(0xFFFFFF));
+    EXPECT_EQ(image.pixelColor(39, 29), QColor(0xCC5B2C));
+    EXPECT_EQ(image.pixelColor(20, 15), QColor(0xFFFFFF));
+}
+
+TEST(PanelTest, clipsWhatItsChildrenDrawOutsideIt) {
+    TForm form(nullptr);
+    form.SetClientSize(100, 100);
+    form.SetColor(clWhite);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(10, 10, 30, 30);
+    auto* shape = new TShape(&form);
+    shape->SetParent(panel);
+    shape->SetBounds(0, 0, 80, 80);
+    shape->SetBrushColor(clNavy);
+    shape->SetPen({clNavy, 1});
+    form.SetVisible(true);
+    const QImage image = form.widget()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(0x000080));
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(0xFFFFFF));
+}
+
+TEST(FormTest, isBorderlessOfFixedSize) {
+    TForm form(nullptr);
+    form.SetClientSize(809, 591);
+    EXPECT_EQ(form.ClientWidth(), 809);
+    EXPECT_EQ(form.ClientHeight(), 591);
+    EXPECT_TRUE(form.widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(form.widget()->minimumSize(), form.widget()->maximumSize());
+    EXPECT_FALSE(form.Showing());
+}
+
+TEST(FormTest, creationHandlerRunsThroughTheDispatcher) {
+    TForm form(nullptr);
+    int created = 0;
+    form.SetOnCreate([&](TObject* sender) {
+        EXPECT_EQ(sender, &form);
+        ++created;
+        Abort();
+    });
+    EXPECT_NO_THROW(form.DoCreate());
+    EXPECT_EQ(created, 1);
+}
+
+TEST(FormTest, showModalRunsUntilAPostedCloseAndCentresTheForm) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    bool showingWhileModal = false;
+    QTimer::singleShot(0, [&] {
+        showingWhileModal = form.Showing();
+        form.Close();
+    });
+    EXPECT_EQ(form.ShowModal(), TModalResult::mrCancel);
+    EXPECT_TRUE(showingWhileModal);
+    EXPECT_FALSE(form.Showing());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form.widget()->geometry().center(), screen.center());
+}
+
+TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {
+    TForm form(nullptr);
+    form.SetKeyPreview(true);
+    form.SetOnKeyDown([&](TObject*, WORD& key, TShiftState) {
+        if (key == VK_ESCAPE) form.Close();
+    });
+    QTimer::singleShot(0, [&] { SendMessageA(&form, WM_KEYDOWN, VK_ESCAPE, 0); });
+    form.ShowModal();
+    EXPECT_FALSE(form.Showing());
+}
+
+TEST(KeyStateTest, sourceReplacesTheKeyboardUntilCleared) {
+    SetKeyStateSource([](int key) -> short { return key == VK_CAPITAL ? 1 : 0; });
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+    SetKeyStateSource({});
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);  // no X display under the offscreen platform
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+struct ShownDialog {
+    std::string text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+};
+
+class DispatchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageDlgHandler([this](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+            shown.push_back({text, type, buttons});
+            return mrOk;
+        });
+    }
+    void TearDown() override { SetMessageDlgHandler({}); }
+    std::vector<ShownDialog> shown;
+};
+
+TEST_F(DispatchTest, silentAbortShowsNothingAndEndsTheHandler) {
+    bool reachedAfterAbort = false;
+    Application().Dispatch([&] {
+        Abort();
+        reachedAfterAbort = true;
+    });
+    EXPECT_FALSE(reachedAfterAbort);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(DispatchTest, errorsAreShownAsErrorWithOkAndDoNotEscape) {
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[] { throw Exception("Produto não encontrado."); }, "Produto não encontrado."},
+        {[] { throw EConvertError("'x' is not a valid integer value"); }, "'x' is not a valid integer value"},
+        {[] { throw std::runtime_error("disk full"); }, "disk full"},
+        {[] { throw 42; }, "An unknown error occurred."},
+    };
+    for (const auto& [raise, message] : cases) {
+        shown.clear();
+        EXPECT_NO_THROW(Application().Dispatch(raise));
+        ASSERT_EQ(shown.size(), 1u) << message;
+        EXPECT_EQ(shown[0].text, message);
+        EXPECT_EQ(shown[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(shown[0].buttons, TMsgDlgButtons{mbOK});
+    }
+}
+
+TEST_F(DispatchTest, aFailingErrorDialogDoesNotEscapeEither) {
+    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
+        throw std::runtime_error("no dialog");
+    });
+    EXPECT_NO_THROW(Application().Dispatch([] { throw Exception("x"); }));
+}
+
+TEST_F(DispatchTest, messageDialogSeamReceivesItsArgumentsAndAnswers) {
+    int helpSeen = -1;
+    SetMessageDlgHandler([&](const std::string&, TMsgDlgType, TMsgDlgButtons, int help) {
+        helpSeen = help;
+        return mrNo;
+    });
+    EXPECT_EQ(MessageDlg("Apagar?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 7), mrNo);
+    EXPECT_EQ(helpSeen, 7);
+}
+
+TEST_F(DispatchTest, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoesOn) {
+    TForm form(nullptr);
+    form.SetOnKeyDown([](TObject*, WORD&, TShiftState) { throw Exception("inner"); });
+    bool callerWentOn = false;
+    Application().Dispatch([&] {
+        SendMessageA(&form, WM_KEYDOWN, VK_RETURN, 0);
+        callerWentOn = true;
+    });
+    EXPECT_TRUE(callerWentOn);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "inner");
+}
+
+TEST_F(DispatchTest, clickRunsTheHandlerThroughTheDispatcherOnlyWhenEnabled) {
+    TForm form(nullptr);
+    int clicks = 0;
+    form.SetOnClick([&](TObject* sender) {
+        EXPECT_EQ(sender, &form);
+        ++clicks;
+        throw Exception("shown, not thrown");
+    });
+    EXPECT_NO_THROW(form.Click());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shown.size(), 1u);
+    form.SetEnabled(false);
+    form.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
