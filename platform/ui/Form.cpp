@@ -55,12 +55,11 @@ TModalResult TForm::ShowModal() {
     QWidget* window = widget();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+        window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
     }
     window->setWindowModality(Qt::ApplicationModal);
     m_modal->closed = false;
     SetVisible(true);
-    window->raise();
     window->activateWindow();
     QEventLoop loop;
     m_modal->loop = &loop;

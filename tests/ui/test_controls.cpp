@@ -149,7 +149,8 @@ TEST(FormTest, showModalRunsUntilAPostedCloseAndCentresTheForm) {
     EXPECT_TRUE(showingWhileModal);
     EXPECT_FALSE(form.Showing());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(form.widget()->geometry().center(), screen.center());
+    EXPECT_EQ(form.Left(), screen.left() + (screen.width() - 300) / 2);
+    EXPECT_EQ(form.Top(), screen.top() + (screen.height() - 200) / 2);
 }
 
 TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {

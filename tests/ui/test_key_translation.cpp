@@ -58,10 +58,11 @@ TEST_F(KeyTranslationTest, qtKeysBecomeWindowsKeyCodesAndCharacters) {
         {Qt::Key_Escape, Qt::NoModifier, "\x1b", VK_ESCAPE, none, {27}},
         {Qt::Key_Backspace, Qt::NoModifier, "\b", VK_BACK, none, {8}},
         {Qt::Key_Delete, Qt::NoModifier, "\x7f", VK_DELETE, none, {}},
-        {Qt::Key_Shift, Qt::ShiftModifier, "", VK_SHIFT, shift, {}},
+        // A modifier key's own press reports its modifier (Qt adds it, as Windows does).
+        {Qt::Key_Shift, Qt::NoModifier, "", VK_SHIFT, shift, {}},
         {Qt::Key_CapsLock, Qt::NoModifier, "", VK_CAPITAL, none, {}},
-        {Qt::Key_Alt, Qt::AltModifier, "", VK_MENU, TShiftState::AltOnly(), {}},
-        {Qt::Key_Control, Qt::ControlModifier, "", VK_CONTROL, TShiftState::CtrlOnly(), {}},
+        {Qt::Key_Alt, Qt::NoModifier, "", VK_MENU, TShiftState::AltOnly(), {}},
+        {Qt::Key_Control, Qt::NoModifier, "", VK_CONTROL, TShiftState::CtrlOnly(), {}},
         {Qt::Key_Up, Qt::NoModifier, "", VK_UP, none, {}},
         {Qt::Key_Down, Qt::NoModifier, "", VK_DOWN, none, {}},
         {Qt::Key_Left, Qt::NoModifier, "", VK_LEFT, none, {}},
@@ -98,7 +99,7 @@ TEST_F(KeyTranslationTest, qtKeysBecomeWindowsKeyCodesAndCharacters) {
 }
 
 TEST_F(KeyTranslationTest, eachAutoRepeatedKeyDownIsDelivered) {
-    press(Qt::Key_Shift, Qt::ShiftModifier, "");
+    press(Qt::Key_Shift, Qt::NoModifier, "");
     press(Qt::Key_Shift, Qt::ShiftModifier, "", true);
     press(Qt::Key_Shift, Qt::ShiftModifier, "", true);
     press(Qt::Key_B, Qt::NoModifier, "b", true);
