@@ -11,7 +11,7 @@ using namespace filterexpr;
 namespace {
 
 // Deeper nesting than any real filter; it bounds the recursion of parsing, evaluating and freeing.
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 1000;  // parser levels: four per parenthesis
 
 enum class TokenKind { End, Name, Text, Number, LeftParen, RightParen, Operator, And, Or, Not, Is, Null };
 

@@ -1,0 +1,111 @@
+// Packet files: loading, and saving that never leaves a half-written or lost file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/data/PacketXml.h"
+#include "platform/rtl/Exception.h"
+#include "test_packet_support.h"
+
+using packettest::Field;
+using packettest::SamePacket;
+
+namespace {
+
+class PacketFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tav-packet-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    static void Put(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    std::size_t FileCount() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_dir), {}));
+    }
+
+    static TDataPacket Sample(const std::string& name) {
+        TDataPacket packet;
+        packet.fields = {Field("NAME", TFieldType::ftString, "string", 5)};
+        packet.rows = {{name}};
+        return packet;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(PacketFile, savedFileLoadsAsTheSamePacket) {
+    const TDataPacket packet = Sample("pizza");
+    SavePacketFile(packet, PathOf("list.xml"));
+    EXPECT_EQ(Contents(PathOf("list.xml")), WritePacketXml(packet));
+    EXPECT_TRUE(SamePacket(packet, *LoadPacketFile(PathOf("list.xml"))));
+    EXPECT_EQ(FileCount(), 1u);  // no temporary file left beside it
+}
+
+TEST_F(PacketFile, savingReplacesTheOldFile) {
+    Put(PathOf("list.xml"), "old");
+    SavePacketFile(Sample("new"), PathOf("list.xml"));
+    EXPECT_EQ(std::get<std::string>(LoadPacketFile(PathOf("list.xml"))->rows[0][0]), "new");
+}
+
+TEST_F(PacketFile, aPacketThatCannotBeWrittenLeavesTheOldFile) {
+    Put(PathOf("list.xml"), "old");
+    EXPECT_THROW(SavePacketFile(Sample("too long"), PathOf("list.xml")), EDatabaseError);
+    EXPECT_EQ(Contents(PathOf("list.xml")), "old");
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(PacketFile, anUnwritableFolderIsAnErrorNamingTheFile) {
+    const std::string target = PathOf("missing/list.xml");
+    try {
+        SavePacketFile(Sample("a"), target);
+        FAIL() << "saved";
+    } catch (const EDatabaseError& error) {
+        EXPECT_NE(error.Message().find("Cannot write '" + target + "'"), std::string::npos) << error.Message();
+    }
+}
+
+TEST_F(PacketFile, loadingRefusesWhatIsNoPacketFile) {
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    Put(PathOf("binary.cds"), std::string("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8));
+    Put(PathOf("broken.xml"), "<DATAPACKET><METADATA>");
+    std::filesystem::create_directory(PathOf("folder.xml"));
+    const Case cases[] = {
+        {PathOf("binary.cds"), PathOf("binary.cds") + ": the list is in the binary packet form"},
+        {PathOf("broken.xml"), PathOf("broken.xml") + ": malformed XML at offset"},
+        {PathOf("absent.xml"), "Cannot open '" + PathOf("absent.xml") + "'"},
+        {PathOf("folder.xml"), "Cannot open '" + PathOf("folder.xml") + "'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LoadPacketFile(c.name);
+            ADD_FAILURE() << c.name << " was loaded";
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(error.Message().rfind(c.expected, 0), 0u) << error.Message();
+        }
+    }
+}
+
+}  // namespace
