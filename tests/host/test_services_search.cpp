@@ -180,6 +180,9 @@ TEST_F(Search, aDoubleTapChoosesWithinTheCallersFilteredView) {
         EXPECT_EQ(dialog.shownCount(), 2);
         QTableView* results = dialog.results();
         const QRect second = results->visualRect(results->model()->index(1, 1));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_EQ(dialog.highlightedViewRow(), 1) << "a tap highlights";
+        EXPECT_TRUE(dialog.isVisible()) << "a single tap does not choose";
         QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, second.center());
     });
     EXPECT_TRUE(chosen);
