@@ -94,6 +94,7 @@ TSortGridView::TSortGridView(TDBSortGrid& grid) : m_grid(grid) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStretchLastSection(false);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_NoMousePropagation);
 }
@@ -117,28 +118,37 @@ void TSortGridView::mouseMoveEvent(QMouseEvent*) {}
 void TSortGridView::mouseReleaseEvent(QMouseEvent*) {}
 void TSortGridView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
-// A finger taps a row where it is lifted; a drag that leaves the row taps nothing.
-bool TSortGridView::viewportEvent(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchCancel:
-        event->accept();
-        return true;
-    case QEvent::TouchEnd: {
-        const auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty()) {
-            const QPoint start = touch->points().first().pressPosition().toPoint();
-            const QPoint end = touch->points().first().position().toPoint();
-            if (indexAt(start).row() == indexAt(end).row()) tapAt(end);
-        }
-        event->accept();
-        return true;
+// A finger taps a row where it is lifted; a drag that leaves the row taps nothing. Touch may
+// reach the view or its viewport, depending on where Qt finds the touched widget.
+bool TSortGridView::touch(QEvent* event, const QWidget* receiver) {
+    const auto type = event->type();
+    if (type != QEvent::TouchBegin && type != QEvent::TouchUpdate && type != QEvent::TouchEnd &&
+        type != QEvent::TouchCancel) {
+        return false;
     }
-    default:
-        return QTableView::viewportEvent(event);
+    event->accept();
+    const auto* touchEvent = static_cast<QTouchEvent*>(event);
+    if (touchEvent->points().isEmpty()) return true;
+    const QPoint point = viewport()->mapFrom(receiver, touchEvent->points().first().position().toPoint());
+    const int row = indexAt(point).row();
+    if (type == QEvent::TouchBegin) {
+        m_touchRow = row;
+    } else if (type == QEvent::TouchUpdate) {
+        if (row != m_touchRow) m_touchRow = -1;
+    } else if (type == QEvent::TouchEnd) {
+        if (row == m_touchRow) tapAt(point);
+        m_touchRow = -1;
+    } else {
+        m_touchRow = -1;
     }
+    return true;
 }
+
+bool TSortGridView::viewportEvent(QEvent* event) {
+    return touch(event, viewport()) || QTableView::viewportEvent(event);
+}
+
+bool TSortGridView::event(QEvent* event) { return touch(event, this) || QTableView::event(event); }
 
 void TSortGridView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);

@@ -47,12 +47,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void tapAt(const QPoint& viewportPoint);
+    bool touch(QEvent* event, const QWidget* receiver);
     TDBSortGrid& m_grid;
+    int m_touchRow = -1;  // the row a finger went down on, while it stays on it
 };
 
 // Shared with the list's listener, which may outlive the grid: the list cannot be told to

@@ -29,7 +29,7 @@ protected:
         source = new TDataSource(&form);
         source->SetDataSet(&list);
 
-        form.SetClientSize(400, 200);
+        form.SetClientSize(400, 230);
         grid = new TDBSortGrid(&form);
         grid->SetParent(&form);
         grid->SetBounds(0, 0, 400, 200);
@@ -39,6 +39,7 @@ protected:
         grid->SetDataSource(source);
         other = new TPanel(&form);
         other->SetParent(&form);
+        other->SetBounds(0, 210, 400, 20);  // clear of the grid
         form.SetVisible(true);
         grid->SetFocus();
     }
