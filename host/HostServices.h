@@ -55,6 +55,10 @@ void SetHostVersion(const std::string& version, const std::string& date);
 void Trad(TComponent* form);
 // The catalogue: a file of lines "original=translation" (UTF-8); an empty path turns it off.
 void SetTranslationCatalogue(const std::string& fileName);
+// Chooses the catalogue of the host's configured language: "<folder>/tavhost.<language>.lng" for
+// the user's language names (LC_ALL, LC_MESSAGES, LANG; "pt_BR" then "pt"), the first that exists.
+// Returns the file chosen; "" (translation off) when there is none.
+std::string ChooseTranslationCatalogue(const std::string& folder);
 
 // The text widened to width with leading zeros ("1" gives "01"); longer texts are unchanged.
 std::string Ajusta(const std::string& text, int width);

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Translation, replacesCaptionsAndHintsFoundInTheCatalogueAndLeavesTheRest) {
     SetTranslationCatalogue(catalogue("# Spanish\r\nConfirmar=Confirmar pedido\r\nCódigo =Código \r\n"
-                                      "Sair=Salir\r\nsair=nunca\r\nA=B=C\r\n\r\n"));
+                                      "Sair=Salir\r\nsair=nunca\r\nA=B=C\r\nno equals sign\r\n\r\n"));
     Screen screen;
     screen.form.SetCaption("Sair");
     screen.title->SetCaption("Código ");
@@ -58,20 +58,33 @@ TEST_F(Translation, changesNothingWithoutACatalogue) {
     EXPECT_EQ(screen.title->Caption(), "Sair");
 }
 
-TEST_F(Translation, refusesAnUnreadableOrMalformedCatalogueAndKeepsTheOneInUse) {
+TEST_F(Translation, refusesAnUnreadableCatalogueAndKeepsTheOneInUse) {
     SetTranslationCatalogue(catalogue("Sair=Exit\n"));
     EXPECT_THROW(SetTranslationCatalogue(m_folder.filePath("missing.txt").toStdString()), Exception);
-    try {
-        SetTranslationCatalogue(catalogue("Sair=Exit\njust a line\n"));
-        FAIL() << "a line without '=' was accepted";
-    } catch (const Exception& error) {
-        EXPECT_NE(error.Message().find("line 2"), std::string::npos) << error.Message();
-    }
-    SetTranslationCatalogue(catalogue("Sair=Exit\n"));
     Screen screen;
     screen.title->SetCaption("Sair");
     Trad(&screen.form);
     EXPECT_EQ(screen.title->Caption(), "Exit");
+}
+
+TEST_F(Translation, choosesTheCatalogueOfTheConfiguredLanguage) {
+    const std::string folder = m_folder.path().toStdString();
+    std::ofstream(folder + "/tavhost.es.lng") << "Sair=Salir\n";
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "es_AR.UTF-8");
+    const std::string chosen = ChooseTranslationCatalogue(folder);
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    const std::string none = ChooseTranslationCatalogue(folder);
+    qputenv("LC_ALL", "es_AR.UTF-8");
+    ChooseTranslationCatalogue(folder);
+    if (saved.isNull()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", saved);
+
+    EXPECT_EQ(chosen, folder + "/tavhost.es.lng");
+    EXPECT_EQ(none, "");
+    Screen screen;
+    screen.title->SetCaption("Sair");
+    Trad(&screen.form);
+    EXPECT_EQ(screen.title->Caption(), "Salir");
 }
 
 }  // namespace
