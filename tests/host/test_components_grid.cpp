@@ -139,7 +139,7 @@ TEST_F(GridTest, showsTheFieldsOfItsColumnsUnderTheirTitles) {
 
 TEST_F(GridTest, rebindsWhenTheSourceIsGivenAnotherList) {
     TClientDataSet second;
-    second.SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10}});
+    second.SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});
     second.CreateDataSet();
     source->SetDataSet(&second);
     EXPECT_EQ(grid->CurrentRow(), -1);
@@ -151,7 +151,7 @@ TEST_F(GridTest, rebindsWhenTheSourceIsGivenAnotherList) {
 
 TEST_F(GridTest, survivesItsListGoingFirst) {
     auto* early = new TClientDataSet;
-    early->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10}});
+    early->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});
     early->CreateDataSet();
     auto* gridOfEarly = new TDBSortGrid(&form);
     auto* sourceOfEarly = new TDataSource(&form);
@@ -168,7 +168,7 @@ namespace {
 TEST(GridLifetimeTest, gridOutlivesItsSourceAndList) {
     TForm form(nullptr);
     auto* list = new TClientDataSet;
-    list->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10}});
+    list->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});
     list->CreateDataSet();
     auto* grid = new TDBSortGrid(&form);
     auto* source = new TDataSource(&form);

@@ -93,7 +93,9 @@ TEST_F(KeyTranslationTest, qtKeysBecomeWindowsKeyCodesAndCharacters) {
         press(c.qtKey, c.modifiers, c.text);
         const std::vector<WORD> expectedKeys = c.key ? std::vector<WORD>{c.key} : std::vector<WORD>{};
         EXPECT_EQ(received.keys, expectedKeys) << c.text.toStdString() << " key " << c.qtKey;
-        if (c.key) EXPECT_EQ(received.shifts.at(0), c.shift) << "key " << c.qtKey;
+        if (c.key) {
+            EXPECT_EQ(received.shifts.at(0), c.shift) << "key " << c.qtKey;
+        }
         EXPECT_EQ(received.characters, c.characters) << "key " << c.qtKey;
     }
 }
