@@ -1,0 +1,200 @@
+// The view: order by index or sort fields, the filter, and searches through them.
+
+#include <gtest/gtest.h>
+
+#include "test_dataset_support.h"
+
+namespace {
+
+using namespace dataset_test;
+
+class DataSetView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeItemList(list, {{"P1", "pizza", 0.5, "1"}, {"P2", "Pizza", std::nullopt, "2"}, {"P3", "calzone", 10, "1"},
+                            {"P4", "pizza", 2, "2"},   {"P5", "água", 0.5, "1"},         {"P6", "bauru", 0.25, "1"}});
+    }
+    TClientDataSet list{"cdsItens"};
+};
+
+TEST_F(DataSetView, SortsByTypeStablyAndRestoresNaturalOrder) {
+    const struct {
+        const char* fields;
+        Codes order;
+    } cases[] = {
+        // numbers numerically, no value first, equal keys in natural order
+        {"QTY", {"P2", "P6", "P1", "P5", "P4", "P3"}},
+        // text bytewise and case-sensitive: capitals first, accented letters last
+        {"NAME", {"P2", "P6", "P3", "P1", "P4", "P5"}},
+        {"GRP;QTY", {"P6", "P1", "P5", "P3", "P2", "P4"}},
+        {"", {"P1", "P2", "P3", "P4", "P5", "P6"}},
+    };
+    for (const auto& c : cases) {
+        list.SetIndexFieldNames(c.fields);
+        EXPECT_EQ(ViewColumn(list, "CODE"), c.order) << c.fields;
+    }
+}
+
+TEST_F(DataSetView, ChangingTheOrderKeepsTheCurrentRecord) {
+    ASSERT_TRUE(list.Locate("CODE", "P3"));
+    list.SetIndexFieldNames("NAME");
+    EXPECT_EQ(Current(list), "P3");
+    EXPECT_EQ(list.RecNo(), 3);
+}
+
+TEST_F(DataSetView, IndexDefinitionsSelectTheOrderByName) {
+    TIndexDefs& defs = list.IndexDefs();
+    for (int i = 0; i < 2; ++i) defs.Add(list.Fields(i).FieldName(), list.Fields(i).FieldName());
+    ASSERT_EQ(defs.Count(), 2);
+    EXPECT_EQ(defs.Items(1).Name, "NAME");
+    EXPECT_EQ(defs.Items(1).Fields, "NAME");
+    list.SetIndexName(defs.Items(1).Name);
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P2", "P6", "P3", "P1", "P4", "P5"}));
+    EXPECT_EQ(list.IndexFieldNames(), "");
+
+    list.SetIndexFieldNames("QTY");  // the sort fields replace the index
+    EXPECT_EQ(list.IndexName(), "");
+    list.SetIndexName("NAME");
+    defs.Delete(1);  // deleting the active index returns to natural order
+    EXPECT_EQ(list.IndexName(), "");
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P1", "P2", "P3", "P4", "P5", "P6"}));
+    EXPECT_EQ(defs.IndexOf("CODE"), 0);
+
+    EXPECT_THROW(defs.Add("CODE", "CODE"), EDatabaseError);
+    EXPECT_THROW(defs.Items(5), EDatabaseError);
+    EXPECT_THROW(defs.Delete(5), EDatabaseError);
+    EXPECT_THROW(list.SetIndexName("NOPE"), EDatabaseError);
+    defs.Clear();
+    EXPECT_EQ(defs.Count(), 0);
+}
+
+TEST_F(DataSetView, BadOrdersLeaveTheViewAsItWas) {
+    list.SetIndexFieldNames("QTY");
+    list.Last();
+    EXPECT_THROW(list.SetIndexFieldNames("QTY;NOPE"), EDatabaseError);
+    EXPECT_EQ(list.IndexFieldNames(), "QTY");
+    EXPECT_EQ(Current(list), "P3");
+    list.IndexDefs().Add("BAD", "NOPE");
+    EXPECT_THROW(list.SetIndexName("BAD"), EDatabaseError);
+    EXPECT_EQ(list.IndexFieldNames(), "QTY");
+}
+
+TEST_F(DataSetView, FiltersSelectExactlyTheNamedRecordsInTheCurrentOrder) {
+    list.SetIndexFieldNames("QTY");
+    const struct {
+        const char* filter;
+        Codes view;
+    } cases[] = {
+        {"GRP='1'", {"P6", "P1", "P5", "P3"}},
+        {"(CODE='P4' OR NAME='P4' OR CODE='P44') AND (GRP='2' )", {"P4"}},
+        {"(CODE='pizza' OR NAME='pizza') AND (GRP='1' )", {"P1"}},  // case-sensitive: not P2
+        {"NAME = 'Pizza'", {"P2"}},
+        {"QTY IS NULL", {"P2"}},
+        {"QTY >= 0.5 AND NOT GRP = '2'", {"P1", "P5", "P3"}},
+        {"CODE = 'nothing'", {}},
+    };
+    list.SetFiltered(true);
+    for (const auto& c : cases) {
+        list.SetFilter(c.filter);
+        EXPECT_EQ(ViewColumn(list, "CODE"), c.view) << c.filter;
+        EXPECT_EQ(list.RecordCount(), static_cast<int>(c.view.size()));
+    }
+    list.SetFiltered(false);
+    EXPECT_EQ(list.RecordCount(), 6);
+}
+
+TEST_F(DataSetView, FilterTakesEffectOnlyWhenFiltered) {
+    list.SetFilter("GRP='2'");
+    EXPECT_EQ(list.RecordCount(), 6);
+    list.SetFiltered(true);
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P2", "P4"}));
+    EXPECT_EQ(Current(list), "P2");  // a new filter starts at the first record
+    EXPECT_TRUE(list.Bof());
+}
+
+TEST_F(DataSetView, BadFiltersLeaveTheViewAsItWas) {
+    list.SetFilter("GRP='2'");
+    list.SetFiltered(true);
+    list.Last();
+    const char* bad[] = {"GRP=", "GRP='2", "NOPE='1'", "(GRP='1'", "GRP='1' GRP"};
+    for (const char* filter : bad) {
+        EXPECT_THROW(list.SetFilter(filter), EDatabaseError) << filter;
+        EXPECT_EQ(list.Filter(), "GRP='2'");
+        EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P2", "P4"}));
+        EXPECT_EQ(Current(list), "P4");
+    }
+    list.SetFiltered(false);
+    list.SetFilter("NOPE='1'");  // parses; the field is checked when the filter takes effect
+    EXPECT_THROW(list.SetFiltered(true), EDatabaseError);
+    EXPECT_FALSE(list.Filtered());
+    EXPECT_EQ(list.RecordCount(), 6);
+}
+
+TEST_F(DataSetView, PostedRecordsJoinOrLeaveTheFilteredView) {
+    list.SetFilter("GRP='2'");
+    list.SetFiltered(true);
+    list.SetIndexFieldNames("CODE");
+    AddItems(list, {{"P0", "new", 1, "2"}});
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P0", "P2", "P4"}));
+    EXPECT_EQ(Current(list), "P0");
+    AddItems(list, {{"P9", "elsewhere", 1, "1"}});  // stored, but not shown
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P0", "P2", "P4"}));
+    list.First();
+    list.Next();
+    list.Edit();
+    list.FieldByName("GRP").SetAsString("1");
+    list.Post();
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P0", "P4"}));
+    EXPECT_EQ(Current(list), "P4");  // the cursor stays at the position it had
+    list.SetFiltered(false);
+    EXPECT_EQ(list.RecordCount(), 8);
+}
+
+TEST_F(DataSetView, LocateFindsTheFirstExactMatchOfTheView) {
+    list.SetIndexFieldNames("QTY");
+    const struct {
+        const char* field;
+        Variant value;
+        const char* found;  // nullptr: not found
+    } cases[] = {
+        {"NAME", "pizza", "P1"}, {"NAME", "Pizza", "P2"}, {"NAME", "pizz", nullptr}, {"NAME", "pizza ", nullptr},
+        {"QTY", 0.5, "P1"},      {"QTY", "10", "P3"},     {"QTY", 3, nullptr},       {"QTY", Variant::Null(), "P2"},
+        {"CODE", "P6", "P6"},    {"CODE", "p6", nullptr}, {"QTY", "abc", nullptr},
+    };
+    for (int round = 0; round < 2; ++round) {  // the second round answers from the search cache
+        for (const auto& c : cases) {
+            list.Last();
+            const bool found = list.Locate(c.field, c.value);
+            EXPECT_EQ(found, c.found != nullptr) << c.field << " " << c.value.AsString();
+            EXPECT_EQ(Current(list), c.found ? c.found : "P3") << c.field << " " << c.value.AsString();
+        }
+    }
+    EXPECT_THROW(list.Locate("NOPE", "x"), EDatabaseError);
+}
+
+TEST_F(DataSetView, LocateSeesChangesMadeBetweenSearches) {
+    ASSERT_TRUE(list.Locate("NAME", "pizza"));
+    ASSERT_TRUE(list.Locate("NAME", "pizza"));
+    list.Edit();
+    list.FieldByName("NAME").SetAsString("margherita");
+    list.Post();
+    ASSERT_TRUE(list.Locate("NAME", "pizza"));
+    EXPECT_EQ(Current(list), "P4");
+    list.SetFilter("GRP='1'");
+    list.SetFiltered(true);
+    EXPECT_FALSE(list.Locate("NAME", "pizza"));
+    EXPECT_TRUE(list.Locate("NAME", "margherita"));
+}
+
+TEST_F(DataSetView, ViewReadsAnyRecordWithoutMovingTheCursor) {
+    list.SetIndexFieldNames("QTY");
+    list.First();
+    EXPECT_EQ(list.ViewText(5, 0), "P3");
+    EXPECT_EQ(list.ViewText(0, 2), "");
+    EXPECT_EQ(std::get<double>(list.ViewValue(1, 2)), 0.25);
+    EXPECT_EQ(Current(list), "P2");
+    EXPECT_THROW(list.ViewText(6, 0), EDatabaseError);
+    EXPECT_THROW(list.ViewText(0, 9), EDatabaseError);
+}
+
+}  // namespace
