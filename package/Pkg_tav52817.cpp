@@ -18,11 +18,10 @@ constexpr std::array<TPackageUnit, 3> kUnits{{
 }};
 
 // What the dynamic loader must have loaded for the module to run, most basic last.
-constexpr std::array<const char*, 10> kRequires{{
+constexpr std::array<const char*, 9> kRequires{{
     "libtavhost.so",
     "libtav_ado.so",
     "libtav_ui.so",
-    "libtav_records.so",
     "libtav_data.so",
     "libtav_rtl.so",
     "libQt6Sql.so.6",

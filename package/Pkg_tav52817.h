@@ -26,8 +26,8 @@ struct TPackageInfoTable {
     const char* version;  // the library's version
     int unitCount;
     const TPackageUnit* units;  // in start order
-    int requiresCount;
-    const char* const* requires;  // file names of the libraries it needs
+    int requiredCount;
+    const char* const* requiredLibraries;  // file names of the libraries it needs
 };
 
 void Initialize();

@@ -52,7 +52,6 @@ struct ButtonCase {
     TButtonShape shape = TButtonShape::RoundRect;
 };
 
-std::ostream& operator<<(std::ostream& out, const ButtonCase& c) { return out << c.name; }
 
 const Font kKeyFont{"Arial", 24, clWhite, false};
 const Font kKeyFont21{"Arial", 21, clWhite, false};

@@ -1,0 +1,180 @@
+// ProdCombinado as a host calls it: the three results, the one error handler, and the clean-up
+// that leaves nothing of a call behind.
+
+#include "tests/client/test_entry_fixture.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/PacketXml.h"
+#include "server/Srv_tav52817.h"
+
+namespace {
+
+TEST_F(EntryTest, exitGivesNullAndLeavesNothingBehind) {
+    bool shown = false;
+    whenShown([&](TfrmProdCombinado& screen) {
+        shown = screen.Showing();
+        screen.spbSair->Click();
+    });
+    const Variant result = call();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(result.IsNull()) << "null, not an empty packet";
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
+    whenShown([](TfrmProdCombinado& screen) {
+        type(screen, "101");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        type(screen, "102");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        screen.sbtConfirma->Click();
+        if (screen.Showing()) screen.spbSair->Click();  // never leave the loop running
+    });
+    const Variant result = call();
+    ASSERT_TRUE(result.IsPacket()) << (notices.empty() ? std::string() : notices.front().text);
+    TClientDataSet lines;
+    lines.SetData(result);
+    EXPECT_EQ(lines.RecordCount(), 2);
+    EXPECT_EQ(inQtdeItens, 2);
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+// Errors at start-up: shown with scheme "002", the screen never shown, the empty value.
+struct StartErrorCase {
+    const char* name;
+    std::function<Variant(EntryTest&)> run;
+    const char* textContains;
+};
+
+class EntryStartErrorTest : public EntryTest, public testing::WithParamInterface<StartErrorCase> {};
+
+TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
+    const Variant result = GetParam().run(*this);
+    EXPECT_TRUE(result.IsUnassigned());
+    ASSERT_EQ(notices.size(), 1u);
+    const TMensagemCall& notice = notices.front();
+    EXPECT_NE(notice.text.find(GetParam().textContains), std::string::npos) << notice.text;
+    EXPECT_EQ(notice.title, "");
+    EXPECT_EQ(notice.question, "N");
+    EXPECT_EQ(notice.beep, "N");
+    EXPECT_EQ(notice.messageType, 3);
+    EXPECT_EQ(notice.defaultAnswer, "");
+    EXPECT_EQ(notice.scheme, "002");
+    EXPECT_EQ(notice.timeoutSeconds, 0);
+    EXPECT_EQ(notice.list, nullptr);
+    EXPECT_FALSE(screenShownAtNotice);
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, EntryStartErrorTest,
+    testing::Values(
+        StartErrorCase{"connectionFails",
+                       [](EntryTest& t) {
+                           SetStringConexZel("Provider=SQLite;Data Source=" + t.path("missing/folder/pos.db"));
+                           return t.call();
+                       },
+                       "missing/folder"},
+        StartErrorCase{"providerUnknown",
+                       [](EntryTest& t) {
+                           SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
+                           return t.call();
+                       },
+                       "NoSuchProvider"},
+        StartErrorCase{"noCandidateList",
+                       [](EntryTest& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
+        StartErrorCase{"noMenuList",
+                       [](EntryTest& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
+    [](const testing::TestParamInfo<StartErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EntryTest, twoCallsInARowEachBuildAFreshScreen) {
+    whenShown([](TfrmProdCombinado& screen) {
+        type(screen, "101");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        type(screen, "10");
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(call().IsNull());
+    ASSERT_EQ(inQtdeItens, 1) << "the counter keeps the last call's value";
+
+    std::string typedAtStart = "?";
+    int linesAtStart = -1;
+    int counterAtStart = -1;
+    whenShown([&](TfrmProdCombinado& screen) {
+        typedAtStart = screen.lblCod->Caption();
+        linesAtStart = screen.cdsListaDest.RecordCount();
+        counterAtStart = inQtdeItens;
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(call().IsNull());
+    EXPECT_EQ(typedAtStart, "");
+    EXPECT_EQ(linesAtStart, 0);
+    EXPECT_EQ(counterAtStart, 0);
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+TEST_F(EntryTest, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
+    rdmProdCombinado = new TrdmProdCombinado(nullptr);
+    TrdmProdCombinado* hostsModule = rdmProdCombinado;
+    TrdmProdCombinado* usedModule = nullptr;
+    whenShown([&](TfrmProdCombinado& screen) {
+        usedModule = rdmProdCombinado;
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(call().IsNull());
+    EXPECT_EQ(usedModule, hostsModule);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+// The entry for hosts that are not C++: packets as XML text, the result as "null", "empty" or XML.
+class XmlEntryTest : public EntryTest {
+protected:
+    static std::string take(char* text) {
+        std::string copy = text ? text : "<nothing>";
+        ProdCombinadoXmlFree(text);
+        return copy;
+    }
+    std::string candidatesXml() const { return WritePacketXml(*candidates.Data()); }
+    std::string menuXml() const { return WritePacketXml(*menu.Data()); }
+};
+
+TEST_F(XmlEntryTest, exitGivesNull) {
+    whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
+    EXPECT_EQ(take(ProdCombinadoXml(0, candidatesXml().c_str(), menuXml().c_str(), "", "")), "null");
+}
+
+TEST_F(XmlEntryTest, confirmGivesThePacketAsXml) {
+    whenShown([](TfrmProdCombinado& screen) {
+        type(screen, "102");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        screen.sbtConfirma->Click();
+        if (screen.Showing()) screen.spbSair->Click();
+    });
+    const std::string xml = take(ProdCombinadoXml(0, candidatesXml().c_str(), menuXml().c_str(), "", ""));
+    const TDataPacketPtr packet = ReadPacketXml(xml);
+    ASSERT_EQ(packet->rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(packet->rows[0][packet->FieldIndex("CDPRODUTO")]), "102");
+}
+
+TEST_F(XmlEntryTest, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
+    EXPECT_EQ(take(ProdCombinadoXml(0, "<DATAPACKET", menuXml().c_str(), "", "")), "empty");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front().scheme, "002");
+    EXPECT_EQ(take(ProdCombinadoXml(0, nullptr, menuXml().c_str(), "", "")), "empty");
+    EXPECT_EQ(frmProdCombinado, nullptr);
+}
+
+TEST(CondicaoTest, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {
+    const char* yes = "S";
+    const char* no = "N";
+    EXPECT_EQ(Condicao(true, yes, no), yes);
+    EXPECT_EQ(Condicao(false, yes, no), no);
+    EXPECT_EQ(Condicao(false, yes, nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The runtime's module registry and the language resources found beside a module library.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Modules.h"
+
+namespace {
+
+// Sets the locale variables for one test and restores them.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(const char* lcAll, const char* lcMessages, const char* lang) {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(value != nullptr, value ? value : "");
+        }
+        set("LC_ALL", lcAll);
+        set("LC_MESSAGES", lcMessages);
+        set("LANG", lang);
+    }
+    ~LocaleEnvironment() {
+        for (std::size_t i = 0; i < 3; ++i) set(kNames[i], m_saved[i].first ? m_saved[i].second.c_str() : nullptr);
+    }
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<bool, std::string>> m_saved;
+};
+
+TEST(UserLanguageNamesTest, comeFromTheFirstLocaleVariableSetMostSpecificFirst) {
+    const struct {
+        const char *lcAll, *lcMessages, *lang;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {nullptr, nullptr, "pt_BR.UTF-8", {"pt_BR", "pt"}},
+        {nullptr, nullptr, "de_DE@euro", {"de_DE", "de"}},
+        {nullptr, "es_AR.UTF-8", "pt_BR.UTF-8", {"es_AR", "es"}},
+        {"fr", "es_AR.UTF-8", "pt_BR.UTF-8", {"fr"}},
+        {"", "", "pt_PT", {"pt_PT", "pt"}},
+        {nullptr, nullptr, "C.UTF-8", {}},
+        {nullptr, nullptr, "POSIX", {}},
+        {nullptr, nullptr, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        LocaleEnvironment environment(c.lcAll, c.lcMessages, c.lang);
+        EXPECT_EQ(UserLanguageNames(), c.expected) << (c.lang ? c.lang : "(no LANG)");
+    }
+}
+
+class LanguageResourceFolder : public testing::Test {
+protected:
+    std::string library() const { return m_folder.filePath("libtav52817.so").toStdString(); }
+    std::string write(const std::string& name, const std::string& text) {
+        const QString path = m_folder.filePath(QString::fromStdString(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return path.toStdString();
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(LanguageResourceFolder, theCatalogueOfTheMostSpecificLanguageBesideTheLibraryIsChosen) {
+    EXPECT_EQ(FindLanguageResource(library(), {"pt_BR", "pt"}), "") << "none there yet";
+    const std::string general = write("tav52817.pt.lng", "");
+    EXPECT_EQ(FindLanguageResource(library(), {"pt_BR", "pt"}), general);
+    const std::string specific = write("tav52817.pt_BR.lng", "");
+    EXPECT_EQ(FindLanguageResource(library(), {"pt_BR", "pt"}), specific);
+    EXPECT_EQ(FindLanguageResource(library(), {"es"}), "");
+    EXPECT_EQ(FindLanguageResource(library(), {}), "");
+}
+
+TEST_F(LanguageResourceFolder, catalogueLinesTranslateTheirOriginals) {
+    const std::string file = write("tav52817.en.lng",
+                                   "# the screen's texts\r\n"
+                                   "Confirmar=Confirm\r\n"
+                                   "\n"
+                                   "no separator\n"
+                                   "=no original\n"
+                                   "Código=Code\n"
+                                   "A=B=C\n"
+                                   "Código=Product code\n");
+    const auto resource = TLanguageResource::LoadFromFile(file);
+    EXPECT_EQ(resource->FileName(), file);
+    EXPECT_EQ(resource->Count(), 3);
+    EXPECT_EQ(resource->Translate("Confirmar"), "Confirm");
+    EXPECT_EQ(resource->Translate("Código"), "Product code") << "a later line replaces an earlier one";
+    EXPECT_EQ(resource->Translate("A"), "B=C");
+    EXPECT_EQ(resource->Translate("Sair"), "Sair");
+}
+
+TEST_F(LanguageResourceFolder, anUnreadableCatalogueIsAnErrorNamingIt) {
+    try {
+        TLanguageResource::LoadFromFile(library() + ".missing.lng");
+        FAIL() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_NE(error.Message().find(".missing.lng"), std::string::npos) << error.Message();
+    }
+}
+
+TEST(ModuleRegistryTest, registersLooksUpAndForgetsModules) {
+    EXPECT_FALSE(IsModuleRegistered("registry_test"));
+    EXPECT_EQ(LoadResString("registry_test", "Sair"), "Sair");
+    RegisterModule("registry_test", "/lib/libregistry_test.so", TLanguageResource::FromText("Sair=Exit\n"));
+    EXPECT_TRUE(IsModuleRegistered("registry_test"));
+    EXPECT_EQ(ModuleFileName("registry_test"), "/lib/libregistry_test.so");
+    EXPECT_EQ(LoadResString("registry_test", "Sair"), "Exit");
+    EXPECT_EQ(LoadResString("registry_test", "Confirmar"), "Confirmar");
+
+    RegisterModule("registry_test", "/lib/libregistry_test.so", nullptr);
+    EXPECT_EQ(ModuleResource("registry_test"), nullptr);
+    EXPECT_EQ(LoadResString("registry_test", "Sair"), "Sair");
+
+    UnregisterModule("registry_test");
+    EXPECT_FALSE(IsModuleRegistered("registry_test"));
+    EXPECT_EQ(ModuleFileName("registry_test"), "");
+    UnregisterModule("registry_test");  // nothing to forget
+}
+
+}  // namespace
