@@ -14,7 +14,17 @@ namespace {
 class PhysicalKeys : public KeysWithOneLine {
 protected:
     QWidget* window() const { return form->widget(); }
-    void type(const char* text) { QTest::keyClicks(window(), QString::fromUtf8(text)); }
+    // Each character as a key press carrying it as text, as the keyboard delivers it (Qt's key
+    // code for a character is its capital's code point).
+    void type(const char* text) {
+        for (const QChar c : QString::fromUtf8(text)) {
+            const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(window(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(window(), &release);
+        }
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window(), key, modifiers);
     }
