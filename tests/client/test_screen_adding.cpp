@@ -1,0 +1,297 @@
+// Adding products: by typed code and Enter, and through the host's search; the filters, the
+// group limit and the counter, the copied line, and what each way through leaves behind.
+
+#include <functional>
+
+#include "client/Cli_tav52817.h"
+#include "host/TBlendedBitBtn.h"
+#include "tests/client/test_screen_fixture.h"
+
+namespace screentest {
+namespace {
+
+using AddingTest = ScreenTest;
+
+const char* const kNotFound = "Produto não encontrado.";
+const char* const kNoneInGroup = "Não existe produto para o grupo informado. ";
+const char* const kBlocked = "Operação bloqueada. Produto indisponivel no momento.";
+
+std::string LimitText(const std::string& limit) {
+    return "Operação bloqueada. O limite de " + limit + " produto(s) foi atingido.";
+}
+
+std::vector<std::string> Products(const std::vector<Line>& lines) {
+    std::vector<std::string> products;
+    for (const Line& l : lines) products.push_back(l.product);
+    return products;
+}
+
+TEST_F(AddingTest, EnterWithoutTypedCodeDoesNothing) {
+    Start();
+    TypeAndEnter("P1");
+    m_requests.clear();
+    const std::string filter = m_screen->cdsItens.Filter();
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Grid().size(), 1u);
+    EXPECT_EQ(inQtdeItens, 1);
+    EXPECT_TRUE(m_requests.empty()) << "no recalculation";
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_EQ(m_screen->cdsItens.Filter(), filter);
+}
+
+TEST_F(AddingTest, FilterTextsHaveTheirExactForms) {
+    Start();
+    m_screen->Cor_Botao("2");
+    TypeAndEnter("123");
+    EXPECT_EQ(m_screen->cdsItens.Filter(),
+              "(CDPRODUTO='123' OR CDBARPRODUTO='123' OR CDARVPROD='123' OR CDPRODINTE='123') AND "
+              "(IDTIPOPROD='2' )");
+    EXPECT_TRUE(m_screen->cdsItens.Filtered());
+    SearchAndChoose("");
+    EXPECT_EQ(m_screen->cdsItens.Filter(), "IDTIPOPROD='2'");
+    EXPECT_EQ(m_screen->cdsMenu.Filter(), "NRBUTTON='02'");
+    EXPECT_FALSE(m_screen->cdsMenu.Filtered());
+}
+
+TEST_F(AddingTest, ApostropheInTheCodeCannotWidenTheFilter) {
+    Start();
+    // Not typeable on either keyboard; placed in the label directly to prove the quoting.
+    m_screen->lblCod->SetCaption("x' OR CDPRODUTO<>'x");
+    m_screen->sbtEnter->Click();
+    EXPECT_TRUE(Grid().empty());
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kNotFound});
+    EXPECT_EQ(m_screen->cdsItens.Filter(),
+              "(CDPRODUTO='x'' OR CDPRODUTO<>''x' OR CDBARPRODUTO='x'' OR CDPRODUTO<>''x' OR "
+              "CDARVPROD='x'' OR CDPRODUTO<>''x' OR CDPRODINTE='x'' OR CDPRODUTO<>''x') AND (IDTIPOPROD='1' )");
+}
+
+struct Match {
+    const char* name;
+    std::vector<Candidate> candidates;
+    const char* code;
+    const char* added;  // CDPRODUTO of the line added, "" for none
+};
+
+class CodeMatchTest : public ScreenTest, public ::testing::WithParamInterface<Match> {};
+
+TEST_P(CodeMatchTest, TypedCodeFindsExactlyOneCandidateOfTheGroup) {
+    m_candidates = GetParam().candidates;
+    Start();
+    TypeAndEnter(GetParam().code);
+    const std::string added = GetParam().added;
+    EXPECT_EQ(Products(Grid()), added.empty() ? std::vector<std::string>{} : std::vector<std::string>{added});
+    EXPECT_EQ(NoticeTexts(), added.empty() ? std::vector<std::string>{kNotFound} : std::vector<std::string>{});
+    EXPECT_EQ(m_screen->lblCod->Caption(), "");
+}
+
+const std::vector<Candidate> kTwoPizzas{{"A1", "Calabresa", "P1", "1", "BAR1", "IN1"},
+                                       {"A2", "Mussarela", "P2", "1", "BAR2", "P1X"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CodeMatchTest,
+    ::testing::Values(
+        Match{"ProductCode", kTwoPizzas, "P1", "P1"}, Match{"BarCode", kTwoPizzas, "BAR2", "P2"},
+        Match{"TreeCode", kTwoPizzas, "A2", "P2"}, Match{"FurtherCode", kTwoPizzas, "IN1", "P1"},
+        Match{"CapitalsDoNotMatchSmallLetters", {{"A1", "Calabresa", "P1", "1", "bar1"}}, "BAR1", ""},
+        Match{"PartOfACodeDoesNotMatch", kTwoPizzas, "BAR", ""},
+        Match{"OtherGroupOnly", {{"A1", "Suco", "D1", "2"}}, "D1", ""},
+        Match{"TwoCandidatesMatch",
+              {{"A1", "Calabresa", "P1", "1"}, {"A2", "Mussarela", "P2", "1", "", "P1"}},
+              "P1",
+              ""}),
+    [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
+
+TEST_F(AddingTest, NewLineCarriesTheEightCopiedFieldsAndNothingElse) {
+    m_parameters.chargeType = "M";
+    m_candidates = {{"1.01", "Calabresa", "P1", "1", "789", "C1", "F07", "FT"}};
+    Start();
+    TypeAndEnter("789");
+    TClientDataSet& line = m_screen->cdsListaDest;
+    ASSERT_EQ(line.RecordCount(), 1);
+    EXPECT_EQ(line.FieldByName("CDARVPROD").AsString(), "1.01");
+    EXPECT_EQ(line.FieldByName("NMPRODUTO").AsString(), "Calabresa");
+    EXPECT_EQ(line.FieldByName("CDPRODUTO").AsString(), "P1");
+    EXPECT_EQ(line.FieldByName("CDBARPRODUTO").AsString(), "789");
+    EXPECT_EQ(line.FieldByName("CDPRODINTE").AsString(), "C1");
+    EXPECT_EQ(line.FieldByName("IDTIPOPROD").AsString(), "1");
+    EXPECT_EQ(line.FieldByName("CDFAMILISALD").AsString(), "F07");
+    EXPECT_EQ(line.FieldByName("SGUNIDADE").AsString(), "FT");
+    for (const char* empty : {"VRPRECO", "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD"})
+        EXPECT_TRUE(line.FieldByName(empty).IsNull()) << empty;
+    EXPECT_DOUBLE_EQ(line.FieldByName("VRQUANT").AsFloat(), 1.0);
+}
+
+// --- The limit check -----------------------------------------------------------------------------
+
+struct LimitCase {
+    const char* name;
+    std::optional<double> limit;  // NRLIMPRODCOM of group 1; nullopt leaves it empty
+    bool menuRowForGroup;
+    std::vector<std::string> before;  // codes added first, in order
+    const char* product;              // then this one
+    bool added;
+    int counter;              // inQtdeItens afterwards
+    const char* limitInText;  // "" when no refusal
+};
+
+class LimitTest : public ScreenTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitTest, GroupLimitCapsDistinctProducts) {
+    const LimitCase& c = GetParam();
+    m_parameters.chargeType = "M";
+    m_menu = {{c.menuRowForGroup ? "01" : "02", "Pizzas", 0, c.limit}};
+    Start();
+    for (const std::string& code : c.before) TypeAndEnter(code);
+    const std::size_t linesBefore = Grid().size();
+    m_notices.clear();
+    TypeAndEnter(c.product);
+    EXPECT_EQ(Grid().size(), linesBefore + (c.added ? 1 : 0));
+    EXPECT_EQ(inQtdeItens, c.counter);
+    const std::string limit = c.limitInText;
+    EXPECT_EQ(NoticeTexts(), limit.empty() ? std::vector<std::string>{} : std::vector<std::string>{LimitText(limit)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LimitTest,
+    ::testing::Values(
+        LimitCase{"RepeatAtTheLimitIsAddedUncounted", 3, true, {"P1", "P2", "P3"}, "P1", true, 3, ""},
+        LimitCase{"NewProductAtTheLimitIsRefused", 3, true, {"P1", "P2", "P3"}, "P4", false, 3, "3"},
+        LimitCase{"RepeatBelowTheLimitIsUncounted", 3, true, {"P1"}, "P1", true, 1, ""},
+        LimitCase{"NewProductBelowTheLimitIsCounted", 3, true, {"P1"}, "P2", true, 2, ""},
+        LimitCase{"NoLimitAddsRepeatsAndNeverCounts", 0, true, {"P1", "P2"}, "P1", true, 0, ""},
+        LimitCase{"EmptyLimitMeansNone", std::nullopt, true, {"P1", "P2", "P3"}, "P4", true, 0, ""},
+        LimitCase{"NoMenuRowMeansNoLimit", 3, false, {"P1", "P2", "P3"}, "P4", true, 0, ""},
+        LimitCase{"NegativeLimitRefusesEverything", -1, true, {}, "P1", false, 0, "-1"},
+        LimitCase{"FractionalLimitAdmitsOneMore", 2.5, true, {"P1", "P2"}, "P3", true, 3, ""},
+        LimitCase{"FractionalLimitThenRefuses", 2.5, true, {"P1", "P2", "P3"}, "P4", false, 3, "2.5"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// --- The outcomes of both actions ---------------------------------------------------------------
+
+struct Outcome {
+    const char* name;
+    std::function<void(ScreenTest&)> arrange;  // after a start with P2 already in the list
+    bool search;                               // the search action; the Enter action otherwise
+    const char* code;                          // Enter: the code typed; search: a code pending
+    const char* chosen;                        // search: the product chosen
+    std::vector<std::string> shown;
+    bool lineAdded;
+    const char* typedCodeAfter;
+    bool recalculated;
+};
+
+class OutcomeTest : public ScreenTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
+    const Outcome& o = GetParam();
+    m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
+    o.arrange(*this);
+    Start();
+    if (!m_screen->cdsItens.IsEmpty()) TypeAndEnter("P2");
+    const std::size_t linesBefore = Grid().size();
+    m_requests.clear();
+    m_notices.clear();
+
+    if (o.search) {
+        m_screen->lblCod->SetCaption(o.code);
+        SearchAndChoose(o.chosen);
+    } else {
+        TypeAndEnter(o.code);
+    }
+
+    EXPECT_EQ(NoticeTexts(), o.shown);
+    EXPECT_EQ(Grid().size(), linesBefore + (o.lineAdded ? 1 : 0));
+    EXPECT_EQ(m_screen->lblCod->Caption(), o.typedCodeAfter);
+    const std::size_t searchRequest = o.search && std::string(o.chosen) != "" ? 1 : 0;
+    EXPECT_EQ(m_requests.size(), searchRequest + (o.recalculated ? Grid().size() : 0));
+    EXPECT_TRUE(m_errorDialogs.empty());
+}
+
+const auto kNothing = [](ScreenTest&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OutcomeTest,
+    ::testing::Values(
+        Outcome{"EnterNoCandidatesAtAll", [](ScreenTest& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
+                "", false},
+        Outcome{"EnterNotExactlyOneMatch", kNothing, false, "ZZ", "", {kNotFound}, false, "", true},
+        Outcome{"EnterLimitReached", [](ScreenTest& t) { t.m_menu[0].limit = 1; }, false, "P1", "",
+                {LimitText("1")}, false, "", true},
+        Outcome{"EnterAccepted", kNothing, false, "P1", "", {}, true, "", true},
+        Outcome{"SearchNoCandidatesAtAll", [](ScreenTest& t) { t.m_candidates.clear(); }, true, "12", "", {kNotFound},
+                false, "", false},
+        Outcome{"SearchNothingChosen", kNothing, true, "12", "", {}, false, "", true},
+        Outcome{"SearchRefusedPrice", [](ScreenTest& t) { t.m_refusals["P3"] = "BLOQUEADO"; }, true, "12", "P3",
+                {kBlocked}, false, "12", false},
+        Outcome{"SearchLimitReached", [](ScreenTest& t) { t.m_menu[0].limit = 1; }, true, "12", "P3",
+                {LimitText("1")}, false, "", true},
+        Outcome{"SearchAccepted", kNothing, true, "12", "P3", {}, true, "", true}),
+    [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+TEST_F(AddingTest, SearchInAGroupWithoutCandidatesOpensNoDialog) {
+    m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
+    Start();
+    m_screen->lblCod->SetCaption("12");
+    m_screen->tcb3->Click();
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kNoneInGroup});
+    EXPECT_EQ(m_searches, 0);
+    EXPECT_EQ(m_screen->lblCod->Caption(), "");
+    EXPECT_EQ(m_screen->currentGroup, "3");
+}
+
+TEST_F(AddingTest, SearchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
+    FillCandidates(m_callerCandidates, m_candidates);
+    m_callerCandidates.FieldByName("CDARVPROD").SetDisplayLabel("Arvore");
+    m_callerCandidates.FieldByName("NMPRODUTO").SetDisplayLabel("Descricao");
+    Start();
+    EXPECT_EQ(m_screen->cdsItens.FieldByName("NMPRODUTO").DisplayLabel(), "Descricao");
+    SearchAndChoose("P4");
+    EXPECT_EQ(m_searchLabels, (std::vector<std::string>{"Código", "Nome"}));
+    EXPECT_EQ(m_screen->cdsItens.RecordCount(), 4) << "group 1 only";
+    EXPECT_EQ(Products(Grid()), std::vector<std::string>{"P4"});
+    EXPECT_EQ(inQtdeItens, 1);
+}
+
+TEST_F(AddingTest, RefusedSearchPriceChangesNothingElse) {
+    Start();
+    TypeAndEnter("P1");
+    const std::vector<Line> before = Grid();
+    m_refusals["P3"] = "BLOQUEADO";
+    m_screen->lblCod->SetCaption("55");
+    m_notices.clear();
+    SearchAndChoose("P3");
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kBlocked});
+    EXPECT_EQ(Grid(), before);
+    EXPECT_EQ(inQtdeItens, 1);
+    EXPECT_EQ(m_screen->lblCod->Caption(), "55");
+    EXPECT_EQ(m_screen->cdsItens.Filter(), "IDTIPOPROD='1'");
+    EXPECT_TRUE(m_screen->cdsItens.Filtered());
+    EXPECT_EQ(m_screen->cdsItens.FieldByName("CDPRODUTO").AsString(), "P3");
+    EXPECT_FALSE(m_screen->tcb2->Enabled());
+}
+
+TEST_F(AddingTest, EnterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
+    Start();
+    TypeAndEnter("P1");
+    m_requests.clear();
+    SetMensagemHandler([](const TMensagemCall&) { throw Exception("message box failed"); });
+    m_screen->lblCod->SetCaption("ZZ");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(m_errorDialogs, std::vector<std::string>{"message box failed"});
+    EXPECT_EQ(m_screen->lblCod->Caption(), "ZZ") << "the error came before the code was emptied";
+    EXPECT_EQ(m_requests.size(), 1u) << "the recalculation still ran";
+}
+
+TEST_F(AddingTest, EnterAddsARefusedProductAndTheRecalculationReportsIt) {
+    m_refusals["P1"] = "BLOQUEADO";
+    Start();
+    TypeAndEnter("P1");
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kBlocked});
+    EXPECT_EQ(Products(Grid()), std::vector<std::string>{"P1"});
+    EXPECT_TRUE(m_screen->sbtRetorna->Enabled());
+    EXPECT_TRUE(m_screen->sbtConfirma->Enabled());
+    EXPECT_TRUE(m_screen->tcb2->Enabled()) << "the button refresh did not run";
+}
+
+}  // namespace
+}  // namespace screentest

@@ -1,0 +1,116 @@
+// One whole call of ProdCombinado on the seeded demo catalogue, with the reference price function
+// and the modal run driven by posted actions: three flavours of a large pizza, one refusal on the
+// way, confirmed; and a call left with Exit.
+
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include "client/Cli_tav52817.h"
+#include "host/HostServices.h"
+#include "host/PriceFunction.h"
+#include "host/ReferenceDatabase.h"
+#include "host/TBlendedBitBtn.h"
+#include "platform/ado/ADODB.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/client/test_screen_fixture.h"
+
+namespace screentest {
+namespace {
+
+class EndToEndTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ChamaFuncaoGetRetornaPreco = referenceRetornaPreco;
+        const std::string connection = "Provider=SQLite;Data Source=" + (m_dir / "demo.db").string();
+        TADOConnection seed(nullptr);
+        seed.SetConnectionString(connection);
+        seed.SetCreateDatabaseFile(true);
+        seed.SetConnected(true);
+        CreateSchema(seed);
+        SeedCatalogue(seed);
+        LoadCandidates(seed, m_callerCandidates);
+        LoadMenu(seed, m_callerMenu);
+        seed.SetConnected(false);
+        SetStringConexZel(connection);
+        m_now = EncodeDate(2024, 6, 1) + EncodeTime(12, 0, 0, 0);
+        WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);  // highest-price rule
+        Pesquisa = [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
+            if (m_choices.empty()) return false;
+            const std::string product = m_choices.front();
+            m_choices.pop_front();
+            return list->Locate("CDPRODUTO", Variant(product));
+        };
+    }
+
+    // The operator's actions, run once the screen is shown.
+    Variant Run(std::function<void(TfrmProdCombinado&)> actions) {
+        QTimer::singleShot(0, [actions] {
+            if (frmProdCombinado == nullptr) return;
+            actions(*frmProdCombinado);
+            if (frmProdCombinado->Showing()) frmProdCombinado->spbSair->Click();  // never left waiting
+        });
+        return ProdCombinado(false, &m_callerCandidates, &m_callerMenu, "", "");
+    }
+
+    static void ClickDigits(TfrmProdCombinado& screen, const std::string& digits) {
+        for (char digit : digits) {
+            auto* key = dynamic_cast<TBlendedBitBtn*>(screen.FindComponent(std::string("sbt") + digit));
+            ASSERT_NE(key, nullptr) << digit;
+            key->Click();
+        }
+    }
+
+    std::deque<std::string> m_choices;
+};
+
+TEST_F(EndToEndTest, ConfirmedCombinationOfThreeFlavours) {
+    m_choices = {"1001", "1005", "1003"};
+    int linesSeen = 0;
+    const Variant result = Run([&](TfrmProdCombinado& screen) {
+        screen.tcb1->Click();                  // Pizza Grande; the search opens: Calabresa
+        ClickDigits(screen, "7891000100102");  // Quatro Queijos by its bar code
+        screen.sbtEnter->Click();
+        screen.tcbPesquisar->Click();          // Atum is blocked
+        screen.tcbPesquisar->Click();          // Portuguesa
+        linesSeen = screen.cdsListaDest.RecordCount();
+        screen.sbtConfirma->Click();
+    });
+
+    EXPECT_EQ(linesSeen, 3);
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Operação bloqueada. Produto indisponivel no momento."});
+    ASSERT_TRUE(result.IsPacket());
+    TClientDataSet packet;
+    packet.SetData(result);
+    std::vector<Line> lines;
+    for (packet.First(); !packet.Eof(); packet.Next()) {
+        lines.push_back({packet.FieldByName("CDPRODUTO").AsString(),
+                         FormatFloat("0.000", packet.FieldByName("VRQUANT").AsFloat()),
+                         FormatFloat("0.00", packet.FieldByName("VRPRECO").AsFloat())});
+        EXPECT_EQ(packet.FieldByName("VRCOMISVENDE").AsFloat(), 0);
+        EXPECT_EQ(packet.FieldByName("IDTIPOPROD").AsString(), "1");
+    }
+    // Line values 30.00 × 0.334 = 10.02, 45.50 × 0.333 = 15.15, 40.00 × 0.333 = 13.32.
+    EXPECT_EQ(lines, (std::vector<Line>{{"1002", "0.333", "45.50"}, {"1003", "0.333", "45.50"},
+                                        {"1001", "0.334", "45.50"}}));
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+    EXPECT_EQ(inQtdeItens, 3);
+}
+
+TEST_F(EndToEndTest, ExitReturnsNullEvenWithLinesInTheList) {
+    m_choices = {"3001", "3002"};
+    const Variant result = Run([](TfrmProdCombinado& screen) {
+        screen.tcb3->Click();
+        screen.tcb3->Click();
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(result.IsNull());
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+}  // namespace
+}  // namespace screentest

@@ -1,0 +1,229 @@
+#include "tests/client/test_screen_fixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "client/Cli_tav52817.h"
+#include "host/HostServices.h"
+#include "host/TBlendedBitBtn.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Windows.h"
+#include "records/Records.h"
+#include "server/Srv_tav52817.h"
+
+namespace screentest {
+
+std::vector<Candidate> DefaultCandidates() {
+    return {
+        {"1.01", "Calabresa", "P1", "1", "7890001", "C1"},
+        {"1.02", "Mussarela", "P2", "1", "7890002", "C2"},
+        {"1.03", "Portuguesa", "P3", "1", "7890003", "C3"},
+        {"1.04", "Marguerita", "P4", "1", "7890004", "C4"},
+        {"2.01", "Refrigerante", "D1", "2", "7890101", "R1"},
+    };
+}
+
+std::vector<MenuRow> DefaultMenu() {
+    return {
+        {"01", "Pizzas", 2907084, 3},
+        {"02", "Bebidas", 6610210, 0},
+    };
+}
+
+TFieldDef TextField(const std::string& name, int size) {
+    TFieldDef field;
+    field.name = name;
+    field.size = size;
+    return field;
+}
+
+TFieldDef BooleanField(const std::string& name) {
+    TFieldDef field;
+    field.name = name;
+    field.type = TFieldType::ftBoolean;
+    return field;
+}
+
+void FillCandidates(TClientDataSet& list, const std::vector<Candidate>& candidates) {
+    if (list.FieldDefs().empty()) list.SetFieldDefs(CombinationItemFields());
+    list.CreateDataSet();
+    for (const Candidate& c : candidates) {
+        list.Append();
+        list.FieldByName("CDARVPROD").SetAsString(c.arv);
+        list.FieldByName("NMPRODUTO").SetAsString(c.name);
+        list.FieldByName("CDPRODUTO").SetAsString(c.product);
+        list.FieldByName("IDTIPOPROD").SetAsString(c.group);
+        list.FieldByName("CDBARPRODUTO").SetAsString(c.bar);
+        list.FieldByName("CDPRODINTE").SetAsString(c.inte);
+        list.FieldByName("CDFAMILISALD").SetAsString(c.family);
+        list.FieldByName("SGUNIDADE").SetAsString(c.unit);
+        list.Post();
+    }
+}
+
+void FillMenu(TClientDataSet& list, const std::vector<MenuRow>& rows) {
+    list.SetFieldDefs(MenuButtonFields());
+    list.CreateDataSet();
+    for (const MenuRow& row : rows) {
+        list.Append();
+        list.FieldByName("CDFILIAL").SetAsString("0001");
+        list.FieldByName("NRBUTTON").SetAsString(row.number);
+        list.FieldByName("DSBUTTON").SetAsString(row.caption);
+        if (row.colour) list.FieldByName("NRCOLORBACK").SetAsFloat(*row.colour);
+        if (row.limit) list.FieldByName("NRLIMPRODCOM").SetAsFloat(*row.limit);
+        list.Post();
+    }
+}
+
+void WriteParameters(const std::string& fileName, const Parameters& p) {
+    TClientDataSet file;
+    file.SetFieldDefs({
+        TextField("CDFILIAL", 4),
+        TextField("CDLOJA", 4),
+        TextField("IDESQUEMA", 3),
+        TextField("IDTIPCOBRA", 2),
+        BooleanField("SISTEMAKOSTAVENDE"),
+        BooleanField("SISTEMAZELNFCE"),
+        TextField("NMFILIAL", 30),
+    });
+    file.CreateDataSet();
+    file.Append();
+    file.FieldByName("CDFILIAL").SetAsString(p.branch);
+    file.FieldByName("CDLOJA").SetAsString(p.store);
+    file.FieldByName("IDESQUEMA").SetAsString(p.schema);
+    file.FieldByName("IDTIPCOBRA").SetAsString(p.chargeType);
+    file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(p.kostavende);
+    file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(p.zelNfce);
+    file.FieldByName("NMFILIAL").SetAsString("Centro");
+    file.Post();
+    file.SaveToFile(fileName);
+}
+
+void ScreenTest::SetUp() {
+    std::random_device random;
+    m_dir = std::filesystem::temp_directory_path() / ("tav-screen-" + std::to_string(random()));
+    std::filesystem::create_directories(m_dir);
+    SetProgramFileNameForTesting((m_dir / "pos").string());
+    const auto database = m_dir / "pos.db";
+    std::ofstream(database.string()).flush();  // an empty SQLite database
+    SetStringConexZel("Provider=SQLite;Data Source=" + database.string());
+
+    SetKeyStateSource([this](int key) -> short { return key == VK_CAPITAL && m_capsLock ? 1 : 0; });
+    SetClock([this] { return m_now; });
+    SetMensagemHandler([this](const TMensagemCall& call) { m_notices.push_back({call.text, call.scheme}); });
+    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
+        m_errorDialogs.push_back(text);
+        return mrOk;
+    });
+    m_savedPesquisa = Pesquisa;
+    m_savedPrice = ChamaFuncaoGetRetornaPreco;
+    Pesquisa = [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
+        ++m_searches;
+        m_searchLabels = {list->FieldByName("CDARVPROD").DisplayLabel(),
+                          list->FieldByName("NMPRODUTO").DisplayLabel()};
+        if (m_searchChoice.empty()) return false;
+        return list->Locate("CDPRODUTO", Variant(m_searchChoice));
+    };
+    ChamaFuncaoGetRetornaPreco = [this](const TPriceRequestValues& v, TClientDataSet& reply, Variant&,
+                                        Variant& result) {
+        m_requests.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        if (const auto refusal = m_refusals.find(v[2]); refusal != m_refusals.end()) {
+            result = Variant(refusal->second);
+            return;
+        }
+        if (!reply.Active()) reply.CreateDataSet();
+        reply.EmptyDataSet();
+        reply.Append();
+        const auto price = m_prices.find(v[2]);
+        if (price == m_prices.end())
+            reply.FieldByName("VRPRECO").SetAsFloat(10);
+        else if (!price->second.empty())
+            reply.FieldByName("VRPRECO").SetAsFloat(StrToFloat(price->second));
+        reply.Post();
+        result = Variant(true);
+    };
+}
+
+void ScreenTest::TearDown() {
+    m_screen.reset();
+    frmProdCombinado = nullptr;
+    delete rdmProdCombinado;
+    rdmProdCombinado = nullptr;
+    ChamaFuncaoGetRetornaPreco = m_savedPrice;
+    Pesquisa = m_savedPesquisa;
+    SetMessageDlgHandler({});
+    SetMensagemHandler({});
+    SetClock({});
+    SetKeyStateSource({});
+    SetStringConexZel("");
+    SetProgramFileNameForTesting("");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
+
+void ScreenTest::Start() {
+    if (!m_noParameters) WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);
+    if (!m_callerCandidates.Active()) FillCandidates(m_callerCandidates, m_candidates);
+    FillMenu(m_callerMenu, m_menu);
+    m_screen = std::make_unique<TfrmProdCombinado>(nullptr);
+    frmProdCombinado = m_screen.get();
+    m_screen->InicializaForm(false, m_callerCandidates, m_callerMenu, "T1", "T2");
+}
+
+void ScreenTest::TypeAndEnter(const std::string& code) {
+    m_screen->PostText(code, true, true);
+}
+
+void ScreenTest::PressKey(WORD key, TShiftState shift) {
+    if (shift == TShiftState{}) {
+        SendMessageA(m_screen.get(), WM_KEYDOWN, key, 0);
+        return;
+    }
+    // Hot keys with Alt come from the physical keyboard, which reports the modifier itself.
+    Application().Dispatch([&] { m_screen->FormKeyDown(m_screen.get(), key, shift); });
+}
+
+void ScreenTest::SearchAndChoose(const std::string& product) {
+    m_searchChoice = product;
+    m_screen->tcbPesquisar->Click();
+}
+
+namespace {
+Line LineAt(TClientDataSet& list) {
+    const TField& price = list.FieldByName("VRPRECO");
+    return {list.FieldByName("CDPRODUTO").AsString(), FormatFloat("0.000", list.FieldByName("VRQUANT").AsFloat()),
+            price.IsNull() ? std::string() : FormatFloat("0.00", price.AsFloat())};
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Line& line) {
+    return out << "{" << line.product << ", " << line.quantity << ", " << line.price << "}";
+}
+
+std::vector<Line> ScreenTest::Grid() {
+    std::vector<Line> lines;
+    TClientDataSet& list = m_screen->cdsListaDest;
+    const int current = list.RecNo();
+    for (list.First(); !list.Eof(); list.Next()) lines.push_back(LineAt(list));
+    if (current > 0) list.SetRecNo(current);
+    return lines;
+}
+
+std::vector<Line> ScreenTest::LinesInInsertionOrder() {
+    TClientDataSet& list = m_screen->cdsListaDest;
+    const std::string order = list.IndexFieldNames();
+    list.SetIndexFieldNames("");
+    std::vector<Line> lines;
+    for (list.First(); !list.Eof(); list.Next()) lines.push_back(LineAt(list));
+    list.SetIndexFieldNames(order);
+    return lines;
+}
+
+std::vector<std::string> ScreenTest::NoticeTexts() const {
+    std::vector<std::string> texts;
+    for (const Notice& n : m_notices) texts.push_back(n.text);
+    return texts;
+}
+
+}  // namespace screentest

@@ -1,0 +1,127 @@
+#pragma once
+// The screen under test, with every host seam scripted: the caller's lists, the parameters file
+// beside a fake host program, the database file, the search dialog, the price function, the
+// notices, the error dialog, the clock and the keyboard's Caps Lock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "client/TfrmProdCombinado.h"
+#include "host/HostServices.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Windows.h"
+#include "records/Records.h"
+
+namespace screentest {
+
+struct Candidate {
+    std::string arv;       // CDARVPROD
+    std::string name;      // NMPRODUTO
+    std::string product;   // CDPRODUTO
+    std::string group;     // IDTIPOPROD
+    std::string bar = "";  // CDBARPRODUTO
+    std::string inte = ""; // CDPRODINTE
+    std::string family = "F01";
+    std::string unit = "UN";
+};
+
+struct MenuRow {
+    std::string number;  // NRBUTTON, "01" names tcb1
+    std::string caption;
+    std::optional<double> colour = 2907084;  // NRCOLORBACK; nullopt leaves it empty
+    std::optional<double> limit = 0;         // NRLIMPRODCOM; nullopt leaves it empty
+};
+
+struct Parameters {
+    std::string branch = "0001", store = "01", schema = "005", chargeType = "";
+    bool kostavende = false, zelNfce = false;
+};
+
+// What one price request carried.
+struct PriceRequest {
+    std::string branch, text1, product, store, text2, time, flag;
+};
+
+// A line as the operator reads it: product, share with three decimals, unit price with two
+// ("" while the line has none).
+struct Line {
+    std::string product;
+    std::string quantity;
+    std::string price;
+    bool operator==(const Line&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Line& line);
+
+// Candidates of two groups: pizzas in group 1 (limit 3 on the default menu), drinks in group 2.
+std::vector<Candidate> DefaultCandidates();
+std::vector<MenuRow> DefaultMenu();
+
+TFieldDef TextField(const std::string& name, int size);
+TFieldDef BooleanField(const std::string& name);
+
+void FillCandidates(TClientDataSet& list, const std::vector<Candidate>& candidates);
+void FillMenu(TClientDataSet& list, const std::vector<MenuRow>& rows);
+void WriteParameters(const std::string& fileName, const Parameters& parameters);
+
+// Members are public so that table-driven cases can arrange them.
+class ScreenTest : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the caller's lists and starts the screen as ProdCombinado does (without the modal
+    // run). The parameters file is written first unless noParameters.
+    void Start();
+
+    // Typing a code and pressing Enter, as the operator does on the physical keyboard.
+    void TypeAndEnter(const std::string& code);
+    void PressKey(WORD key, TShiftState shift = {});
+    // A search that chooses the candidate with this CDPRODUTO (or nothing, for "").
+    void SearchAndChoose(const std::string& product);
+
+    // The list as the grid shows it: product, share and price per row, top to bottom.
+    std::vector<Line> Grid();
+    // The lines in natural (insertion) order.
+    std::vector<Line> LinesInInsertionOrder();
+    std::vector<std::string> NoticeTexts() const;
+
+    std::filesystem::path m_dir;
+    std::vector<Candidate> m_candidates = DefaultCandidates();
+    std::vector<MenuRow> m_menu = DefaultMenu();
+    Parameters m_parameters;
+    bool m_noParameters = false;
+    bool m_capsLock = true;  // codes with letters are typed as capitals
+
+    TClientDataSet m_callerCandidates{"callerCandidates"};
+    TClientDataSet m_callerMenu{"callerMenu"};
+    std::unique_ptr<TfrmProdCombinado> m_screen;
+
+    // Host scripting.
+    std::map<std::string, std::string> m_prices;  // CDPRODUTO -> VRPRECO as text ("" leaves it empty)
+    std::map<std::string, std::string> m_refusals;  // CDPRODUTO -> error code returned as result
+    std::vector<PriceRequest> m_requests;
+    std::string m_searchChoice;  // CDPRODUTO chosen by the next search; "" chooses nothing
+    int m_searches = 0;
+    std::vector<std::string> m_searchLabels;  // display labels seen by the search
+    struct Notice {
+        std::string text, scheme;
+    };
+    std::vector<Notice> m_notices;
+    std::vector<std::string> m_errorDialogs;
+    TDateTime m_now = EncodeTime(14, 5, 9, 0);
+
+private:
+    TPesquisaFunction m_savedPesquisa;
+    TRetornaPrecoFunction m_savedPrice;
+};
+
+}  // namespace screentest
