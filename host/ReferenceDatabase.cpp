@@ -74,8 +74,8 @@ const char* const schemaTables[] = {
     "        (HRINIPREC IS NOT NULL AND HRFINPREC IS NOT NULL AND HRINIPREC <> HRFINPREC)))",
 
     // One price per table, product and window start; one price without a window.
-    "CREATE UNIQUE INDEX IF NOT EXISTS XITEMTABELAPRECO"
-    " ON ITEMTABELAPRECO (CDTABEPREC, CDPRODUTO, COALESCE(HRINIPREC, ''))",
+    ("CREATE UNIQUE INDEX IF NOT EXISTS XITEMTABELAPRECO"
+     " ON ITEMTABELAPRECO (CDTABEPREC, CDPRODUTO, COALESCE(HRINIPREC, ''))"),
 };
 
 const char* const candidateViewBody =
