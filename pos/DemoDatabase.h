@@ -1,0 +1,23 @@
+#pragma once
+// The demo's database: set up once, then read for the catalogue that ProdCombinado is given.
+
+#include <string>
+
+#include "platform/data/TClientDataSet.h"
+
+// Opens (creating a missing SQLite file), creates the schema and seeds the catalogue; running it
+// again adds nothing. Raises EDatabaseError saying what failed.
+void initialiseDatabase(const std::string& connectionString);
+
+struct Catalogue {
+    TClientDataSet candidates{"candidates"};
+    TClientDataSet menu{"menu"};
+};
+
+// Fills both lists from the database. False, with both lists empty, when the database cannot be
+// opened (the reason in openError); raises EDatabaseError when it opens but cannot be read.
+bool readCatalogue(const std::string& connectionString, Catalogue& catalogue, std::string& openError);
+// Both lists empty, with their records' fields.
+void emptyCatalogue(Catalogue& catalogue);
+// The candidates and the menu row of one group (the group digit "1" to "9").
+void selectGroup(const Catalogue& all, const std::string& group, Catalogue& selected);

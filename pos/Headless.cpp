@@ -1,0 +1,24 @@
+#include "pos/Headless.h"
+
+#include <QGuiApplication>
+#include <iostream>
+
+#include "host/HostServices.h"
+#include "platform/ui/Forms.h"
+
+bool isHeadless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+void answerDialogsOnStandardError() {
+    SetMensagemHandler([](const TMensagemCall& call) { std::cerr << "pos: notice: " << call.text << '\n'; });
+    SetMessageDlgHandler([](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
+        std::cerr << "pos: error dialog: " << text << '\n';
+        return mrOk;
+    });
+    Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
+        std::cerr << "pos: the product search needs a display; left without a choice\n";
+        return false;
+    };
+}

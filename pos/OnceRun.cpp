@@ -1,0 +1,93 @@
+#include "pos/OnceRun.h"
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <iostream>
+
+#include "client/TfrmProdCombinado.h"
+#include "host/HostServices.h"
+#include "platform/data/PacketXml.h"
+#include "pos/CombinationModule.h"
+#include "pos/DemoDatabase.h"
+#include "pos/Headless.h"
+#include "pos/PosFiles.h"
+
+namespace {
+
+// Once the screen is shown: saves a picture of it as first shown, then leaves it with Esc, as
+// the operator would. A screen that ignored the key is closed.
+class ScreenshotThenLeave {
+public:
+    ScreenshotThenLeave(const CombinationModule& module, std::string fileName)
+        : m_module(module), m_fileName(std::move(fileName)) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { onTick(); });
+        m_poll.start(20);
+    }
+    // True when the screen was shown but its picture could not be written.
+    bool failed() const { return m_taken && !m_saved; }
+
+private:
+    void onTick() {
+        TfrmProdCombinado* screen = m_module.screen();
+        if (screen == nullptr || !screen->Showing()) return;
+        if (!m_taken) {
+            m_taken = true;
+            m_saved = screen->widget()->grab().save(QString::fromStdString(m_fileName), "PNG");
+            if (!m_saved) std::cerr << "pos: cannot write the screenshot " << m_fileName << '\n';
+            SendMessageA(screen, WM_KEYDOWN, VK_ESCAPE, 0);
+            return;
+        }
+        screen->Close();
+    }
+
+    const CombinationModule& m_module;
+    std::string m_fileName;
+    QTimer m_poll;
+    bool m_taken = false;
+    bool m_saved = false;
+};
+
+void printResult(const Variant& result) {
+    if (result.IsPacket()) {
+        std::string xml = WritePacketXml(*result.AsPacket());
+        if (xml.empty() || xml.back() != '\n') xml += '\n';
+        std::cout << xml;
+    } else if (result.IsNull()) {
+        std::cout << "null\n";
+    } else {
+        std::cout << "empty\n";
+    }
+    std::cout.flush();
+}
+
+}  // namespace
+
+int runOnce(const PosOptions& options) {
+    if (isHeadless()) {
+        if (options.screenshot.empty()) {
+            std::cerr << "pos: no display here, so nobody can answer the screen; add --screenshot FILE to take a\n"
+                         "picture of it and leave, or run where a display is available\n";
+            return 2;
+        }
+        answerDialogsOnStandardError();
+    }
+    const std::string connection = posConnection();
+    SetStringConexZel(connection);
+    CombinationModule module(programFolder());
+
+    // When the database cannot be opened the call is made all the same, with empty lists: the
+    // module opens the same connection first, and its own report of the failure is the result.
+    Catalogue catalogue;
+    std::string openError;
+    if (!readCatalogue(connection, catalogue, openError)) {
+        std::cerr << "pos: the catalogue cannot be read: " << openError << '\n';
+    }
+
+    std::unique_ptr<ScreenshotThenLeave> screenshot;
+    if (!options.screenshot.empty()) screenshot = std::make_unique<ScreenshotThenLeave>(module, options.screenshot);
+    const Variant result = module.prodCombinado()(options.callerFlag, &catalogue.candidates, &catalogue.menu,
+                                                  options.text1.c_str(), options.text2.c_str());
+    printResult(result);
+    return screenshot && screenshot->failed() ? 1 : 0;
+}

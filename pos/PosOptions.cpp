@@ -1,0 +1,45 @@
+#include "pos/PosOptions.h"
+
+#include <stdexcept>
+
+const char* const kPosUsage =
+    "usage: pos                     open the order window\n"
+    "       pos --init [--connection STRING]\n"
+    "                               create the schema, seed the catalogue, write PARAMETROSZEL.CDS\n"
+    "       pos --once [--flag] [--text1 T] [--text2 T] [--screenshot FILE]\n"
+    "                               run the combination screen once and print its result\n"
+    "The database is POS_CONNECTION when set, else the SQLite file pos.db beside the program.\n";
+
+namespace {
+
+void setMode(PosOptions& options, PosOptions::Mode mode) {
+    if (options.mode != PosOptions::Mode::Window) throw std::invalid_argument("only one of --init and --once may be given");
+    options.mode = mode;
+}
+
+}  // namespace
+
+PosOptions parsePosOptions(const std::vector<std::string>& arguments) {
+    PosOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
+            return arguments[++i];
+        };
+        if (argument == "--init") setMode(options, PosOptions::Mode::Init);
+        else if (argument == "--once") setMode(options, PosOptions::Mode::Once);
+        else if (argument == "--connection") options.connection = value();
+        else if (argument == "--flag") options.callerFlag = true;
+        else if (argument == "--text1") options.text1 = value();
+        else if (argument == "--text2") options.text2 = value();
+        else if (argument == "--screenshot") options.screenshot = value();
+        else throw std::invalid_argument("unknown argument \"" + argument + "\"");
+    }
+    const bool onceOnly = options.callerFlag || !options.text1.empty() || !options.text2.empty() || !options.screenshot.empty();
+    if (onceOnly && options.mode != PosOptions::Mode::Once)
+        throw std::invalid_argument("--flag, --text1, --text2 and --screenshot go with --once");
+    if (options.connection && options.mode != PosOptions::Mode::Init)
+        throw std::invalid_argument("--connection goes with --init; the other modes read POS_CONNECTION");
+    return options;
+}

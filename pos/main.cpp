@@ -1,0 +1,78 @@
+// The demo point of sale: a small host of the combination screen module on a seeded database.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <iostream>
+#include <stdexcept>
+
+#include "host/HostServices.h"
+#include "pos/CombinationModule.h"
+#include "pos/DemoDatabase.h"
+#include "pos/Headless.h"
+#include "pos/OnceRun.h"
+#include "pos/OrderWindow.h"
+#include "pos/PosFiles.h"
+#include "pos/PosOptions.h"
+
+namespace {
+
+int runInit(const PosOptions& options) {
+    initialiseDatabase(options.connection.value_or(defaultConnection()));
+    writeParametersFile(parametersFileName());
+    std::cout << "pos: catalogue ready; parameters written to " << parametersFileName() << '\n';
+    return 0;
+}
+
+int runOrderWindow() {
+    if (isHeadless()) {
+        std::cerr << "pos: no display here, so the order window cannot open. Run it headless once with\n"
+                     "  QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png\n";
+        return 2;
+    }
+    const std::string connection = posConnection();
+    SetStringConexZel(connection);
+    CombinationModule module(programFolder());
+    Catalogue catalogue;
+    std::string openError;
+    if (!readCatalogue(connection, catalogue, openError)) {
+        std::cerr << "pos: the catalogue cannot be read: " << openError << "\n(run pos --init first)\n";
+        return 1;
+    }
+    OrderWindow window(module, catalogue);
+    window.show();
+    return QApplication::exec();
+}
+
+// Without a display Qt would abort; the offscreen platform lets --once still run and say why
+// the window modes cannot.
+void chooseOffscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PosOptions options;
+    try {
+        options = parsePosOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "pos: " << error.what() << '\n' << kPosUsage;
+        return 2;
+    }
+    try {
+        if (options.mode == PosOptions::Mode::Init) {
+            QCoreApplication application(argc, argv);  // for the database drivers
+            return runInit(options);
+        }
+        chooseOffscreenWithoutDisplay();
+        QApplication application(argc, argv);
+        SetHostVersion(TAV_POS_VERSION, TAV_POS_BUILD_DATE);
+        ChooseTranslationCatalogue(programFolder());
+        return options.mode == PosOptions::Mode::Once ? runOnce(options) : runOrderWindow();
+    } catch (const std::exception& error) {
+        std::cerr << "pos: " << error.what() << '\n';
+        return 1;
+    }
+}
