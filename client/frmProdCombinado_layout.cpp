@@ -213,8 +213,10 @@ constexpr auto kRows = std::to_array<ControlRow>({
                        true, true, "confirm", &Form::sbtConfirmaClick, nullptr};
         return row;
     }(),
+    // Sized to its text and anchored at its right edge: the footer text that replaces the
+    // caption at start is longer and grows to the left instead of being cut.
     Label(&Form::lblCodTela, "lblCodTela", 748, 573, 49, 14, "Tav52817", {"Arial", 11, clGray, false},
-          TAlignment::taRightJustify, false),
+          TAlignment::taRightJustify, true),
 });
 
 struct GridColumn {

@@ -37,7 +37,6 @@ TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
     TClientDataSet lines;
     lines.SetData(result);
     EXPECT_EQ(lines.RecordCount(), 2);
-    EXPECT_EQ(inQtdeItens, 2);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }

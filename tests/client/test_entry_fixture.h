@@ -57,8 +57,8 @@ public:
         addCandidate("201", "Guaraná", "2");
         menu.SetFieldDefs(MenuButtonFields());
         menu.CreateDataSet();
-        addGroup("01", "Pizzas");
-        addGroup("02", "Bebidas");
+        addGroup("01", "Pizzas", 3);
+        addGroup("02", "Bebidas", 0);
     }
 
     void TearDown() override {
@@ -83,12 +83,12 @@ public:
         candidates.Post();
     }
 
-    void addGroup(const std::string& number, const std::string& caption) {
+    void addGroup(const std::string& number, const std::string& caption, double limit) {
         menu.Append();
         menu.FieldByName("NRBUTTON").SetAsString(number);
         menu.FieldByName("DSBUTTON").SetAsString(caption);
         menu.FieldByName("NRCOLORBACK").SetAsFloat(2907084);
-        menu.FieldByName("NRLIMPRODCOM").SetAsFloat(0);
+        menu.FieldByName("NRLIMPRODCOM").SetAsFloat(limit);
         menu.Post();
     }
 

@@ -259,7 +259,6 @@ TEST_F(LayoutTest, labelsShowTheirTextsInTheirFonts) {
     } cases[] = {
         {"lblMenu", 6, 5, 685, 23, "Nome", {"Arial", 19, clBlack, true}, TAlignment::taCenter, false},
         {"Label1", 11, 81, 61, 19, "Código ", {"Tahoma", 16, clBlack, true}, TAlignment::taLeftJustify, false},
-        {"lblCodTela", 748, 573, 49, 14, "Tav52817", {"Arial", 11, clGray, false}, TAlignment::taRightJustify, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +285,22 @@ TEST_F(LayoutTest, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
     code->SetCaption("CALG");
     EXPECT_EQ(code->Left(), 84);
     EXPECT_GT(code->Width(), emptyWidth);
+}
+
+TEST_F(LayoutTest, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
+    TLabel* footer = form->lblCodTela;
+    EXPECT_EQ(footer->Caption(), "Tav52817");
+    expectFont(footer->Font(), {"Arial", 11, clGray, false}, "lblCodTela");
+    EXPECT_EQ(footer->Alignment(), TAlignment::taRightJustify);
+    EXPECT_TRUE(footer->AutoSize());
+    EXPECT_TRUE(footer->Transparent());
+    EXPECT_EQ(footer->Top(), 573);
+    EXPECT_EQ(footer->Left() + footer->Width(), 748 + 49);
+    EXPECT_NEAR(footer->Width(), 49, 4) << "the caption's own width";
+    const int shortWidth = footer->Width();
+    footer->SetCaption("TAV52817 - v1.0.0 - 01/01/2025");
+    EXPECT_EQ(footer->Left() + footer->Width(), 748 + 49);
+    EXPECT_GT(footer->Width(), shortWidth);
 }
 
 TEST_F(LayoutTest, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {

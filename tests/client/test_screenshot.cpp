@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -40,38 +41,59 @@ protected:
     std::string arial, tahoma, sansSerif;
 };
 
-TEST_F(ScreenshotTest, showsTheFrameTheKeysAndTheButtonsInTheirColours) {
-    const QImage screen = firstShown();
+struct Pixel {
+    const char* what;
+    int x, y;
+    QRgb expected;
+};
+
+void expectPixels(const QImage& screen, const std::vector<Pixel>& pixels) {
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(hex(screen.pixel(p.x, p.y)), hex(p.expected)) << p.what << " at " << p.x << ", " << p.y;
+}
+
+const QRgb kOrange = rgb(2907084), kGrey = rgb(clGray), kGreen = rgb(6610210), kWhite = rgb(clWhite),
+           kLightGrey = rgb(13421772);
+
+// As laid out, before the start: every group button hidden, Confirm enabled.
+TEST_F(ScreenshotTest, theLayoutShowsTheFrameTheKeysAndTheButtonsInTheirColours) {
+    TfrmProdCombinado created(nullptr);
+    const QImage screen = created.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.width(), 809);
     ASSERT_EQ(screen.height(), 591);
-    if (const char* out = std::getenv("TAV_SCREENSHOT_OUT")) EXPECT_TRUE(screen.save(QString::fromLocal8Bit(out)));
-
-    const QRgb orange = rgb(2907084), grey = rgb(clGray), green = rgb(6610210), white = rgb(clWhite);
-    const struct {
-        const char* what;
-        int x, y;
-        QRgb expected;
-    } pixels[] = {
-        {"frame, left edge", 0, 300, orange},
-        {"frame, right edge", 808, 300, orange},
-        {"frame, top edge", 400, 0, orange},
-        {"frame, bottom edge", 400, 590, orange},
-        {"white panel inside the frame", 4, 300, white},
-        {"grey key sbt5", 248 + 6, 326 + 23, grey},
-        {"grey key sbtz", 8 + 6, 475 + 23, grey},
-        {"green Confirm", 729 + 5, 508 + 31, green},
-        {"orange search button", 730 + 4, 13 + 29, orange},
-        {"orange search glyph background", 730 + 15, 13 + 8, orange},
-        {"hidden group button tcb3", 164 + 37, 30 + 20, white},
-        {"hidden group button tcb9", 638 + 37, 30 + 20, white},
-        {"column titles on orange", 9 + 3, 108 + 1 + 4, orange},
+    std::vector<Pixel> pixels{
+        {"frame, left edge", 0, 300, kOrange},
+        {"frame, right edge", 808, 300, kOrange},
+        {"frame, top edge", 400, 0, kOrange},
+        {"frame, bottom edge", 400, 590, kOrange},
+        {"white panel inside the frame", 4, 300, kWhite},
+        {"grey key sbt5", 248 + 6, 326 + 23, kGrey},
+        {"grey key sbtz", 8 + 6, 475 + 23, kGrey},
+        {"green Confirm", 729 + 5, 508 + 31, kGreen},
+        {"orange search button", 730 + 4, 13 + 29, kOrange},
+        {"orange search glyph background", 730 + 15, 13 + 8, kOrange},
+        {"light grey disabled remove button", 730 + 4, 89 + 29, kLightGrey},
+        {"column titles on orange", 9 + 3, 108 + 1 + 4, kOrange},
     };
-    for (const auto& p : pixels) {
-        EXPECT_EQ(hex(screen.pixel(p.x, p.y)), hex(p.expected)) << p.what << " at " << p.x << ", " << p.y;
-    }
-    // The two configured groups are shown; their fill is no longer the white of the panel.
-    EXPECT_NE(hex(screen.pixel(6 + 37, 30 + 5)), hex(white)) << "tcb1";
-    EXPECT_NE(hex(screen.pixel(85 + 37, 30 + 5)), hex(white)) << "tcb2";
+    for (int n = 0; n < 9; ++n) pixels.push_back({"hidden group button", 6 + 79 * n + 37, 30 + 5, kWhite});
+    expectPixels(screen, pixels);
+}
+
+// As a call first shows it (this is docs/screen.png): the configured groups shown, the others
+// still hidden, Confirm disabled while the combination is empty.
+TEST_F(ScreenshotTest, aCallFirstShowsTheConfiguredGroups) {
+    const QImage screen = firstShown();
+    ASSERT_EQ(screen.width(), 809);
+    if (const char* out = std::getenv("TAV_SCREENSHOT_OUT")) EXPECT_TRUE(screen.save(QString::fromLocal8Bit(out)));
+    std::vector<Pixel> pixels{
+        {"frame", 0, 300, kOrange},
+        {"grey key sbt5", 248 + 6, 326 + 23, kGrey},
+        {"Confirm disabled", 729 + 5, 508 + 31, kLightGrey},
+    };
+    for (int n = 2; n < 9; ++n) pixels.push_back({"unconfigured group button", 6 + 79 * n + 37, 30 + 5, kWhite});
+    expectPixels(screen, pixels);
+    EXPECT_NE(hex(screen.pixel(6 + 37, 30 + 5)), hex(kWhite)) << "tcb1 shown";
+    EXPECT_NE(hex(screen.pixel(85 + 37, 30 + 5)), hex(kWhite)) << "tcb2 shown";
 }
 
 TEST_F(ScreenshotTest, theScreensFamiliesResolveToTheirEquivalents) {
