@@ -1,0 +1,332 @@
+// The in-memory list at 1,000, 10,000 and 100,000 combination item records, each operation beside
+// SQLite in memory doing the same work, and the XML load beside pugixml's bare parse of the same
+// file. Compare List_X with Sqlite_X (and List_LoadXmlFile with Pugixml_ParseFile) at equal sizes.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "platform/data/PacketXml.h"
+#include "platform/data/TClientDataSet.h"
+#include "records/Records.h"
+
+namespace {
+
+// ---- The records ----------------------------------------------------------------------------
+
+std::vector<TPacketField> PacketFields() {
+    std::vector<TPacketField> fields;
+    for (const TFieldDef& def : CombinationItemFields()) {
+        TPacketField field;
+        field.name = def.name;
+        field.type = def.type;
+        field.xmlType = def.type == TFieldType::ftString ? "string" : "r8";
+        field.width = def.size;
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::string ProductCode(int i) { return std::to_string(100000 + i); }
+
+const char* const kWords[] = {"Pizza", "Calabresa", "Mussarela", "Portuguesa", "Frango", "Catupiry", "Atum",
+                              "Marguerita", "Quatro", "Queijos", "Napolitana", "Bacon", "Milho", "Palmito"};
+
+// Deterministic content: codes unique per record, names and quantities shuffled.
+TDataPacketPtr ItemsPacket(int count) {
+    static std::map<int, TDataPacketPtr> made;
+    if (auto found = made.find(count); found != made.end()) return found->second;
+    std::mt19937 random(20240611u + static_cast<unsigned>(count));
+    TDataPacket packet;
+    packet.fields = PacketFields();
+    packet.rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = std::string(kWords[random() % 14]) + " " + kWords[random() % 14] + " " + std::to_string(random() % 1000);
+        packet.rows.push_back({std::string("A") + std::to_string(i), name, static_cast<double>(random() % 1001) / 1000,
+                               ProductCode(i), "789" + std::to_string(1000000000 + i), "I" + std::to_string(i),
+                               std::string(1, static_cast<char>('1' + i % 9)), 0.0, std::string(), std::string(),
+                               std::string("F") + std::to_string(i % 100), std::string("UN"),
+                               static_cast<double>(random() % 10000) / 100});
+    }
+    return made[count] = MakePacket(std::move(packet));
+}
+
+std::string XmlPath(int count) {
+    return (std::filesystem::temp_directory_path() /
+            ("tav-bench-items-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".xml"))
+        .string();
+}
+
+std::string XmlFile(int count) {
+    const std::string path = XmlPath(count);
+    if (!std::filesystem::exists(path)) SavePacketFile(*ItemsPacket(count), path);
+    return path;
+}
+
+std::unique_ptr<TClientDataSet> LoadedList(int count) {
+    auto list = std::make_unique<TClientDataSet>("cdsItens");
+    list->SetFieldDefs(CombinationItemFields());
+    list->SetData(ItemsPacket(count));
+    return list;
+}
+
+std::string CodeFilter(const std::string& code, char group) {
+    return "(CDPRODUTO='" + code + "' OR CDBARPRODUTO='" + code + "' OR CDARVPROD='" + code + "' OR CDPRODINTE='" + code +
+           "') AND (IDTIPOPROD='" + group + "' )";
+}
+
+// ---- SQLite in memory -------------------------------------------------------------------------
+
+class Sqlite {
+public:
+    Sqlite() {
+        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK) throw std::runtime_error("sqlite open");
+    }
+    ~Sqlite() { sqlite3_close(m_db); }
+    void Exec(const std::string& sql) {
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        return statement;
+    }
+
+    static constexpr const char* kColumns =
+        "CDARVPROD TEXT, NMPRODUTO TEXT, VRQUANT REAL, CDPRODUTO TEXT, CDBARPRODUTO TEXT, CDPRODINTE TEXT, "
+        "IDTIPOPROD TEXT, VRCOMISVENDE REAL, NRSEQPRODCOM TEXT, IDPESAPROD TEXT, CDFAMILISALD TEXT, SGUNIDADE TEXT, "
+        "VRPRECO REAL";
+
+    void LoadItems(const TDataPacket& packet, const char* table = "items") {
+        Exec(std::string("DROP TABLE IF EXISTS ") + table);
+        Exec(std::string("CREATE TABLE ") + table + " (" + kColumns + ")");
+        Exec("BEGIN");
+        sqlite3_stmt* insert = Prepare(std::string("INSERT INTO ") + table + " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        for (const auto& row : packet.rows) {
+            for (int c = 0; c < 13; ++c) {
+                const TFieldValue& value = row[static_cast<std::size_t>(c)];
+                if (const std::string* text = std::get_if<std::string>(&value))
+                    sqlite3_bind_text(insert, c + 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+                else if (const double* number = std::get_if<double>(&value))
+                    sqlite3_bind_double(insert, c + 1, *number);
+                else
+                    sqlite3_bind_null(insert, c + 1);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        Exec("COMMIT");
+    }
+
+    // Steps through a query's rows, reading the first column as the list reads its current record.
+    static int StepAll(sqlite3_stmt* statement) {
+        int rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+            ++rows;
+        }
+        sqlite3_reset(statement);
+        return rows;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond); }
+
+// ---- Loading ----------------------------------------------------------------------------------
+
+void List_LoadPacket(benchmark::State& state) {
+    const TDataPacketPtr packet = ItemsPacket(static_cast<int>(state.range(0)));
+    TClientDataSet list("cdsItens");
+    list.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        list.SetData(packet);
+        benchmark::DoNotOptimize(list.RecordCount());
+    }
+}
+BENCHMARK(List_LoadPacket)->Apply(Sizes);
+
+void Sqlite_LoadTable(benchmark::State& state) {
+    const TDataPacketPtr packet = ItemsPacket(static_cast<int>(state.range(0)));
+    Sqlite db;
+    for (auto _ : state) db.LoadItems(*packet);
+}
+BENCHMARK(Sqlite_LoadTable)->Apply(Sizes);
+
+void List_LoadXmlFile(benchmark::State& state) {
+    const std::string path = XmlFile(static_cast<int>(state.range(0)));
+    TClientDataSet list("cdsItens");
+    list.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        list.LoadFromFile(path);
+        benchmark::DoNotOptimize(list.RecordCount());
+    }
+}
+BENCHMARK(List_LoadXmlFile)->Apply(Sizes);
+
+void Pugixml_ParseFile(benchmark::State& state) {
+    const std::string path = XmlFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(path.c_str()));
+    }
+}
+BENCHMARK(Pugixml_ParseFile)->Apply(Sizes);
+
+// ---- Filters ----------------------------------------------------------------------------------
+
+void List_CodeFilter(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = LoadedList(count);
+    int i = 0;
+    for (auto _ : state) {
+        const int n = (i++ * 7919) % count;
+        list->SetFiltered(false);
+        list->SetFilter(CodeFilter(ProductCode(n), static_cast<char>('1' + n % 9)));
+        list->SetFiltered(true);
+        if (list->RecordCount() != 1) state.SkipWithError("the code filter did not find its record");
+    }
+}
+BENCHMARK(List_CodeFilter)->Apply(Sizes);
+
+void Sqlite_CodeWhere(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Sqlite db;
+    db.LoadItems(*ItemsPacket(count));
+    sqlite3_stmt* query = db.Prepare(
+        "SELECT * FROM items WHERE (CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1) AND (IDTIPOPROD=?2)");
+    int i = 0;
+    for (auto _ : state) {
+        const int n = (i++ * 7919) % count;
+        const std::string code = ProductCode(n), group(1, static_cast<char>('1' + n % 9));
+        sqlite3_bind_text(query, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(query, 2, group.c_str(), -1, SQLITE_TRANSIENT);
+        if (Sqlite::StepAll(query) != 1) state.SkipWithError("the WHERE did not find its record");
+    }
+    sqlite3_finalize(query);
+}
+BENCHMARK(Sqlite_CodeWhere)->Apply(Sizes);
+
+void List_GroupFilter(benchmark::State& state) {
+    auto list = LoadedList(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        list->SetFiltered(false);
+        list->SetFilter("IDTIPOPROD='2'");
+        list->SetFiltered(true);
+        benchmark::DoNotOptimize(list->RecordCount());
+    }
+}
+BENCHMARK(List_GroupFilter)->Apply(Sizes);
+
+void Sqlite_GroupWhere(benchmark::State& state) {
+    Sqlite db;
+    db.LoadItems(*ItemsPacket(static_cast<int>(state.range(0))));
+    sqlite3_stmt* query = db.Prepare("SELECT * FROM items WHERE IDTIPOPROD='2'");
+    for (auto _ : state) benchmark::DoNotOptimize(Sqlite::StepAll(query));
+    sqlite3_finalize(query);
+}
+BENCHMARK(Sqlite_GroupWhere)->Apply(Sizes);
+
+// ---- Lookup -----------------------------------------------------------------------------------
+
+void List_Locate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = LoadedList(count);
+    int i = 0;
+    for (auto _ : state) {
+        const int n = (i++ * 7919) % count;
+        if (!list->Locate("CDPRODUTO", Variant(ProductCode(n)))) state.SkipWithError("Locate did not find its record");
+    }
+}
+BENCHMARK(List_Locate)->Apply(Sizes);
+
+void Sqlite_Lookup(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Sqlite db;
+    db.LoadItems(*ItemsPacket(count));
+    sqlite3_stmt* query = db.Prepare("SELECT rowid FROM items WHERE CDPRODUTO=?1 LIMIT 1");
+    int i = 0;
+    for (auto _ : state) {
+        const std::string code = ProductCode((i++ * 7919) % count);
+        sqlite3_bind_text(query, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(query) != SQLITE_ROW) state.SkipWithError("the lookup did not find its record");
+        sqlite3_reset(query);
+    }
+    sqlite3_finalize(query);
+}
+BENCHMARK(Sqlite_Lookup)->Apply(Sizes);
+
+// ---- Sorting ----------------------------------------------------------------------------------
+
+void ListSort(benchmark::State& state, const char* field) {
+    auto list = LoadedList(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        list->SetIndexFieldNames("");
+        list->SetIndexFieldNames(field);
+        list->First();
+        benchmark::DoNotOptimize(list->RecordCount());
+    }
+}
+
+void SqliteSort(benchmark::State& state, const char* field) {
+    Sqlite db;
+    db.LoadItems(*ItemsPacket(static_cast<int>(state.range(0))));
+    sqlite3_stmt* query = db.Prepare(std::string("SELECT * FROM items ORDER BY ") + field);
+    for (auto _ : state) benchmark::DoNotOptimize(Sqlite::StepAll(query));
+    sqlite3_finalize(query);
+}
+
+void List_SortByName(benchmark::State& state) { ListSort(state, "NMPRODUTO"); }
+void Sqlite_OrderByName(benchmark::State& state) { SqliteSort(state, "NMPRODUTO"); }
+void List_SortByQuantity(benchmark::State& state) { ListSort(state, "VRQUANT"); }
+void Sqlite_OrderByQuantity(benchmark::State& state) { SqliteSort(state, "VRQUANT"); }
+BENCHMARK(List_SortByName)->Apply(Sizes);
+BENCHMARK(Sqlite_OrderByName)->Apply(Sizes);
+BENCHMARK(List_SortByQuantity)->Apply(Sizes);
+BENCHMARK(Sqlite_OrderByQuantity)->Apply(Sizes);
+
+// ---- Copying a list's content into another ----------------------------------------------------
+
+void List_CopyData(benchmark::State& state) {
+    auto source = LoadedList(static_cast<int>(state.range(0)));
+    TClientDataSet target("cdsListaDest");
+    target.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        target.SetData(source->Data());
+        benchmark::DoNotOptimize(target.RecordCount());
+    }
+}
+BENCHMARK(List_CopyData)->Apply(Sizes);
+
+void Sqlite_CopyTable(benchmark::State& state) {
+    Sqlite db;
+    db.LoadItems(*ItemsPacket(static_cast<int>(state.range(0))));
+    db.Exec(std::string("CREATE TABLE copy (") + Sqlite::kColumns + ")");
+    for (auto _ : state) {
+        db.Exec("DELETE FROM copy");
+        db.Exec("INSERT INTO copy SELECT * FROM items");
+    }
+}
+BENCHMARK(Sqlite_CopyTable)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (int count : {1000, 10000, 100000}) std::filesystem::remove(XmlPath(count));
+    return 0;
+}
