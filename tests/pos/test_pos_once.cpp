@@ -1,0 +1,139 @@
+// The demo point of sale run as a user runs it: its command line, --init, and --once offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/data/PacketXml.h"
+
+namespace {
+
+struct PosOutput {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class Pos : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_connection = "Provider=SQLite;Data Source=" + m_folder.filePath("pos.db");
+    }
+
+    // Runs the program offscreen with POS_CONNECTION set (or removed when empty); fails the
+    // test when it does not end by itself.
+    PosOutput run(const QStringList& arguments, const QString& connection) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (connection.isEmpty()) environment.remove("POS_CONNECTION");
+        else environment.insert("POS_CONNECTION", connection);
+        process.setProcessEnvironment(environment);
+        process.start(TAV_POS_PROGRAM, arguments);
+        PosOutput result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "pos " << arguments.join(' ').toStdString() << " did not end";
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err = process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    void init() {
+        const PosOutput seeded = run({"--init", "--connection", m_connection}, "");
+        ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_connection;
+};
+
+TEST_F(Pos, leavingTheScreenWithEscPrintsNullAndSavesThePictureOfTheScreen) {
+    init();
+    const QString shot = m_folder.filePath("shot.png");
+    const PosOutput once = run({"--once", "--screenshot", shot}, m_connection);
+    EXPECT_EQ(once.exitCode, 0) << once.err;
+    EXPECT_EQ(once.out, "null\n") << once.err;
+    const QImage picture(shot);
+    EXPECT_EQ(picture.size(), QSize(809, 591));
+}
+
+TEST_F(Pos, aProviderThatIsNotInstalledEndsTheCallWithEmptyAndItsMessage) {
+    const PosOutput once = run({"--once", "--screenshot", m_folder.filePath("shot.png")},
+                         "Provider=MSDAORA.1;Data Source=store;User ID=pos;Password=s3cret-word");
+    EXPECT_EQ(once.exitCode, 0) << once.err;
+    EXPECT_EQ(once.out, "empty\n");
+    EXPECT_NE(once.err.find("MSDAORA.1"), std::string::npos) << once.err;
+    EXPECT_EQ(once.err.find("s3cret-word"), std::string::npos) << "the password was shown: " << once.err;
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("shot.png"))) << "no screen was shown";
+}
+
+TEST_F(Pos, aMissingDatabaseFileEndsTheCallWithEmpty) {
+    const PosOutput once = run({"--once", "--screenshot", m_folder.filePath("shot.png")},
+                         "Provider=SQLite;Data Source=" + m_folder.filePath("missing.db"));
+    EXPECT_EQ(once.exitCode, 0) << once.err;
+    EXPECT_EQ(once.out, "empty\n");
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("missing.db"))) << "--once must not create a database";
+}
+
+TEST_F(Pos, initCanRunAgainAndWritesTheParametersFileBesideTheProgram) {
+    init();
+    init();
+    const TDataPacketPtr parameters =
+        LoadPacketFile(QFileInfo(TAV_POS_PROGRAM).absolutePath().toStdString() + "/PARAMETROSZEL.CDS");
+    ASSERT_EQ(parameters->rows.size(), 1u);
+    const auto text = [&](const char* name) {
+        return std::get<std::string>(parameters->rows[0][static_cast<std::size_t>(parameters->FieldIndex(name))]);
+    };
+    const auto truth = [&](const char* name) {
+        return std::get<bool>(parameters->rows[0][static_cast<std::size_t>(parameters->FieldIndex(name))]);
+    };
+    EXPECT_EQ(text("CDFILIAL"), "0001");
+    EXPECT_EQ(text("CDLOJA"), "01");
+    EXPECT_EQ(text("IDESQUEMA"), "001");
+    EXPECT_EQ(text("IDTIPCOBRA"), "");
+    EXPECT_FALSE(truth("SISTEMAKOSTAVENDE"));
+    EXPECT_FALSE(truth("SISTEMAZELNFCE"));
+}
+
+TEST_F(Pos, initReportsADatabaseItCannotOpen) {
+    const PosOutput seeded = run({"--init", "--connection", "Provider=MSDAORA.1;Data Source=x"}, "");
+    EXPECT_EQ(seeded.exitCode, 1);
+    EXPECT_NE(seeded.err.find("MSDAORA.1"), std::string::npos) << seeded.err;
+}
+
+struct Refusal {
+    const char* name;
+    QStringList arguments;
+    const char* says;
+};
+
+class PosCommandLine : public Pos, public testing::WithParamInterface<Refusal> {};
+
+// Nothing runs: a wrong command line, or a mode that needs a display nobody has here.
+TEST_P(PosCommandLine, isRefusedSayingWhy) {
+    const PosOutput refused = run(GetParam().arguments, m_connection);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find(GetParam().says), std::string::npos) << refused.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosCommandLine,
+    testing::Values(Refusal{"unknownArgument", {"--bogus"}, "unknown argument \"--bogus\""},
+                    Refusal{"missingValue", {"--once", "--text1"}, "--text1 needs a value"},
+                    Refusal{"twoModes", {"--init", "--once"}, "only one of --init and --once"},
+                    Refusal{"onceOptionWithoutOnce", {"--flag"}, "go with --once"},
+                    Refusal{"connectionWithoutInit", {"--once", "--connection", "x"}, "--connection goes with --init"},
+                    Refusal{"onceWithoutDisplayOrScreenshot", {"--once"}, "--screenshot FILE"},
+                    Refusal{"windowWithoutDisplay", {}, "QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace
