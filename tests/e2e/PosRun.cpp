@@ -48,10 +48,17 @@ PosRun::PosRun(const XDisplay& display) : m_display(display) {
     if (!m_process.waitForStarted(5000)) {
         throw std::runtime_error("pos --once did not start: " + m_process.errorString().toStdString());
     }
-    waitForWindow();
+    try {
+        waitForWindow();
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
-PosRun::~PosRun() {
+PosRun::~PosRun() { stop(); }
+
+void PosRun::stop() {
     if (m_process.state() == QProcess::NotRunning) return;
     m_process.kill();
     m_process.waitForFinished(2000);
@@ -74,7 +81,7 @@ void PosRun::waitForWindow() {
                 geometry.contains(QString("HEIGHT=%1\n").arg(kScreenHeight))) {
                 m_window = id.toStdString();
                 m_display.xdotool({"windowfocus", "--sync", id});
-                m_display.xdotool({"mousemove", "--window", id, "--sync", "400", "10"});
+                m_display.xdotool({"mousemove", "--window", id, "400", "10"});
                 return;
             }
         }
@@ -91,7 +98,7 @@ std::string PosRun::printed(const QString& fileName) const {
 
 void PosRun::click(int x, int y) {
     const QString window = QString::fromStdString(m_window);
-    m_display.xdotool({"mousemove", "--window", window, "--sync", QString::number(x), QString::number(y)});
+    m_display.xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
     m_display.xdotool({"click", "1"});
     QThread::msleep(60);
 }
@@ -109,8 +116,7 @@ void PosRun::key(const std::string& keys) {
 std::string PosRun::output() {
     const qint64 left = std::max<qint64>(1000, kRunLimitMs - (now() - m_startedAt));
     if (!m_process.waitForFinished(static_cast<int>(left))) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
+        stop();
         throw std::runtime_error("pos --once did not end within 30 s and was killed; it printed: " +
                                  printed("pos.out") + printed("pos.err"));
     }

@@ -33,6 +33,7 @@ public:
 
 private:
     void waitForWindow();
+    void stop();  // kills the program when it still runs
     std::string printed(const QString& fileName) const;  // what the program wrote to that file
 
     const XDisplay& m_display;
