@@ -84,7 +84,9 @@ TEST_F(ScreenshotTest, theLayoutShowsTheFrameTheKeysAndTheButtonsInTheirColours)
 TEST_F(ScreenshotTest, aCallFirstShowsTheConfiguredGroups) {
     const QImage screen = firstShown();
     ASSERT_EQ(screen.width(), 809);
-    if (const char* out = std::getenv("TAV_SCREENSHOT_OUT")) EXPECT_TRUE(screen.save(QString::fromLocal8Bit(out)));
+    if (const char* out = std::getenv("TAV_SCREENSHOT_OUT")) {
+        EXPECT_TRUE(screen.save(QString::fromLocal8Bit(out)));
+    }
     std::vector<Pixel> pixels{
         {"frame", 0, 300, kOrange},
         {"grey key sbt5", 248 + 6, 326 + 23, kGrey},
