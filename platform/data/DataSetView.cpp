@@ -83,37 +83,48 @@ std::string LocateKey(const TFieldValue& value) {
     return "n" + std::string(buf, end);
 }
 
-// The value a search compares with, in the field's own kind; none when no record can match
+// The value a search compares with, in the field's own kind; false when no record can match
 // (a text that is no number, sought in a number field).
-std::optional<TFieldValue> LocateTarget(const Variant& value, const TField& field) {
+bool LocateTarget(const Variant& value, const TField& field, TFieldValue& target) {
     const TFieldType type = field.DataType();
     switch (value.kind()) {
     case Variant::Kind::Unassigned:
-    case Variant::Kind::Null: return TFieldValue{};
+    case Variant::Kind::Null: target = std::monostate{}; return true;
     case Variant::Kind::Text: {
-        if (IsTextType(type) || type == TFieldType::ftBlob) return TFieldValue{value.AsString()};
-        double number = 0;
-        if ((IsIntegerType(type) || IsFloatType(type)) && TryStrToFloat(value.AsString(), number))
-            return TFieldValue{number};
-        if (type == TFieldType::ftBoolean) {
-            try {
-                return TFieldValue{value.AsBoolean()};
-            } catch (const EConvertError&) {
-                return std::nullopt;
-            }
+        if (IsTextType(type) || type == TFieldType::ftBlob) {
+            target = value.AsString();
+            return true;
         }
-        return std::nullopt;
+        double number = 0;
+        if ((IsIntegerType(type) || IsFloatType(type)) && TryStrToFloat(value.AsString(), number)) {
+            target = number;
+            return true;
+        }
+        if (type != TFieldType::ftBoolean) return false;
+        try {
+            target = value.AsBoolean();
+            return true;
+        } catch (const EConvertError&) {
+            return false;
+        }
     }
     case Variant::Kind::Number:
-        if (IsTextType(type)) return TFieldValue{FloatToStr(value.AsFloat())};
-        if (type == TFieldType::ftBoolean) return TFieldValue{value.AsFloat() != 0.0};
-        return TFieldValue{value.AsFloat()};
+        if (IsTextType(type))
+            target = FloatToStr(value.AsFloat());
+        else if (type == TFieldType::ftBoolean)
+            target = value.AsFloat() != 0.0;
+        else
+            target = value.AsFloat();
+        return true;
     case Variant::Kind::Boolean:
-        if (IsTextType(type)) return TFieldValue{std::string(value.AsBoolean() ? "True" : "False")};
-        return TFieldValue{value.AsBoolean()};
+        if (IsTextType(type))
+            target = std::string(value.AsBoolean() ? "True" : "False");
+        else
+            target = value.AsBoolean();
+        return true;
     case Variant::Kind::Packet: break;
     }
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace
@@ -221,8 +232,8 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     d.CheckActive();
     d.CheckBrowseMode();
     const TField& field = FieldByName(fieldName);
-    const std::optional<TFieldValue> target = LocateTarget(value, field);
-    if (!target) return false;
+    TFieldValue target;
+    if (!LocateTarget(value, field, target)) return false;
     const int column = field.m_column;
     const int size = d.ViewSize();
     const auto valueAt = [&](int pos) -> const TFieldValue& {
@@ -244,15 +255,15 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
                     cache.firstByKey[LocateKey(v)] = pos;
             }
         }
-        if (std::holds_alternative<std::monostate>(*target)) {
+        if (std::holds_alternative<std::monostate>(target)) {
             found = cache.firstNull;
         } else {
-            const auto it = cache.firstByKey.find(LocateKey(*target));
+            const auto it = cache.firstByKey.find(LocateKey(target));
             if (it != cache.firstByKey.end()) found = it->second;
         }
     } else {
         for (int pos = 0; pos < size; ++pos) {
-            if (CompareValues(valueAt(pos), *target) == 0) {
+            if (CompareValues(valueAt(pos), target) == 0) {
                 found = pos;
                 break;
             }
