@@ -191,7 +191,7 @@ void List_CodeFilter(benchmark::State& state) {
     auto list = LoadedList(count);
     int i = 0;
     for (auto _ : state) {
-        const int n = (i++ * 7919) % count;
+        const int n = i = (i + 7919) % count;
         list->SetFiltered(false);
         list->SetFilter(CodeFilter(ProductCode(n), static_cast<char>('1' + n % 9)));
         list->SetFiltered(true);
@@ -208,7 +208,7 @@ void Sqlite_CodeWhere(benchmark::State& state) {
         "SELECT * FROM items WHERE (CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1) AND (IDTIPOPROD=?2)");
     int i = 0;
     for (auto _ : state) {
-        const int n = (i++ * 7919) % count;
+        const int n = i = (i + 7919) % count;
         const std::string code = ProductCode(n), group(1, static_cast<char>('1' + n % 9));
         sqlite3_bind_text(query, 1, code.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(query, 2, group.c_str(), -1, SQLITE_TRANSIENT);
@@ -245,7 +245,7 @@ void List_Locate(benchmark::State& state) {
     auto list = LoadedList(count);
     int i = 0;
     for (auto _ : state) {
-        const int n = (i++ * 7919) % count;
+        const int n = i = (i + 7919) % count;
         if (!list->Locate("CDPRODUTO", Variant(ProductCode(n)))) state.SkipWithError("Locate did not find its record");
     }
 }
@@ -258,7 +258,7 @@ void Sqlite_Lookup(benchmark::State& state) {
     sqlite3_stmt* query = db.Prepare("SELECT rowid FROM items WHERE CDPRODUTO=?1 LIMIT 1");
     int i = 0;
     for (auto _ : state) {
-        const std::string code = ProductCode((i++ * 7919) % count);
+        const std::string code = ProductCode(i = (i + 7919) % count);
         sqlite3_bind_text(query, 1, code.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(query) != SQLITE_ROW) state.SkipWithError("the lookup did not find its record");
         sqlite3_reset(query);
