@@ -64,7 +64,10 @@ void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TC
 
     dbgListDest->SetDefaultColors(true);
 
-    while (!cdsListaDest.Eof()) cdsListaDest.Delete();
+    // The combination starts empty. It held a copy of the candidates only to prove that they
+    // bring every field it needs; emptied at once, not row by row, so the start does not grow
+    // with the square of the candidates. Its fields and its order on VRQUANT stay.
+    cdsListaDest.EmptyDataSet();
 
     lblCodTela->SetCaption(MontaRodapeGeral(!kostavendeSystem && !zelNfceSystem, "TAV52817", "S"));
 }

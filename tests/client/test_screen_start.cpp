@@ -89,6 +89,8 @@ TEST_F(StartTest, CandidatesAreCopiedOrderedByNameAndTheCombinationIsEmpty) {
     EXPECT_EQ(items.IndexName(), "NMPRODUTO");
     EXPECT_TRUE(m_screen->cdsListaDest.Active());
     EXPECT_TRUE(m_screen->cdsListaDest.IsEmpty());
+    EXPECT_EQ(m_screen->cdsListaDest.IndexFieldNames(), "VRQUANT");
+    EXPECT_EQ(m_screen->cdsListaDest.FieldCount(), 13);
     EXPECT_EQ(m_screen->cdsMenu.RecordCount(), 2);
     EXPECT_EQ(m_callerCandidates.RecordCount(), 5) << "the caller's rows stay the caller's";
 }
