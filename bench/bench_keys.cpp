@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <memory>
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-std::unique_ptr<TfrmProdCombinado> makeScreen() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application().qt();
-    return std::make_unique<TfrmProdCombinado>(nullptr);
-}
+std::unique_ptr<TfrmProdCombinado> makeScreen() { return std::make_unique<TfrmProdCombinado>(nullptr); }
 
 // The code grows without limit; keep it short so every iteration appends to a similar caption.
 void keepCodeShort(TfrmProdCombinado& screen) {
@@ -71,4 +68,26 @@ void BM_PhysicalKeyDown(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicalKeyDown);
 
+// The alternative: the same key press typed into a plain Qt line edit.
+void BM_QLineEditKeyPress(benchmark::State& state) {
+    QLineEdit edit;
+    for (auto _ : state) {
+        if (edit.text().size() > 32) edit.clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&edit, &press);
+        benchmark::DoNotOptimize(edit.text().constData());
+    }
+}
+BENCHMARK(BM_QLineEditKeyPress);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
