@@ -230,3 +230,5 @@ void BM_RemoveOneOfSixteenLines(benchmark::State& state) {
 BENCHMARK(BM_RemoveOneOfSixteenLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
