@@ -29,7 +29,7 @@ void Mensagem(const std::string& text, const std::string& title, const std::stri
         return;
     }
     Application().qt();
-    TouchMessageBox box(QString::fromStdString(text), QString::fromStdString(title), timeoutSeconds,
-                        QApplication::activeWindow());
+    TouchMessageBox box(QString::fromStdString(text), QString::fromStdString(title), timeoutSeconds);
+    box.setAnchor(QApplication::activeWindow());
     box.exec();
 }

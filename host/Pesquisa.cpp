@@ -14,8 +14,8 @@ bool referencePesquisa(TClientDataSet* list, const std::string& title, const std
                        int) {
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
-    SearchDialog dialog(*list, title.empty() ? QStringLiteral("Pesquisa") : QString::fromStdString(title),
-                        QApplication::activeWindow());
+    SearchDialog dialog(*list, title.empty() ? QStringLiteral("Pesquisa") : QString::fromStdString(title));
+    dialog.setAnchor(QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 

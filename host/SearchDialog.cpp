@@ -189,9 +189,12 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void SearchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* anchor = m_anchor ? m_anchor->window() : nullptr;
     const QRect area = anchor ? anchor->frameGeometry()
                               : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
     move(area.center() - rect().center());
+    // Without a window manager nobody else gives a new window the keyboard.
+    raise();
+    activateWindow();
     m_searchText->setFocus();
 }

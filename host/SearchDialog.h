@@ -7,6 +7,7 @@
 // as it was. The list is never filtered here.
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -21,6 +22,10 @@ class SearchDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // The window the dialog is centred on when shown (the screen when none). Deliberately not
+    // its parent: a dialog parented to a form of platform/ui would have its keys taken for the
+    // form's own key handling.
+    void setAnchor(QWidget* anchor) { m_anchor = anchor; }
     SearchDialog(TClientDataSet& list, const QString& title, QWidget* parent = nullptr);
     ~SearchDialog() override;
 
@@ -39,6 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPointer<QWidget> m_anchor;
     void narrow();
     void highlight(int modelRow);
     void moveHighlight(int rows);

@@ -98,8 +98,11 @@ bool TouchMessageBox::event(QEvent* event) {
 // Centred on the window it belongs to, or on the screen.
 void TouchMessageBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* anchor = m_anchor ? m_anchor->window() : nullptr;
     const QRect area = anchor ? anchor->frameGeometry()
                               : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
     move(area.center() - rect().center());
+    // Without a window manager nobody else gives a new window the keyboard.
+    raise();
+    activateWindow();
 }

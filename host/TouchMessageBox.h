@@ -4,6 +4,7 @@
 // when one is given.
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -12,6 +13,10 @@ class TouchMessageBox : public QDialog {
     Q_OBJECT
 
 public:
+    // The window the dialog is centred on when shown (the screen when none). Deliberately not
+    // its parent: a dialog parented to a form of platform/ui would have its keys taken for the
+    // form's own key handling.
+    void setAnchor(QWidget* anchor) { m_anchor = anchor; }
     TouchMessageBox(const QString& text, const QString& title, int timeoutSeconds, QWidget* parent = nullptr);
 
     QString text() const;
@@ -24,6 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPointer<QWidget> m_anchor;
     QLabel* m_text = nullptr;
     QPushButton* m_ok = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include "host/HostServices.h"
 #include "host/SearchDialog.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 
@@ -191,6 +192,26 @@ TEST_F(Search, aDoubleTapChoosesWithinTheCallersFilteredView) {
     EXPECT_EQ(list.RecordCount(), 2);
     EXPECT_EQ(list.RecNo(), 2);
     EXPECT_EQ(current("CDPRODUTO"), "2002");
+}
+
+// The module's screen is active when its search opens: typing must reach the dialog, not the
+// screen's own key handling.
+TEST_F(Search, typingReachesTheDialogOpenedOverAnActiveForm) {
+    TForm screen(nullptr);
+    int screenKeys = 0;
+    screen.SetKeyPreview(true);
+    screen.SetOnKeyPress([&screenKeys](TObject*, unsigned char&) { ++screenKeys; });
+    screen.widget()->show();
+    QApplication::setActiveWindow(screen.widget());
+    ASSERT_EQ(QApplication::activeWindow(), screen.widget());
+    const bool chosen = search([](SearchDialog& dialog) {
+        type(dialog, "mus");
+        EXPECT_EQ(dialog.shownCount(), 1);
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(current("CDPRODUTO"), "2002");
+    EXPECT_EQ(screenKeys, 0);
 }
 
 TEST_F(Search, offersNothingForAnEmptyOrClosedList) {
