@@ -60,8 +60,7 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule) {
         if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
     }
     if (!rule.sortColumns.empty()) {
-        std::sort(view.rows.begin(), view.rows.end(),
-                  [&](int a, int b) { return rule.Less(packet, a, b); });
+        SortRows(packet, rule.sortColumns, view.rows);
     }
     return view;
 }

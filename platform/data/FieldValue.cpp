@@ -2,6 +2,7 @@
 // a value written to a field (checked against the field's type, width and code page).
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +65,21 @@ bool ParseDateTime(std::string_view text, TFieldType type, double& value) {
         return false;
     }
     return consumed == static_cast<int>(t.size());
+}
+
+// Large integers take the whole 64 bits; the other integer types go through StrToInt.
+std::int64_t ParseInteger(const std::string& text, std::string_view trimmed, TFieldType type) {
+    if (type != TFieldType::ftLargeint) return StrToInt(text);
+    std::string_view digits = trimmed;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') digits = {};
+    }
+    std::int64_t value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    return value;
 }
 
 TFieldValue CheckedInteger(std::int64_t value, const TFieldDef& def) {
@@ -152,7 +168,7 @@ TFieldValue ValueFromText(const std::string& text, const TFieldDef& def) {
     if (def.type == TFieldType::ftBlob) return text;
     const std::string_view trimmed = Trim(text);
     if (trimmed.empty()) return std::monostate{};
-    if (IsIntegerType(def.type)) return CheckedInteger(StrToInt(text), def);
+    if (IsIntegerType(def.type)) return CheckedInteger(ParseInteger(text, trimmed, def.type), def);
     if (def.type == TFieldType::ftBoolean) {
         if (EqualsIgnoringCase(trimmed, "True")) return true;
         if (EqualsIgnoringCase(trimmed, "False")) return false;

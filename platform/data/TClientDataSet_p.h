@@ -126,6 +126,8 @@ void CheckText(const std::string& text, const TFieldDef& def);
 // The view.
 TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText, bool filtered,
                        const std::vector<std::string>& sortFields);
+// Sorts packet rows into the order TViewRule::Less gives for these columns.
+void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows);
 TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule);
 std::vector<std::string> SplitFieldNames(const std::string& names);
 

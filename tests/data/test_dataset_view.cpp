@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/rtl/SysUtils.h"
 #include "test_dataset_support.h"
 
 namespace {
@@ -195,6 +198,69 @@ TEST_F(DataSetView, ViewReadsAnyRecordWithoutMovingTheCursor) {
     EXPECT_EQ(Current(list), "P2");
     EXPECT_THROW(list.ViewText(6, 0), EDatabaseError);
     EXPECT_THROW(list.ViewText(0, 9), EDatabaseError);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dataset_test;
+
+// The fast sort against the plain rule it must follow: a stable sort on the compared values.
+TEST(DataSetSort, MatchesAStableSortOfTheValues) {
+    TClientDataSet list;
+    list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftString, 30),
+                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint)});
+    list.CreateDataSet();
+    const char* texts[] = {"Produto 10", "Produto 9", "Produto 10 grande", "Produto ", "Produto 1", "", "produto", "Produto ç"};
+    const double numbers[] = {-1.5, 0.0, -0.0, 2.25, 1e300, -1e-300, 2.25};
+    const std::int64_t integers[] = {(1LL << 60) + 1, (1LL << 60), -7, 0, 9007199254740993LL};
+    unsigned seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 400; ++i) {
+        list.Append();
+        list.FieldByName("ID").SetAsInteger(i);
+        if (next() % 6) list.FieldByName("TXT").SetAsString(texts[next() % std::size(texts)]);
+        if (next() % 6) list.FieldByName("NUM").SetAsFloat(numbers[next() % std::size(numbers)]);
+        if (next() % 6) list.FieldByName("INT").SetAsString(IntToStr(integers[next() % std::size(integers)]));
+        list.Post();
+    }
+    const TDataPacket& packet = *list.Data();
+    for (const char* fields : {"TXT", "NUM", "INT", "TXT;NUM", "NUM;INT;TXT"}) {
+        std::vector<int> columns;
+        std::string names = fields;
+        for (std::size_t start = 0; start <= names.size();) {
+            const std::size_t end = std::min(names.find(';', start), names.size());
+            columns.push_back(packet.FieldIndex(names.substr(start, end - start)));
+            start = end + 1;
+        }
+        std::vector<int> expected(packet.rows.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            for (const int c : columns) {
+                const TFieldValue& x = packet.rows[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
+                const TFieldValue& y = packet.rows[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)];
+                const bool xNull = std::holds_alternative<std::monostate>(x), yNull = std::holds_alternative<std::monostate>(y);
+                if (xNull || yNull) {
+                    if (xNull != yNull) return xNull;
+                    continue;
+                }
+                if (x != y) {
+                    if (const auto* s = std::get_if<std::string>(&x)) return *s < std::get<std::string>(y);
+                    if (const auto* n = std::get_if<double>(&x)) {
+                        if (*n == std::get<double>(y)) continue;  // -0 equals 0
+                        return *n < std::get<double>(y);
+                    }
+                    return std::get<std::int64_t>(x) < std::get<std::int64_t>(y);
+                }
+            }
+            return false;
+        });
+        list.SetIndexFieldNames(fields);
+        std::vector<int> actual;
+        for (int row = 0; row < list.RecordCount(); ++row) actual.push_back(StrToInt(list.ViewText(row, 0)));
+        EXPECT_EQ(actual, expected) << fields;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Sorting a view fast: each record's first sort value is first turned into a 64-bit key whose
+// unsigned order is the value's order (texts: eight bytes after the prefix all texts of the
+// column share; numbers: their bits made order-preserving), so that most comparisons touch one
+// small contiguous array instead of the records. Ties of the key are settled on the values
+// themselves, so the order is exactly TViewRule::Less: by the columns, then natural position.
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "platform/data/TClientDataSet_p.h"
+
+namespace dataset_detail {
+
+namespace {
+
+// Kinds in the order CompareValues gives them: no value, text, number, truth value.
+enum KeyKind : std::uint8_t { NullKey, TextKey, NumberKey, BooleanKey };
+
+struct Entry {
+    std::uint64_t key;
+    std::uint32_t row;
+    std::uint8_t kind;
+    bool exact;  // equal keys mean equal values (numbers, truth values, no value)
+};
+
+std::uint64_t OrderedBits(double value) {
+    if (value == 0.0) value = 0.0;  // -0 sorts as 0
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
+}
+
+std::uint64_t TextBits(const std::string& text, std::size_t skip) {
+    std::uint64_t key = 0;
+    for (std::size_t i = skip; i < skip + 8; ++i) {
+        key <<= 8;
+        if (i < text.size()) key |= static_cast<unsigned char>(text[i]);
+    }
+    return key;
+}
+
+// The length of the start every text of the column shares.
+std::size_t CommonTextPrefix(const TDataPacket& packet, std::size_t column, const std::vector<int>& rows) {
+    const std::string* first = nullptr;
+    std::size_t common = 0;
+    for (const int row : rows) {
+        const auto* text = std::get_if<std::string>(&packet.rows[static_cast<std::size_t>(row)][column]);
+        if (!text) continue;
+        if (!first) {
+            first = text;
+            common = text->size();
+            continue;
+        }
+        std::size_t i = 0;
+        const std::size_t limit = std::min(common, text->size());
+        while (i < limit && (*first)[i] == (*text)[i]) ++i;
+        common = i;
+        if (common == 0) break;
+    }
+    return common;
+}
+
+Entry MakeEntry(const TFieldValue& value, int row, std::size_t textSkip) {
+    Entry e{0, static_cast<std::uint32_t>(row), NullKey, true};
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        e.kind = TextKey;
+        e.key = TextBits(*text, textSkip);
+        e.exact = false;
+    } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        e.kind = NumberKey;
+        e.key = OrderedBits(static_cast<double>(*integer));
+        e.exact = *integer > -(1LL << 53) && *integer < (1LL << 53);
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        e.kind = NumberKey;
+        e.key = OrderedBits(*number);
+    } else if (const auto* truth = std::get_if<bool>(&value)) {
+        e.kind = BooleanKey;
+        e.key = *truth ? 1 : 0;
+    }
+    return e;
+}
+
+}  // namespace
+
+void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows) {
+    const auto first = static_cast<std::size_t>(columns[0]);
+    const std::size_t skip = CommonTextPrefix(packet, first, rows);
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
+    for (const int row : rows) entries.push_back(MakeEntry(packet.rows[static_cast<std::size_t>(row)][first], row, skip));
+
+    const auto valuesOf = [&](std::uint32_t row) -> const TDataPacket::Row& { return packet.rows[row]; };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.kind != b.kind) return a.kind < b.kind;
+        if (a.key != b.key) return a.key < b.key;
+        const std::size_t from = a.exact && b.exact ? 1 : 0;
+        if (from == columns.size()) return a.row < b.row;
+        const auto& ra = valuesOf(a.row);
+        const auto& rb = valuesOf(b.row);
+        for (std::size_t k = from; k < columns.size(); ++k) {
+            const auto column = static_cast<std::size_t>(columns[k]);
+            const int order = CompareValues(ra[column], rb[column]);
+            if (order != 0) return order < 0;
+        }
+        return a.row < b.row;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) rows[i] = static_cast<int>(entries[i].row);
+}
+
+}  // namespace dataset_detail
