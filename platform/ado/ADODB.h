@@ -12,13 +12,13 @@
 // Every failure is an EDatabaseError saying what failed; a password never appears in one, also
 // not inside a driver's own error text.
 
-#include <QSqlDatabase>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "platform/ui/Controls.h"
 
+class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
 struct TConnectionString;
 
 class TADOConnection : public TComponent {
@@ -72,7 +72,7 @@ private:
     bool m_createDatabaseFile = false;
     TNotifyEvent m_beforeConnect;
     TNotifyEvent m_afterConnect;
-    QString m_connectionName;  // unique per connection; registered with Qt only while open
+    std::string m_connectionName;  // unique per connection; registered with Qt only while open
     std::string m_activeProvider;
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;

@@ -1,6 +1,7 @@
 #include "platform/ado/ADODB.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -14,9 +15,9 @@ bool sameText(const std::string& a, const char* b) {
     return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-QString nextConnectionName() {
+std::string nextConnectionName() {
     static std::atomic<unsigned long long> counter{0};
-    return QStringLiteral("tav_ado_%1").arg(++counter);
+    return "tav_ado_" + std::to_string(++counter);
 }
 
 // The driver's own description of the last error, with the password taken out.
@@ -47,7 +48,7 @@ TADOConnection::~TADOConnection() {
 }
 
 bool TADOConnection::Connected() const {
-    return !m_connectionName.isEmpty();
+    return !m_connectionName.empty();
 }
 
 void TADOConnection::SetConnected(bool connected) {
@@ -63,12 +64,12 @@ void TADOConnection::SetConnected(bool connected) {
 
 QSqlDatabase TADOConnection::database() const {
     if (!Connected()) return {};
-    return QSqlDatabase::database(m_connectionName, false);
+    return QSqlDatabase::database(QString::fromStdString(m_connectionName), false);
 }
 
 void TADOConnection::Close() {
     if (!Connected()) return;
-    const QString name = m_connectionName;
+    const QString name = QString::fromStdString(m_connectionName);
     m_connectionName.clear();
     m_activeProvider.clear();
     {
@@ -103,7 +104,7 @@ void TADOConnection::openDatabase() {
 void TADOConnection::openWith(const TConnectionString& settings) {
     const std::string provider = settings.Has("Provider") ? settings.Provider() : m_provider;
     const std::string password = settings.Password();
-    const QString name = nextConnectionName();
+    const QString name = QString::fromStdString(nextConnectionName());
 
     // Registers the connection under its unique name; unregisters it again on any failure.
     struct Registration {
@@ -142,7 +143,7 @@ void TADOConnection::openWith(const TConnectionString& settings) {
                                  driverMessage(probe.lastError(), password));
         probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         registration.keep = true;
-        m_connectionName = name;
+        m_connectionName = name.toStdString();
         m_activeProvider = "SQLite";
         return;
     }
@@ -168,7 +169,7 @@ void TADOConnection::openWith(const TConnectionString& settings) {
                                  "'): " + driverMessage(db.lastError(), password));
         }
         registration.keep = true;
-        m_connectionName = name;
+        m_connectionName = name.toStdString();
         m_activeProvider = "PostgreSQL";
         return;
     }
