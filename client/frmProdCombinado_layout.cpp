@@ -57,8 +57,7 @@ struct KeySize {
 constexpr ControlRow Key(TBlendedBitBtn* Form::*slot, const char* name, int left, int top, const char* caption,
                          int tag, ClickHandler onClick, int fontHeight = 24, KeySize size = {}) {
     return {slot, name, "", left, top, size.width, size.height, caption, {"Arial", fontHeight, clWhite, false},
-            {clGray, clWhite}, kPressed, {kLightGrey, clWhite}, tag, onClick != nullptr, true, "", onClick,
-            nullptr};
+            {clGray, clWhite}, kPressed, {kLightGrey, clWhite}, tag, true, true, "", onClick, nullptr};
 }
 
 constexpr ControlRow CharacterKey(TBlendedBitBtn* Form::*slot, const char* name, int left, int top,
@@ -149,8 +148,9 @@ constexpr auto kRows = std::to_array<ControlRow>({
     CharacterKey(&Form::sbt8, "sbt8", Column(7), kRow1, "8", '8'),
     CharacterKey(&Form::sbt9, "sbt9", Column(8), kRow1, "9", '9'),
     Key(&Form::sbt0, "sbt0", Column(9), kRow1, "0", '0', &Form::sbt1Click, 24, {58, 46}),
-    ImageKey(&Form::sbtSetaEsquerda, "sbtSetaEsquerda", Column(10), kRow1, "arrow_left", nullptr),
-    ImageKey(&Form::sbtSetDireita, "sbtSetDireita", Column(11), kRow1, "arrow_right", nullptr),
+    // The grey placeholders: disabled for good, wired to nothing.
+    Disabled(ImageKey(&Form::sbtSetaEsquerda, "sbtSetaEsquerda", Column(10), kRow1, "arrow_left", nullptr)),
+    Disabled(ImageKey(&Form::sbtSetDireita, "sbtSetDireita", Column(11), kRow1, "arrow_right", nullptr)),
 
     // Row 2
     CharacterKey(&Form::sbtq, "sbtq", Column(0), kRow2, "q", 'Q'),
@@ -163,7 +163,7 @@ constexpr auto kRows = std::to_array<ControlRow>({
     CharacterKey(&Form::BlendedBitBtn33, "BlendedBitBtn33", Column(7), kRow2, "i", 'I'),
     CharacterKey(&Form::BlendedBitBtn36, "BlendedBitBtn36", Column(8), kRow2, "o", 'O'),
     CharacterKey(&Form::BlendedBitBtn37, "BlendedBitBtn37", Column(9), kRow2, "p", 'P'),
-    Key(&Form::sbtPercentual, "sbtPercentual", Column(10), kRow2 + 1, "%", 0, nullptr, 21),
+    Disabled(Key(&Form::sbtPercentual, "sbtPercentual", Column(10), kRow2 + 1, "%", 0, nullptr, 21)),
     ImageKey(&Form::spdBackSpace, "spdBackSpace", Column(11), kRow2 + 1, "backspace", &Form::sbtBackSpaceClick),
 
     // Row 3

@@ -1,0 +1,61 @@
+// The button images embedded in the module: 34 × 34, no transparency, drawn on a square of the
+// colour of their button, and a light grey version of each for the disabled state.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+
+#include "client/Layout_p.h"
+
+namespace {
+
+struct ImageCase {
+    const char* glyph;
+    QRgb background;          // the button's colour (a darker green for Confirm)
+    QRgb disabledBackground;  // #CCCCCC, or white for the navigation arrows
+    QRgb disabledLine;        // white, or #CCCCCC for the navigation arrows
+};
+
+constexpr QRgb kOrange = 0xFFCC5B2C, kWhite = 0xFFFFFFFF, kGrey = 0xFF808080, kLight = 0xFFCCCCCC,
+               kDarkGreen = 0xFF27AE60;
+
+TEST(LayoutImagesTest, areThirtyFourSquareOnTheirButtonsColourWithALightGreyDisabledVersion) {
+    const ImageCase cases[] = {
+        {"magnifier", kOrange, kLight, kWhite},  {"remove", kOrange, kLight, kWhite},
+        {"nav_first", kWhite, kWhite, kLight},   {"nav_up", kWhite, kWhite, kLight},
+        {"nav_down", kWhite, kWhite, kLight},    {"nav_last", kWhite, kWhite, kLight},
+        {"exit", kGrey, kLight, kWhite},         {"backspace", kGrey, kLight, kWhite},
+        {"clear", kGrey, kLight, kWhite},        {"arrow_left", kGrey, kLight, kWhite},
+        {"arrow_right", kGrey, kLight, kWhite},  {"confirm", kDarkGreen, kLight, kWhite},
+    };
+    for (const ImageCase& c : cases) {
+        SCOPED_TRACE(c.glyph);
+        const QImage normal(QString::fromStdString(layout::GlyphPath(c.glyph, false)));
+        const QImage disabled(QString::fromStdString(layout::GlyphPath(c.glyph, true)));
+        ASSERT_FALSE(normal.isNull());
+        ASSERT_FALSE(disabled.isNull());
+        EXPECT_EQ(normal.size(), QSize(34, 34));
+        EXPECT_EQ(disabled.size(), QSize(34, 34));
+        EXPECT_FALSE(normal.hasAlphaChannel());
+        EXPECT_FALSE(disabled.hasAlphaChannel());
+        EXPECT_EQ(normal.pixel(0, 0), c.background);
+        EXPECT_EQ(disabled.pixel(0, 0), c.disabledBackground);
+        // The disabled drawing uses only its background, its line colour and their blends.
+        bool lineSeen = false;
+        for (int y = 0; y < 34; ++y)
+            for (int x = 0; x < 34; ++x) lineSeen |= disabled.pixel(x, y) == c.disabledLine;
+        EXPECT_TRUE(lineSeen);
+    }
+}
+
+TEST(LayoutImagesTest, everyImageTheLayoutNamesIsEmbedded) {
+    for (const layout::ControlRow& row : layout::Rows()) {
+        if (!*row.glyph) continue;
+        EXPECT_FALSE(QImage(QString::fromStdString(layout::GlyphPath(row.glyph, false))).isNull()) << row.name;
+        EXPECT_FALSE(QImage(QString::fromStdString(layout::GlyphPath(row.glyph, true))).isNull()) << row.name;
+    }
+}
+
+}  // namespace
