@@ -168,7 +168,7 @@ TDBSortGrid::TDBSortGrid(TComponent* owner)
     m_impl->model = new TSortGridModel(*this);
     m_impl->model->setParent(m_impl->view);
     m_impl->view->setModel(m_impl->model);
-    m_impl->view->setItemDelegate(new TSortGridDelegate(*this));
+    m_impl->view->setItemDelegate(new TSortGridDelegate(*this, m_impl->view));  // the view owns it
     m_impl->link = std::make_shared<TSortGridLink>();
     m_impl->link->grid = this;
     m_titleFont.Color = clWhite;

@@ -30,7 +30,7 @@ private:
 
 class TSortGridDelegate : public QStyledItemDelegate {
 public:
-    explicit TSortGridDelegate(TDBSortGrid& grid) : m_grid(grid) {}
+    TSortGridDelegate(TDBSortGrid& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

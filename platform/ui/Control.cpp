@@ -23,6 +23,8 @@ void ensureQtApplication() { Application().qt(); }
 TControl* ControlOfWidget(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
         if (TControl* control = ownControl(widget)) return control;
+        // A dialog parented to a form is a window of its own: its keys and clicks are not the form's.
+        if (widget->isWindow()) break;
     }
     return nullptr;
 }
