@@ -109,6 +109,10 @@ TPacketField PacketFieldFromDef(const TFieldDef& def) {
     return field;
 }
 
+bool IsWideText(const TPacketField& field) {
+    return field.xmlType == "string.uni" || field.subtype == "WideText";
+}
+
 TFieldDef DefFromPacketField(const TPacketField& field) {
     TFieldDef def;
     def.name = field.name;

@@ -145,8 +145,10 @@ Variant ValueVariant(const TFieldValue& value) {
     return Variant::Null();
 }
 
-void CheckText(const std::string& text, const TFieldDef& def) {
-    if (FirstNonWin1252(text)) {
+void CheckText(const std::string& text, const TFieldDef& def, bool wide) {
+    if (wide && !IsWellFormedUtf8(text))
+        throw EDatabaseError("Field '" + def.name + "': the text is not well-formed UTF-8");
+    if (!wide && FirstNonWin1252(text)) {
         try {
             Utf8ToWin1252(text);
         } catch (const EConvertError& e) {
@@ -160,9 +162,9 @@ void CheckText(const std::string& text, const TFieldDef& def) {
                              " characters; the text '" + text + "' has " + std::to_string(length));
 }
 
-TFieldValue ValueFromText(const std::string& text, const TFieldDef& def) {
+TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wide) {
     if (IsTextType(def.type)) {
-        CheckText(text, def);
+        CheckText(text, def, wide);
         return text;
     }
     if (def.type == TFieldType::ftBlob) return text;

@@ -168,7 +168,13 @@ void TClientDataSet::OpenPacket(std::shared_ptr<const TDataPacket> packet, bool 
         }
         d.packetDefs = std::move(packetDefs);
     }
-    for (std::size_t i = 0; i < d.fields.size(); ++i) d.fields[i]->m_column = columns[i];
+    for (std::size_t i = 0; i < d.fields.size(); ++i) {
+        TField& field = *d.fields[i];
+        field.m_column = columns[i];
+        // The list's own definitions keep the code page rule; fields taken from a packet
+        // follow the packet's text kind.
+        field.m_wide = !d.hasOwnDefs && IsWideText(d.packet->fields[static_cast<std::size_t>(columns[i])]);
+    }
     d.rule = std::move(rule);
     d.view = std::move(view);
     d.ContentChanged();

@@ -62,6 +62,7 @@ private:
     TFieldDef m_def;
     int m_index;
     int m_column;  // column of this field in the packet's rows
+    bool m_wide = false;  // a packet's Unicode text field: any character, not only Windows-1252
 };
 
 struct TIndexDef {

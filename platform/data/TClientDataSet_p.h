@@ -117,11 +117,13 @@ std::string ValueText(const TFieldValue& value, TFieldType type);
 Variant ValueVariant(const TFieldValue& value);
 // The stored form of a variant for a field of the given definition, checked as a write is.
 TFieldValue ValueFromVariant(const Variant& value, const TFieldDef& def);
-TFieldValue ValueFromText(const std::string& text, const TFieldDef& def);
+// wide: a Unicode text field of a packet, which holds any character.
+TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wide = false);
 TFieldValue ValueFromFloat(double value, const TFieldDef& def);
 TFieldValue ValueFromInteger(std::int64_t value, const TFieldDef& def);
 TFieldValue ValueFromBoolean(bool value, const TFieldDef& def);
-void CheckText(const std::string& text, const TFieldDef& def);
+void CheckText(const std::string& text, const TFieldDef& def, bool wide = false);
+bool IsWideText(const TPacketField& field);
 
 // The view.
 TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText, bool filtered,

@@ -112,7 +112,7 @@ TDateTime TField::AsDateTime() const {
 
 Variant TField::Value() const { return ValueVariant(m_owner.m_impl->CurrentValue(m_column)); }
 
-void TField::SetAsString(const std::string& text) { m_owner.m_impl->SetValue(m_column, ValueFromText(text, m_def)); }
+void TField::SetAsString(const std::string& text) { m_owner.m_impl->SetValue(m_column, ValueFromText(text, m_def, m_wide)); }
 void TField::SetAsFloat(double value) { m_owner.m_impl->SetValue(m_column, ValueFromFloat(value, m_def)); }
 void TField::SetAsInteger(int value) { m_owner.m_impl->SetValue(m_column, ValueFromInteger(value, m_def)); }
 void TField::SetAsBoolean(bool value) { m_owner.m_impl->SetValue(m_column, ValueFromBoolean(value, m_def)); }

@@ -85,6 +85,16 @@ std::size_t Utf8Length(std::string_view utf8) {
     return count;
 }
 
+bool IsWellFormedUtf8(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t length = DecodeUtf8(utf8, pos, cp);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
 // The position returned is the byte offset of the character in the text.
 std::optional<std::size_t> FirstNonWin1252(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {

@@ -8,6 +8,8 @@
 
 // The number of characters of a UTF-8 text (code points).
 std::size_t Utf8Length(std::string_view utf8);
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsWellFormedUtf8(std::string_view utf8);
 // The first character of a UTF-8 text that Windows-1252 cannot hold, or none. Malformed UTF-8
 // counts as such a character.
 std::optional<std::size_t> FirstNonWin1252(std::string_view utf8);

@@ -185,3 +185,28 @@ TEST(DataSetPacket, SetDataFromVariantsAndEmptying) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataSetPacket, UnicodeTextFieldsOfAPacketHoldAnyCharacter) {
+    TDataPacket packet;
+    packet.fields = {PacketField("WIDE", TFieldType::ftString, "string.uni", 4),
+                     PacketField("NARROW", TFieldType::ftString, "string", 4)};
+    TClientDataSet taken;  // fields taken from the packet follow its text kinds
+    taken.SetData(MakePacket(packet));
+    taken.Append();
+    taken.FieldByName("WIDE").SetAsString("中文");
+    EXPECT_THROW(taken.FieldByName("WIDE").SetAsString("bad\xC3"), EDatabaseError);
+    EXPECT_THROW(taken.FieldByName("WIDE").SetAsString("中文中文中"), EDatabaseError);
+    EXPECT_THROW(taken.FieldByName("NARROW").SetAsString("中"), EDatabaseError);
+    taken.Post();
+    EXPECT_EQ(taken.FieldByName("WIDE").AsString(), "中文");
+
+    TClientDataSet own;  // the list's own text definition keeps the code page rule
+    own.SetFieldDefs({dataset_test::Def("WIDE", TFieldType::ftString, 4)});
+    own.SetData(MakePacket(packet));
+    own.Append();
+    EXPECT_THROW(own.FieldByName("WIDE").SetAsString("中"), EDatabaseError);
+}
+
+}  // namespace

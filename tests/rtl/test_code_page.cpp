@@ -43,6 +43,12 @@ TEST(CodePage, FindsTheFirstCharacterOutsideTheCodePage) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(FirstNonWin1252(text), expected) << text;
 }
 
+TEST(CodePage, TellsWellFormedUtf8FromMalformed) {
+    for (const char* good : {"", "plain", "中文 😀", "ô¿¿"}) EXPECT_TRUE(IsWellFormedUtf8(good)) << good;
+    for (const char* bad : {"a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"})
+        EXPECT_FALSE(IsWellFormedUtf8(bad)) << bad;
+}
+
 TEST(CodePage, RefusesCharactersItCannotHoldNamingThem) {
     try {
         Utf8ToWin1252("Pizza 中");
