@@ -50,17 +50,33 @@ TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText,
     return rule;
 }
 
-TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule) {
+TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted) {
     TDataSetView view;
     if (rule.IsIdentity()) return view;
     view.identity = false;
     const int count = static_cast<int>(packet.rows.size());
-    view.rows.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
+    if (rule.sortColumns.empty()) {
+        view.rows.reserve(static_cast<std::size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
+        }
+        return view;
     }
-    if (!rule.sortColumns.empty()) {
-        SortRows(packet, rule.sortColumns, view.rows);
+    if (!sorted || sorted->columns != rule.sortColumns) {
+        TSortedRows all{rule.sortColumns, std::vector<int>(static_cast<std::size_t>(count))};
+        std::iota(all.rows.begin(), all.rows.end(), 0);
+        SortRows(packet, all.columns, all.rows);
+        sorted = std::move(all);
+    }
+    if (!rule.filter) {
+        view.rows = sorted->rows;
+        return view;
+    }
+    // Records are tested in natural order (sequential memory), then picked in sorted order.
+    std::vector<char> accepted(static_cast<std::size_t>(count));
+    for (std::size_t row = 0; row < accepted.size(); ++row) accepted[row] = rule.Accepts(packet.rows[row]);
+    for (const int row : sorted->rows) {
+        if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
     }
     return view;
 }
@@ -130,10 +146,10 @@ bool LocateTarget(const Variant& value, const TField& field, TFieldValue& target
 
 void TClientDataSet::Impl::RebuildView(TViewRule newRule, bool keepRecord) {
     const int keptRow = keepRecord && ViewSize() > 0 ? view.RowAt(cursor) : -1;
-    TDataSetView newView = BuildView(*packet, newRule);
+    TDataSetView newView = BuildView(*packet, newRule, sortedRows);
     rule = std::move(newRule);
     view = std::move(newView);
-    ContentChanged();
+    PositionsChanged();
     PlaceCursorAtStart();
     if (keptRow >= 0) {
         const int size = ViewSize();

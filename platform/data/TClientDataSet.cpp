@@ -147,7 +147,8 @@ void TClientDataSet::OpenPacket(std::shared_ptr<const TDataPacket> packet, bool 
         CheckUniqueNames(packetDefs, d.Prefix());
     }
     TViewRule rule = MakeViewRule(*packet, d.filterText, d.filtered, d.SortFieldNames());
-    TDataSetView view = BuildView(*packet, rule);
+    std::optional<TSortedRows> sorted;
+    TDataSetView view = BuildView(*packet, rule, sorted);
 
     // Nothing below throws.
     d.state = TDataSetState::dsBrowse;
@@ -178,6 +179,7 @@ void TClientDataSet::OpenPacket(std::shared_ptr<const TDataPacket> packet, bool 
     d.rule = std::move(rule);
     d.view = std::move(view);
     d.ContentChanged();
+    d.sortedRows = std::move(sorted);
     d.PlaceCursorAtStart();
     d.Notify(TDataEvent::ViewChanged);
 }
@@ -250,8 +252,8 @@ void TClientDataSet::EmptyDataSet() {
     d.buffer.clear();
     d.packet = std::move(empty);
     d.packetIsOwn = true;
-    d.view = BuildView(*d.packet, d.rule);
     d.ContentChanged();
+    d.view = BuildView(*d.packet, d.rule, d.sortedRows);
     d.PlaceCursorAtStart();
     d.Notify(TDataEvent::ViewChanged);
 }

@@ -44,6 +44,13 @@ struct TLocateCache {
     int firstNull = -1;
 };
 
+// The whole packet in the order of some sort columns, kept while the content stays the same, so
+// that switching a filter on or off over a sorted view only filters and never sorts again.
+struct TSortedRows {
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+
 struct TClientDataSet::Impl {
     explicit Impl(TClientDataSet& owner) : self(owner) {}
     TClientDataSet& self;
@@ -77,6 +84,7 @@ struct TClientDataSet::Impl {
     int editRow = -1;
 
     TLocateCache locateCache;
+    std::optional<TSortedRows> sortedRows;
 
     std::map<int, TListener> listeners;
     int nextSubscription = 1;
@@ -96,7 +104,13 @@ struct TClientDataSet::Impl {
     int ViewSize() const { return packet ? view.Size(*packet) : 0; }
     bool Editing() const { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
     const TFieldValue& CurrentValue(int column) const;
-    void ContentChanged() { locateCache = TLocateCache{}; }
+    // After a write or a new packet: every cache is stale.
+    void ContentChanged() {
+        locateCache = TLocateCache{};
+        sortedRows.reset();
+    }
+    // After the view changed over the same content: positions are stale, the sorted order not.
+    void PositionsChanged() { locateCache = TLocateCache{}; }
 };
 
 namespace dataset_detail {
@@ -130,7 +144,9 @@ TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText,
                        const std::vector<std::string>& sortFields);
 // Sorts packet rows into the order TViewRule::Less gives for these columns.
 void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows);
-TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule);
+// sorted: the packet's rows in the rule's sort order when already known for this content; it is
+// filled in when the rule sorts and it was empty or for other columns.
+TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted);
 std::vector<std::string> SplitFieldNames(const std::string& names);
 
 }  // namespace dataset_detail

@@ -153,6 +153,26 @@ TEST_F(DataSetView, PostedRecordsJoinOrLeaveTheFilteredView) {
     EXPECT_EQ(list.RecordCount(), 8);
 }
 
+TEST_F(DataSetView, SwitchingTheFilterAfterWritesShowsTheWrittenOrder) {
+    list.SetIndexFieldNames("NAME");
+    list.SetFilter("GRP='2'");
+    list.SetFiltered(true);
+    list.SetFiltered(false);
+    ASSERT_TRUE(list.Locate("CODE", "P3"));
+    list.Edit();
+    list.FieldByName("NAME").SetAsString("zz");
+    list.Post();
+    list.SetFiltered(true);
+    AddItems(list, {{"P7", "AAA", 1, "2"}});
+    list.SetFiltered(false);
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P7", "P2", "P6", "P1", "P4", "P3", "P5"}));
+    list.SetFiltered(true);
+    list.First();
+    list.Delete();
+    list.SetFiltered(false);
+    EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P2", "P6", "P1", "P4", "P3", "P5"}));
+}
+
 TEST_F(DataSetView, LocateFindsTheFirstExactMatchOfTheView) {
     list.SetIndexFieldNames("QTY");
     const struct {
