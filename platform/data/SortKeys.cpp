@@ -1,8 +1,9 @@
 // Sorting a view fast: each record's first sort value is first turned into a 64-bit key whose
 // unsigned order is the value's order (texts: eight bytes after the prefix all texts of the
 // column share; numbers: their bits made order-preserving), so that most comparisons touch one
-// small contiguous array instead of the records. Ties of the key are settled on the values
-// themselves, so the order is exactly TViewRule::Less: by the columns, then natural position.
+// small contiguous array instead of the records. Ties of a text key are settled on the rest of
+// the texts, copied once into one buffer; other ties on the values themselves. The order is
+// exactly TViewRule::Less: by the columns, then natural position.
 
 #include <algorithm>
 #include <bit>
@@ -23,6 +24,10 @@ struct Entry {
     std::uint32_t row;
     std::uint8_t kind;
     bool exact;  // equal keys mean equal values (numbers, truth values, no value)
+    // Texts: where the rest of the text lies in the sort's own copy of the texts, so that ties
+    // of the key are settled without going back to the records.
+    std::size_t restOffset = 0;
+    std::size_t restLength = 0;
 };
 
 std::uint64_t OrderedBits(double value) {
@@ -61,12 +66,17 @@ std::size_t CommonTextPrefix(const TDataPacket& packet, std::size_t column, cons
     return common;
 }
 
-Entry MakeEntry(const TFieldValue& value, int row, std::size_t textSkip) {
+Entry MakeEntry(const TFieldValue& value, int row, std::size_t textSkip, std::string& rests) {
     Entry e{0, static_cast<std::uint32_t>(row), NullKey, true};
     if (const auto* text = std::get_if<std::string>(&value)) {
         e.kind = TextKey;
         e.key = TextBits(*text, textSkip);
         e.exact = false;
+        if (text->size() > textSkip + 8) {
+            e.restOffset = rests.size();
+            e.restLength = text->size() - textSkip - 8;
+            rests.append(*text, textSkip + 8, std::string::npos);
+        }
     } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
         e.kind = NumberKey;
         e.key = OrderedBits(static_cast<double>(*integer));
@@ -88,13 +98,24 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
     const std::size_t skip = CommonTextPrefix(packet, first, rows);
     std::vector<Entry> entries;
     entries.reserve(rows.size());
-    for (const int row : rows) entries.push_back(MakeEntry(packet.rows[static_cast<std::size_t>(row)][first], row, skip));
+    std::string rests;
+    for (const int row : rows)
+        entries.push_back(MakeEntry(packet.rows[static_cast<std::size_t>(row)][first], row, skip, rests));
 
     const auto valuesOf = [&](std::uint32_t row) -> const TDataPacket::Row& { return packet.rows[row]; };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         if (a.key != b.key) return a.key < b.key;
-        const std::size_t from = a.exact && b.exact ? 1 : 0;
+        bool firstEqual = a.exact && b.exact;
+        if (a.kind == TextKey) {
+            const std::string_view restA(rests.data() + a.restOffset, a.restLength);
+            const std::string_view restB(rests.data() + b.restOffset, b.restLength);
+            const int order = restA.compare(restB);
+            if (order != 0) return order < 0;
+            // Equal rests and keys: equal texts, unless one ends where the other holds zero bytes.
+            firstEqual = a.restLength == b.restLength && a.restLength > 0;
+        }
+        const std::size_t from = firstEqual ? 1 : 0;
         if (from == columns.size()) return a.row < b.row;
         const auto& ra = valuesOf(a.row);
         const auto& rb = valuesOf(b.row);

@@ -230,8 +230,11 @@ using namespace dataset_test;
 TEST(DataSetSort, MatchesAStableSortOfTheValues) {
     TClientDataSet list;
     list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftString, 30),
-                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint)});
+                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint), Def("TX2", TFieldType::ftString, 40)});
     list.CreateDataSet();
+    // Texts that all share a long start, and differ before, at and after eight bytes past it.
+    const char* shared[] = {"Pizza Calabresa 10", "Pizza Calabresa 9", "Pizza Calabresa 10 grande", "Pizza Calabresa ",
+                            "Pizza Calabresa 10 grandf", "Pizza Calabresa 1", "Pizza Calabresa 10 grande e boa"};
     const char* texts[] = {"Produto 10", "Produto 9", "Produto 10 grande", "Produto ", "Produto 1", "", "produto", "Produto ç"};
     const double numbers[] = {-1.5, 0.0, -0.0, 2.25, 1e300, -1e-300, 2.25};
     const std::int64_t integers[] = {(1LL << 60) + 1, (1LL << 60), -7, 0, 9007199254740993LL};
@@ -243,10 +246,11 @@ TEST(DataSetSort, MatchesAStableSortOfTheValues) {
         if (next() % 6) list.FieldByName("TXT").SetAsString(texts[next() % std::size(texts)]);
         if (next() % 6) list.FieldByName("NUM").SetAsFloat(numbers[next() % std::size(numbers)]);
         if (next() % 6) list.FieldByName("INT").SetAsString(IntToStr(integers[next() % std::size(integers)]));
+        list.FieldByName("TX2").SetAsString(shared[next() % std::size(shared)]);
         list.Post();
     }
     const TDataPacket& packet = *list.Data();
-    for (const char* fields : {"TXT", "NUM", "INT", "TXT;NUM", "NUM;INT;TXT"}) {
+    for (const char* fields : {"TXT", "NUM", "INT", "TX2", "TXT;NUM", "NUM;INT;TXT", "TX2;INT"}) {
         std::vector<int> columns;
         std::string names = fields;
         for (std::size_t start = 0; start <= names.size();) {
