@@ -44,7 +44,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 \
       >"$tav_services_dir/asan.log" 2>&1; then
-  grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 200
+  grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 400
   echo "the sanitizer run failed"; exit 1
 fi
 tail -n 3 "$tav_services_dir/asan.log"
