@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "host/DialogPlacement_p.h"
 #include "host/OnScreenKeyboard.h"
 #include "host/SearchIndex.h"
 #include "host/SearchModel.h"
@@ -189,12 +189,6 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void SearchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QWidget* anchor = m_anchor ? m_anchor->window() : nullptr;
-    const QRect area = anchor ? anchor->frameGeometry()
-                              : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
-    move(area.center() - rect().center());
-    // Without a window manager nobody else gives a new window the keyboard.
-    raise();
-    activateWindow();
+    CentreAndActivate(*this, m_anchor);
     m_searchText->setFocus();
 }

@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "host/DialogPlacement_p.h"
 
 namespace {
 
@@ -98,11 +99,5 @@ bool TouchMessageBox::event(QEvent* event) {
 // Centred on the window it belongs to, or on the screen.
 void TouchMessageBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const QWidget* anchor = m_anchor ? m_anchor->window() : nullptr;
-    const QRect area = anchor ? anchor->frameGeometry()
-                              : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
-    move(area.center() - rect().center());
-    // Without a window manager nobody else gives a new window the keyboard.
-    raise();
-    activateWindow();
+    CentreAndActivate(*this, m_anchor);
 }
