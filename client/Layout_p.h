@@ -23,7 +23,7 @@ using KeyPressHandler = void (Form::*)(TObject*, unsigned char&);
 using Slot = std::variant<TShape* Form::*, TLabel* Form::*, TPanel* Form::*, TDBSortGrid* Form::*,
                           TBlendedBitBtn* Form::*>;
 
-struct FontSpec {
+struct FontStyle {
     const char* name;
     int height;  // pixels
     TColor color;
@@ -43,7 +43,7 @@ struct ControlRow {
     const char* parent;  // "" for the form itself
     int left, top, width, height;
     const char* caption;  // UTF-8; translated through the module's language resource
-    FontSpec font;
+    FontStyle font;
     StateColors normal;    // buttons; for a shape the brush and outline, for others the colour
     StateColors pressed;   // buttons only
     StateColors disabled;  // buttons only

@@ -23,8 +23,8 @@ constexpr TColor kOrange = 2907084;    // #CC5B2C
 constexpr TColor kGreen = 6610210;     // #22DD64
 constexpr TColor kLightGrey = 0xCCCCCC;
 
-constexpr FontSpec kArial11BoldWhite{"Arial", 11, clWhite, true};
-constexpr FontSpec kNoCaption{"MS Sans Serif", 11, clWindowText, false};
+constexpr FontStyle kArial11BoldWhite{"Arial", 11, clWhite, true};
+constexpr FontStyle kNoCaption{"MS Sans Serif", 11, clWindowText, false};
 constexpr StateColors kPressed{clWindowText, clWindow};
 
 constexpr ControlRow GroupButton(TBlendedBitBtn* Form::*slot, const char* name, int n, ClickHandler onClick) {
@@ -78,7 +78,7 @@ constexpr ControlRow Disabled(ControlRow row) {
 }
 
 constexpr ControlRow Label(TLabel* Form::*slot, const char* name, int left, int top, int width, int height,
-                           const char* caption, FontSpec font, TAlignment alignment, bool autoSize) {
+                           const char* caption, FontStyle font, TAlignment alignment, bool autoSize) {
     ControlRow row{slot, name, "", left, top, width, height, caption, font, {}, {}, {}, 0, true, true, "",
                    nullptr, nullptr};
     row.alignment = alignment;
@@ -255,7 +255,7 @@ constexpr std::array<MessageLine, 13> kMessages{{
 
 std::string Text(const char* text) { return *text ? LoadResString(kModuleName, text) : std::string(); }
 
-TFont MakeFont(const FontSpec& spec) { return TFont{spec.name, spec.height, spec.color, spec.bold}; }
+TFont MakeFont(const FontStyle& style) { return TFont{style.name, style.height, style.color, style.bold}; }
 
 TButtonShape ShapeOf(ButtonShape shape) {
     return shape == ButtonShape::Circle ? TButtonShape::Circle : TButtonShape::RoundRect;
