@@ -271,8 +271,12 @@ BENCHMARK(Sqlite_Lookup)->Apply(Sizes);
 
 void ListSort(benchmark::State& state, const char* field) {
     auto list = LoadedList(static_cast<int>(state.range(0)));
+    const TDataPacketPtr packet = list->Data();
     for (auto _ : state) {
+        // The content given again each time, so that the sort is made, not served from the
+        // list's cache of its sorted order (which holds while the content stays the same).
         list->SetIndexFieldNames("");
+        list->SetData(packet);
         list->SetIndexFieldNames(field);
         list->First();
         benchmark::DoNotOptimize(list->RecordCount());
