@@ -251,6 +251,20 @@ void List_Locate(benchmark::State& state) {
 }
 BENCHMARK(List_Locate)->Apply(Sizes);
 
+// The first Locate after the content was given: a scan, before the list keeps a map of the column.
+void List_LocateOnFreshContent(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = LoadedList(count);
+    const TDataPacketPtr packet = list->Data();
+    int i = 0;
+    for (auto _ : state) {
+        list->SetData(packet);
+        const int n = i = (i + 7919) % count;
+        if (!list->Locate("CDPRODUTO", Variant(ProductCode(n)))) state.SkipWithError("Locate did not find its record");
+    }
+}
+BENCHMARK(List_LocateOnFreshContent)->Apply(Sizes);
+
 void Sqlite_Lookup(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Sqlite db;
