@@ -38,24 +38,3 @@ void emptyCatalogue(Catalogue& catalogue) {
     catalogue.menu.CreateDataSet();
 }
 
-namespace {
-
-// The rows of a packet whose field holds exactly that text.
-TDataPacketPtr rowsWhere(const TDataPacket& packet, const char* fieldName, const std::string& text) {
-    TDataPacket selected = packet;
-    selected.rows.clear();
-    const int field = packet.FieldIndex(fieldName);
-    if (field < 0) throw EDatabaseError(std::string("Field '") + fieldName + "' not found");
-    for (const TDataPacket::Row& row : packet.rows) {
-        const auto* value = std::get_if<std::string>(&row[static_cast<std::size_t>(field)]);
-        if (value != nullptr && *value == text) selected.rows.push_back(row);
-    }
-    return MakePacket(std::move(selected));
-}
-
-}  // namespace
-
-void selectGroup(const Catalogue& all, const std::string& group, Catalogue& selected) {
-    selected.candidates.SetData(rowsWhere(*all.candidates.Data(), "IDTIPOPROD", group));
-    selected.menu.SetData(rowsWhere(*all.menu.Data(), "NRBUTTON", Ajusta(group, 2)));
-}

@@ -19,5 +19,3 @@ struct Catalogue {
 bool readCatalogue(const std::string& connectionString, Catalogue& catalogue, std::string& openError);
 // Both lists empty, with their records' fields.
 void emptyCatalogue(Catalogue& catalogue);
-// The candidates and the menu row of one group (the group digit "1" to "9").
-void selectGroup(const Catalogue& all, const std::string& group, Catalogue& selected);

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/rtl/SysUtils.h"
 #include "pos/CombinationModule.h"
@@ -89,9 +91,17 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, QWidge
 }
 
 void OrderWindow::combine(const std::string& group) {
-    Catalogue selected;
-    selectGroup(m_catalogue, group, selected);
-    addLines(m_module.prodCombinado()(false, &selected.candidates, &selected.menu, "", ""));
+    // The screen always starts on group "1": once it shows, the pressed group is chosen on it,
+    // as the operator would, which selects that group and opens its search at once.
+    QTimer chooseGroup;
+    connect(&chooseGroup, &QTimer::timeout, this, [this, &chooseGroup, group] {
+        TfrmProdCombinado* screen = m_module.screen();
+        if (screen == nullptr || !screen->Showing()) return;
+        chooseGroup.stop();
+        if (auto* button = dynamic_cast<TControl*>(screen->FindComponent("tcb" + group))) button->Click();
+    });
+    chooseGroup.start(20);
+    addLines(m_module.prodCombinado()(false, &m_catalogue.candidates, &m_catalogue.menu, "", ""));
 }
 
 // A confirmed combination becomes lines of the order; a screen left or ended by an error (whose

@@ -1,6 +1,6 @@
 #pragma once
 // The demo's order window for a touch screen: one button per group of the menu rows, each running
-// the combination screen on that group's candidates and menu row, and the order built from the
+// the combination screen on the catalogue with that group chosen, and the order built from the
 // combinations confirmed there (name, share, unit price, the line's amount) with its total.
 
 #include <QWidget>
