@@ -1,6 +1,5 @@
 #include "pos/DemoDatabase.h"
 
-#include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
 #include "platform/ado/ADODB.h"
 #include "records/Records.h"
