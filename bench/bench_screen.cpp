@@ -27,14 +27,6 @@
 
 namespace {
 
-TFieldDef Field(const std::string& name, TFieldType type, int size) {
-    TFieldDef field;
-    field.name = name;
-    field.type = type;
-    field.size = size;
-    return field;
-}
-
 // A folder beside a fake host program: the parameters file and a seeded SQLite database.
 class HostFolder {
 public:
@@ -76,12 +68,7 @@ public:
 private:
     void writeParameters() {
         TClientDataSet file;
-        file.SetFieldDefs({Field("CDFILIAL", TFieldType::ftString, 4),
-                           Field("CDLOJA", TFieldType::ftString, 4),
-                           Field("IDESQUEMA", TFieldType::ftString, 3),
-                           Field("IDTIPCOBRA", TFieldType::ftString, 2),
-                           Field("SISTEMAKOSTAVENDE", TFieldType::ftBoolean, 0),
-                           Field("SISTEMAZELNFCE", TFieldType::ftBoolean, 0)});
+        file.SetFieldDefs(ParametersFields());
         file.CreateDataSet();
         file.Append();
         file.FieldByName("CDFILIAL").SetAsString("0001");

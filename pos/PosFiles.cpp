@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/data/PacketXml.h"
+#include "platform/data/TClientDataSet.h"
 #include "platform/rtl/SysUtils.h"
+#include "records/Records.h"
 
 std::string programFolder() { return ExtractFileDir(ProgramFileName()); }
 
@@ -17,31 +18,17 @@ std::string posConnection() {
 
 std::string parametersFileName() { return programFolder() + "/PARAMETROSZEL.CDS"; }
 
-namespace {
-
-TPacketField textField(const char* name, int width) {
-    TPacketField field;
-    field.name = name;
-    field.type = TFieldType::ftString;
-    field.xmlType = "string";
-    field.width = width;
-    return field;
-}
-
-TPacketField truthField(const char* name) {
-    TPacketField field;
-    field.name = name;
-    field.type = TFieldType::ftBoolean;
-    field.xmlType = "boolean";
-    return field;
-}
-
-}  // namespace
-
 void writeParametersFile(const std::string& fileName) {
-    TDataPacket packet;
-    packet.fields = {textField("CDFILIAL", 4),    textField("CDLOJA", 2),       textField("IDESQUEMA", 3),
-                     textField("IDTIPCOBRA", 1), truthField("SISTEMAKOSTAVENDE"), truthField("SISTEMAZELNFCE")};
-    packet.rows.push_back({std::string("0001"), std::string("01"), std::string("001"), std::string(), false, false});
-    SavePacketFile(packet, fileName);
+    TClientDataSet file;
+    file.SetFieldDefs(ParametersFields());
+    file.CreateDataSet();
+    file.Append();
+    file.FieldByName(ParamCDFILIAL).SetAsString("0001");
+    file.FieldByName(ParamCDLOJA).SetAsString("01");
+    file.FieldByName(ParamIDESQUEMA).SetAsString("001");
+    file.FieldByName(ParamIDTIPCOBRA).SetAsString("");  // the highest-price rule
+    file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsBoolean(false);
+    file.FieldByName(ParamSISTEMAZELNFCE).SetAsBoolean(false);
+    file.Post();
+    file.SaveToFile(fileName);
 }

@@ -79,3 +79,14 @@ std::vector<TFieldDef> PriceReplyFields() {
         Number("VRPRECODIA"),
     };
 }
+
+std::vector<TFieldDef> ParametersFields() {
+    return {
+        Text(ParamCDFILIAL, 4),
+        Text(ParamCDLOJA, 4),
+        Text(ParamIDESQUEMA, 3),
+        Text(ParamIDTIPCOBRA, 2),
+        TFieldDef{ParamSISTEMAKOSTAVENDE, TFieldType::ftBoolean, 0, "", 0, true},
+        TFieldDef{ParamSISTEMAZELNFCE, TFieldType::ftBoolean, 0, "", 0, true},
+    };
+}

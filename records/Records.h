@@ -26,3 +26,6 @@ inline constexpr const char* ParamIDESQUEMA = "IDESQUEMA";
 inline constexpr const char* ParamIDTIPCOBRA = "IDTIPCOBRA";
 inline constexpr const char* ParamSISTEMAKOSTAVENDE = "SISTEMAKOSTAVENDE";  // truth value
 inline constexpr const char* ParamSISTEMAZELNFCE = "SISTEMAZELNFCE";        // truth value
+// The parameters file as the reference host writes it: the six fields above, codes as text and
+// the two system flags as truth values.
+std::vector<TFieldDef> ParametersFields();

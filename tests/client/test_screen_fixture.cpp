@@ -78,15 +78,10 @@ void FillMenu(TClientDataSet& list, const std::vector<MenuRow>& rows) {
 
 void WriteParameters(const std::string& fileName, const Parameters& p) {
     TClientDataSet file;
-    file.SetFieldDefs({
-        TextField("CDFILIAL", 4),
-        TextField("CDLOJA", 4),
-        TextField("IDESQUEMA", 3),
-        TextField("IDTIPCOBRA", 2),
-        BooleanField("SISTEMAKOSTAVENDE"),
-        BooleanField("SISTEMAZELNFCE"),
-        TextField("NMFILIAL", 30),
-    });
+    // The host's layout, and one field the screen does not read.
+    std::vector<TFieldDef> fields = ParametersFields();
+    fields.push_back(TextField("NMFILIAL", 30));
+    file.SetFieldDefs(fields);
     file.CreateDataSet();
     file.Append();
     file.FieldByName("CDFILIAL").SetAsString(p.branch);
