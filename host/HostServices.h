@@ -13,6 +13,8 @@
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 class TADOConnection;
 
 // A modal message box sized for a touch screen; returns when closed. The further arguments are
@@ -97,3 +99,5 @@ void SetStringConexZel(const std::string& connectionString);
 // through it.
 void SetADODBSession(TADOConnection* connection);
 TADOConnection* ADODBSession();
+
+#pragma GCC visibility pop

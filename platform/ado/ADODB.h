@@ -18,6 +18,8 @@
 
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
 struct TConnectionString;
 
@@ -77,3 +79,5 @@ private:
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
 };
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 
 #include "platform/data/DataPacket.h"
 
+#pragma GCC visibility push(default)
+
 // sourceName names the text in error messages (a file name, "packet").
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName = "packet");
 // Reads a file; a file in the binary form (first bytes 96 19 E0 BD) is refused with a message
@@ -20,3 +22,5 @@ TDataPacketPtr LoadPacketFile(const std::string& fileName);
 std::string WritePacketXml(const TDataPacket& packet);
 // Writes to a temporary file beside the target and renames it, so a failure leaves the old file.
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName);
+
+#pragma GCC visibility pop
