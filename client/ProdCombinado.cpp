@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/CallError_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
@@ -32,7 +33,7 @@ Variant ResultOf(const TClientDataSet& result) {
     return Variant(result.Data());
 }
 
-void ShowStartError(const std::string& text) { Mensagem(text, "", "N", "N", 3, "", "002", 0, nullptr); }
+void ShowStartError(const std::string& text) { ShowCallError(text); }
 
 // Clean-up on every path out of a call, also when an error that is not ours passes through.
 struct CallCleanup {

@@ -54,6 +54,10 @@ public:
     void Open() { SetConnected(true); }
     void Close();
 
+    // Runs one statement that returns no rows on the open connection. EDatabaseError when the
+    // connection is closed or the statement fails (the driver's reason, without the password).
+    void Execute(const std::string& commandText);
+
     // The provider the open connection uses ("SQLite" or "PostgreSQL"); "" when closed.
     const std::string& ActiveProvider() const { return m_activeProvider; }
     // The open connection, for the host library's queries. Invalid when closed. Copies must not
