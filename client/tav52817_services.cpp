@@ -102,18 +102,37 @@ void ShowThroughHost(const HostCallback<tav52817_message_fn>& host, const TMensa
                      call.text.c_str());
 }
 
-template <class Value>
-Value& ReferenceOf(Value& service) {
-    static Value reference = service;  // what the host library held before any C host came
-    return reference;
-}
+// What the host library held when the module was loaded, and which services a C host has
+// replaced since. The adapters' code is this library's: when it is unloaded, the host library
+// must hold none of them, or it would call into unmapped code (at the latest when it destroys
+// them at exit).
+struct InstalledServices {
+    TPesquisaFunction referenceSearch = Pesquisa;
+    TRetornaPrecoFunction referencePrice = ChamaFuncaoGetRetornaPreco;
+    TRelFiscaisFunction referenceReports = RelFiscais;
+    bool search = false, price = false, messageBox = false, reports = false, connection = false, session = false;
+
+    InstalledServices() = default;
+    InstalledServices(const InstalledServices&) = delete;
+    InstalledServices& operator=(const InstalledServices&) = delete;
+    ~InstalledServices() {
+        if (search) Pesquisa = referenceSearch;
+        if (price) ChamaFuncaoGetRetornaPreco = referencePrice;
+        if (reports) RelFiscais = referenceReports;
+        if (messageBox) SetMensagemHandler({});
+        if (connection) SetStringConexZelSource({});
+        if (session) SetSessionPreparation({});
+    }
+};
+
+InstalledServices g_installed;
 
 }  // namespace
 
 extern "C" void tav52817_set_search(tav52817_search_fn search, void* user) {
-    TPesquisaFunction& reference = ReferenceOf(Pesquisa);
+    g_installed.search = search != nullptr;
     if (!search) {
-        Pesquisa = reference;
+        Pesquisa = g_installed.referenceSearch;
         return;
     }
     const HostCallback<tav52817_search_fn> host{search, user};
@@ -123,9 +142,9 @@ extern "C" void tav52817_set_search(tav52817_search_fn search, void* user) {
 }
 
 extern "C" void tav52817_set_price_function(tav52817_price_fn price, void* user) {
-    TRetornaPrecoFunction& reference = ReferenceOf(ChamaFuncaoGetRetornaPreco);
+    g_installed.price = price != nullptr;
     if (!price) {
-        ChamaFuncaoGetRetornaPreco = reference;
+        ChamaFuncaoGetRetornaPreco = g_installed.referencePrice;
         return;
     }
     const HostCallback<tav52817_price_fn> host{price, user};
@@ -134,6 +153,7 @@ extern "C" void tav52817_set_price_function(tav52817_price_fn price, void* user)
 }
 
 extern "C" void tav52817_set_message_box(tav52817_message_fn message_box, void* user) {
+    g_installed.messageBox = message_box != nullptr;
     if (!message_box) {
         SetMensagemHandler({});
         return;
@@ -143,9 +163,9 @@ extern "C" void tav52817_set_message_box(tav52817_message_fn message_box, void* 
 }
 
 extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, void* user) {
-    TRelFiscaisFunction& reference = ReferenceOf(RelFiscais);
+    g_installed.reports = reports != nullptr;
     if (!reports) {
-        RelFiscais = reference;
+        RelFiscais = g_installed.referenceReports;
         return;
     }
     const HostCallback<tav52817_fiscal_reports_fn> host{reports, user};
@@ -157,6 +177,7 @@ extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, 
 }
 
 extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection, void* user) {
+    g_installed.connection = connection != nullptr;
     if (!connection) {
         SetStringConexZelSource({});
         return;
@@ -172,6 +193,7 @@ extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection
 }
 
 extern "C" void tav52817_set_session_preparation(tav52817_session_fn prepare, void* user) {
+    g_installed.session = prepare != nullptr;
     if (!prepare) {
         SetSessionPreparation({});
         return;
