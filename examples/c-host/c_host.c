@@ -7,7 +7,8 @@
  * The module is loaded from TAV52817_MODULE (an absolute path, as the build names it) or else by
  * its library name through the loader's search path. The database file (default c-host.db in
  * the current folder) is created empty when missing: the module opens it for the call, while
- * this host answers the prices itself.
+ * this host answers the prices itself. The point of sale's parameters file is the
+ * PARAMETROSZEL.CDS beside the database; without one the screen runs with empty parameters.
  *
  * Prices: 30.00 for PZMU, 34.50 for PZCA, 28.00 for PZMA; any other product is refused with the
  * host error code "PRECNCAD". The search chooses the rows it is offered one after the other: the
@@ -98,6 +99,7 @@ struct module {
     void (*set_price_function)(tav52817_price_fn, void*);
     void (*set_message_box)(tav52817_message_fn, void*);
     void (*set_connection_string)(tav52817_connection_fn, void*);
+    void (*set_parameters_file)(const char*);
 };
 
 static struct module module;
@@ -113,6 +115,7 @@ static int price_function(void* user, const char* const values[7], tav52817_repl
     char packet[sizeof price_reply_format + 32];
     const char* price = price_of(values[2]);
     (void)user;
+    fprintf(stderr, "price: product %s: %s\n", values[2], price == NULL ? "refused" : price);
     if (price == NULL) {
         module.reply_text(reply, "PRECNCAD");
         return 1;
@@ -136,6 +139,7 @@ static int search(void* user, const char* title, const char* packet, size_t size
     }
     *chosen = host->searches < rows ? host->searches : TAV52817_NONE;
     ++host->searches;
+    fprintf(stderr, "search: chose row %ld of %ld\n", *chosen, rows);
     return TAV52817_OK;
 }
 
@@ -177,7 +181,8 @@ static int load_module(const char* file) {
            RESOLVE(reply_packet, "tav52817_reply_packet") && RESOLVE(reply_text, "tav52817_reply_text") &&
            RESOLVE(set_search, "tav52817_set_search") && RESOLVE(set_price_function, "tav52817_set_price_function") &&
            RESOLVE(set_message_box, "tav52817_set_message_box") &&
-           RESOLVE(set_connection_string, "tav52817_set_connection_string");
+           RESOLVE(set_connection_string, "tav52817_set_connection_string") &&
+           RESOLVE(set_parameters_file, "tav52817_set_parameters_file");
 }
 
 static int create_if_missing(const char* file) {
@@ -187,6 +192,20 @@ static int create_if_missing(const char* file) {
         return 0;
     }
     fclose(database);
+    return 1;
+}
+
+/* The parameters file beside the database. */
+static int set_parameters_file(const char* database) {
+    const char* slash = strrchr(database, '/');
+    const size_t folder = slash == NULL ? 0 : (size_t)(slash - database + 1);
+    static const char name[] = "PARAMETROSZEL.CDS";
+    char* path = malloc(folder + sizeof name);
+    if (path == NULL) return 0;
+    memcpy(path, database, folder);
+    memcpy(path + folder, name, sizeof name);
+    module.set_parameters_file(path); /* the module keeps a copy */
+    free(path);
     return 1;
 }
 
@@ -210,6 +229,7 @@ int main(int argc, char** argv) {
     module.set_search(search, &host);
     module.set_message_box(message_box, &host);
     module.set_connection_string(connection_string, &host);
+    if (!set_parameters_file(host.database)) return 2;
 
     state = module.prod_combinado(0, candidates, strlen(candidates), menu, strlen(menu), "", "", TAV52817_FORM_XML,
                                   &result, &result_size);

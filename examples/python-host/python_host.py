@@ -9,7 +9,9 @@ database, builds one combination through the real screen and prints the result p
 
 The module is loaded from TAV52817_MODULE (a path), else from the library folder that
 pkg-config names for tav52817, else by its library name through the loader's search path. The
-database file (default python-host.db in the current folder) is created empty when missing.
+database file (default python-host.db in the current folder) is created empty when missing; the
+point of sale's parameters file is the PARAMETROSZEL.CDS beside it (without one the screen runs
+with empty parameters).
 
 Prices: 30.00 for product 101, 34.50 for 102, 28.00 for 103; any other product is refused with
 the host error code "PRECNCAD". The search chooses the rows it is offered one after the other.
@@ -111,6 +113,7 @@ def load(file):
     module.tav52817_set_price_function.argtypes = [PRICE, ctypes.c_void_p]
     module.tav52817_set_message_box.argtypes = [MESSAGE, ctypes.c_void_p]
     module.tav52817_set_connection_string.argtypes = [CONNECTION, ctypes.c_void_p]
+    module.tav52817_set_parameters_file.argtypes = [ctypes.c_char_p]
     return module
 
 
@@ -128,10 +131,12 @@ def main():
         rows = ET.fromstring(ctypes.string_at(offered, size)).find("ROWDATA").findall("ROW")
         chosen[0] = len(searches) if len(searches) < len(rows) else NONE
         searches.append(chosen[0])
+        print("search: chose row", chosen[0], "of", len(rows), file=sys.stderr)
         return OK
 
     def price(user, values, reply):
         product = values[2].decode()
+        print("price: product", product + ":", PRICES.get(product, "refused"), file=sys.stderr)
         if product not in PRICES:
             module.tav52817_reply_text(reply, b"PRECNCAD")
             return 1
@@ -153,6 +158,7 @@ def main():
     module.tav52817_set_price_function(callbacks[1], None)
     module.tav52817_set_message_box(callbacks[2], None)
     module.tav52817_set_connection_string(callbacks[3], None)
+    module.tav52817_set_parameters_file(os.path.join(os.path.dirname(database), "PARAMETROSZEL.CDS").encode())
 
     candidates, menu = packet(ITEM_FIELDS, CANDIDATES), packet(MENU_FIELDS, MENU)
     result, size = ctypes.c_void_p(), ctypes.c_size_t()
@@ -162,8 +168,6 @@ def main():
         confirmed = ctypes.string_at(result, size.value)
         module.tav52817_free(result)
         sys.stdout.write(confirmed.decode())
-        for row in ET.fromstring(confirmed).find("ROWDATA").findall("ROW"):
-            print("line:", row.get("CDPRODINTE"), row.get("VRQUANT"), row.get("VRPRECO"), file=sys.stderr)
     elif state == NULL:
         print("null")
     else:

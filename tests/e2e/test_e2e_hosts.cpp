@@ -1,0 +1,123 @@
+// Hosts that are not C++ (examples/c-host, examples/python-host) run the combination screen
+// through the module's C interface in a real X server: each installs its own price function and
+// search, and the operator builds a combination with the group button and Confirm.
+//
+// The hosts are those of the build tree, loading the built module, unless the environment names
+// others, so that the same cases serve an installed package: TAV_C_HOST_PROGRAM (the C host),
+// TAV_PYTHON_HOST_SCRIPT (the Python host, run by python3), and TAV52817_MODULE (the module they
+// load; unset there, they find the installed one themselves).
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ScreenRun.h"
+#include "XDisplay.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/PacketXml.h"
+
+namespace {
+
+struct Host {
+    const char* name;
+    const char* variable;  // names the program or script
+    const char* built;     // the one of the build tree
+    bool script;           // run by python3
+};
+
+constexpr struct {
+    int x, y;
+} kGroupButton1{6 + 75 / 2, 30 + 40 / 2}, kConfirmButton{729 + 70 / 2, 508 + 62 / 2}, kExitKey{8 + 57 / 2, 524 + 46 / 2};
+
+struct Line {
+    double share = 0;
+    double price = 0;
+};
+
+// The confirmed lines by CDPRODINTE, from the packet the host printed.
+std::map<std::string, Line> confirmedLines(const std::string& output) {
+    const auto begin = output.find("<?xml");
+    const auto end = output.rfind("</DATAPACKET>");
+    if (begin == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("the host printed no packet: " + output);
+    const auto packet = ReadPacketXml(output.substr(begin, end + 13 - begin), "host output");
+    const int code = packet->FieldIndex("CDPRODINTE");
+    const int share = packet->FieldIndex("VRQUANT");
+    const int price = packet->FieldIndex("VRPRECO");
+    std::map<std::string, Line> lines;
+    for (const auto& row : packet->rows) {
+        lines[std::get<std::string>(row[code])] = {std::get<double>(row[share]), std::get<double>(row[price])};
+    }
+    return lines;
+}
+
+class HostInRealWindow : public testing::TestWithParam<Host> {
+protected:
+    void SetUp() override {
+        display = XDisplay::fromEnvironment();
+        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
+        installed = qEnvironmentVariableIsSet(GetParam().variable);
+        program = installed ? qgetenv(GetParam().variable) : QByteArray(GetParam().built);
+        ASSERT_TRUE(folder.isValid());
+        display->setCapsLock(false);
+    }
+    ScreenRun& start() {
+        QStringList arguments{folder.filePath("host.db")};
+        QString command = QString::fromLocal8Bit(program);
+        if (GetParam().script) {
+            arguments.prepend(command);
+            command = "python3";
+        }
+        QProcessEnvironment environment = display->environment();
+        if (!installed) environment.insert("TAV52817_MODULE", TAV_BUILT_MODULE);
+        run = std::make_unique<ScreenRun>(*display, command, arguments, environment, folder.path());
+        return *run;
+    }
+
+    std::optional<XDisplay> display;
+    QByteArray program;
+    bool installed = false;
+    QTemporaryDir folder;
+    std::unique_ptr<ScreenRun> run;
+};
+
+// Each press of the group button opens the host's search, which chooses the next row it is
+// offered, in the order the screen shows them (by name: Calabresa, Margherita, Mussarela); the
+// host prices both, and the highest-price rule gives both lines the higher price.
+TEST_P(HostInRealWindow, twoFlavoursChosenThroughTheHostsSearchArePricedByTheHost) {
+    ScreenRun& screen = start();
+    screen.click(kGroupButton1.x, kGroupButton1.y);
+    screen.click(kGroupButton1.x, kGroupButton1.y);
+    screen.click(kConfirmButton.x, kConfirmButton.y);
+
+    const std::string output = screen.output();
+    const std::map<std::string, Line> lines = confirmedLines(output);
+    ASSERT_EQ(lines.size(), 2u) << output << screen.errors();
+    ASSERT_TRUE(lines.count("PZCA") && lines.count("PZMA")) << output << screen.errors();
+    EXPECT_DOUBLE_EQ(lines.at("PZCA").share, 0.5);
+    EXPECT_DOUBLE_EQ(lines.at("PZMA").share, 0.5);
+    EXPECT_DOUBLE_EQ(lines.at("PZCA").price, 34.5);
+    EXPECT_DOUBLE_EQ(lines.at("PZMA").price, 34.5);
+}
+
+TEST_P(HostInRealWindow, leavingWithExitPrintsNull) {
+    ScreenRun& screen = start();
+    screen.click(kExitKey.x, kExitKey.y);
+
+    EXPECT_EQ(screen.output(), "null\n");
+}
+
+const Host kHosts[] = {
+    {"CHost", "TAV_C_HOST_PROGRAM", TAV_BUILT_C_HOST, false},
+    {"PythonHost", "TAV_PYTHON_HOST_SCRIPT", TAV_SOURCE_PYTHON_HOST, true},
+};
+
+std::string hostName(const testing::TestParamInfo<Host>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostInRealWindow, testing::ValuesIn(kHosts), hostName);
+
+}  // namespace
