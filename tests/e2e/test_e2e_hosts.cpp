@@ -74,6 +74,14 @@ protected:
         }
         QProcessEnvironment environment = display->environment();
         if (!installed) environment.insert("TAV52817_MODULE", TAV_BUILT_MODULE);
+#ifdef TAV_SANITIZER_RUNTIMES
+        // The interpreter is not built with the sanitizers: their runtimes come first, and its
+        // own allocations are not this project's to check for leaks.
+        if (GetParam().script) {
+            environment.insert("LD_PRELOAD", TAV_SANITIZER_RUNTIMES);
+            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        }
+#endif
         run = std::make_unique<ScreenRun>(*display, command, arguments, environment, folder.path());
         return *run;
     }

@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix as a host developer would (cmake --install), then builds
-# the example hosts against the installed tree only: the C host with find_package, and the C
+# Installs the build into a fresh prefix as a host developer would, then builds the example
+# hosts against the installed tree only: the C host with find_package, and the C
 # interface's header compiled with the flags pkg-config gives, as C99 and as C++.
-#   install_and_build.sh BUILD-DIR SOURCE-DIR WORK-DIR
+#   install_and_build.sh install|deb BUILD-DIR SOURCE-DIR WORK-DIR
+# install: cmake --install into WORK-DIR/prefix. deb: the package `cpack -G DEB` makes, installed
+# with dpkg into a private root WORK-DIR/root (the machine's own system is left alone), whose /usr
+# is then the prefix.
 set -euo pipefail
-build=$1 source=$2 work=$3
-prefix=$work/prefix
+how=$1 build=$2 source=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+case "$how" in
+  install)
+    prefix=$work/prefix
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log" ;;
+  deb)
+    (cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+    deb=$(find "$work/cpack" -maxdepth 1 -name 'tav52817_*.deb' -print -quit)
+    [ -n "$deb" ] || { echo "cpack made no .deb"; cat "$work/cpack.log"; exit 1; }
+    root=$work/root
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+    # The Qt libraries it depends on are the machine's, not the private root's.
+    dpkg --root="$root" --force-not-root --force-depends --no-triggers --log=/dev/null -i "$deb" >"$work/dpkg.log"
+    dpkg --root="$root" -s tav52817 | grep -q '^Status: install ok installed' || { echo "dpkg did not install it"; exit 1; }
+    prefix=$root/usr ;;
+  *) echo "usage: install_and_build.sh install|deb BUILD-DIR SOURCE-DIR WORK-DIR"; exit 2 ;;
+esac
 
 # The libraries carry their versioned names and find each other beside themselves.
 libdir=$(dirname "$(find "$prefix" -name libtav52817.so.1 -print -quit)")
