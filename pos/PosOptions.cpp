@@ -8,6 +8,7 @@ const char* const kPosUsage =
     "                               create the schema, seed the catalogue, write PARAMETROSZEL.CDS\n"
     "       pos --once [--flag] [--text1 T] [--text2 T] [--screenshot FILE]\n"
     "                               run the combination screen once and print its result\n"
+    "       pos --help | --version  print this text, or the program's version\n"
     "The database is POS_CONNECTION when set, else the SQLite file pos.db beside the program.\n";
 
 namespace {

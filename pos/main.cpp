@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "host/HostServices.h"
@@ -15,6 +16,21 @@
 #include "pos/PosOptions.h"
 
 namespace {
+
+// --help and --version answer at once, whatever else the command line holds.
+std::optional<int> answerInformationOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kPosUsage;
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "pos " TAV_POS_VERSION " (built " TAV_POS_BUILD_DATE ")\n";
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
 
 int runInit(const PosOptions& options) {
     initialiseDatabase(options.connection.value_or(defaultConnection()));
@@ -54,9 +70,11 @@ void chooseOffscreenWithoutDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const std::optional<int> answered = answerInformationOption(arguments)) return *answered;
     PosOptions options;
     try {
-        options = parsePosOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = parsePosOptions(arguments);
     } catch (const std::invalid_argument& error) {
         std::cerr << "pos: " << error.what() << '\n' << kPosUsage;
         return 2;
