@@ -32,8 +32,16 @@ std::optional<int> answerInformationOption(const std::vector<std::string>& argum
     return std::nullopt;
 }
 
+// The string given on the command line, else in the file named there, else POS_CONNECTION, as
+// the other modes read it, else the SQLite file beside the program.
+std::string initConnection(const PosOptions& options) {
+    if (options.connection) return *options.connection;
+    if (options.connectionFile) return readConnectionFile(*options.connectionFile);
+    return posConnection();
+}
+
 int runInit(const PosOptions& options) {
-    initialiseDatabase(options.connection.value_or(defaultConnection()));
+    initialiseDatabase(initConnection(options));
     writeParametersFile(parametersFileName());
     std::cout << "pos: catalogue ready; parameters written to " << parametersFileName() << '\n';
     return 0;

@@ -11,9 +11,16 @@
 //
 // Every failure is an EDatabaseError saying what failed; a password never appears in one, also
 // not inside a driver's own error text.
+//
+// Every command has a time limit, "Command Timeout" of the connection string (seconds, 5 by
+// default): SQLite waits at most that long for a file that another program holds locked;
+// PostgreSQL cancels a statement that runs longer (statement_timeout), notices a dead peer
+// (TCP keep-alives), and a command run inside a TADOCommandScope is cut off when the server does
+// not answer at all within the limit.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Controls.h"
@@ -21,6 +28,8 @@
 #pragma GCC visibility push(default)
 
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
+class QSqlError;
+class TCommandWatchdog;
 struct TConnectionString;
 
 class TADOConnection : public TComponent {
@@ -69,9 +78,17 @@ public:
     int SubscribeClose(std::function<void()> listener);
     void UnsubscribeClose(int subscription);
 
+    // The time limit of one command, in seconds, of the open connection (the default when closed).
+    int CommandTimeout() const { return m_commandTimeout; }
+
 private:
+    friend class TADOCommandScope;
     void openDatabase();
     void openWith(const TConnectionString& settings);
+    void startWatchdog();
+    // True when the open connection can no longer carry a command: cut off by its time limit,
+    // or closed by the server.
+    bool isBroken() const;
 
     std::string m_connectionString;
     std::string m_provider = "MSDAORA.1";
@@ -82,6 +99,28 @@ private:
     std::string m_activeProvider;
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
+    int m_commandTimeout = 5;
+    std::unique_ptr<TCommandWatchdog> m_watchdog;  // PostgreSQL only
+};
+
+// The time limit of the commands run while it lives, on an open connection. A connection that an
+// earlier limit cut off, or that the server closed, is opened again first (its BeforeConnect and
+// AfterConnect run again), so that the next action at the till tries again instead of failing
+// for ever. Raises EDatabaseError when that reopening fails.
+class TADOCommandScope {
+public:
+    explicit TADOCommandScope(TADOConnection& connection);
+    ~TADOCommandScope();
+    TADOCommandScope(const TADOCommandScope&) = delete;
+    TADOCommandScope& operator=(const TADOCommandScope&) = delete;
+
+    // The EDatabaseError of a command that failed: "<what>: <reason>", the reason being that the
+    // database did not answer within the limit, the driver's own text (without the password), or
+    // that the connection is closed; never empty.
+    [[noreturn]] void Fail(const std::string& what, const QSqlError& error) const;
+
+private:
+    TADOConnection& m_connection;
 };
 
 #pragma GCC visibility pop

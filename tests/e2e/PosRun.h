@@ -7,8 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "ScreenRun.h"
+#include "WindowedProgram.h"
 #include "XDisplay.h"
+
+// The size of the combination screen's window.
+inline constexpr int kScreenWidth = 809;
+inline constexpr int kScreenHeight = 591;
+
+// Seeds a SQLite database in folder with `pos --init`; returns its connection string and copies
+// the parameters file it wrote beside the program into folder too (for hosts that run there).
+// Raises std::runtime_error when seeding fails.
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder);
 
 class PosRun {
 public:
@@ -16,13 +25,16 @@ public:
     // and has the keyboard focus. Raises std::runtime_error when any of that fails.
     explicit PosRun(const XDisplay& display);
 
-    void click(int x, int y) { m_run->click(x, y); }
-    void type(const std::string& text) { m_run->type(text); }
-    void key(const std::string& keys) { m_run->key(keys); }
-    // What the program printed; see ScreenRun::output.
-    std::string output() { return m_run->output(); }
+    void click(int x, int y) { m_program->click(x, y); }
+    void type(const std::string& text) { m_program->type(text); }
+    void key(const std::string& keys) { m_program->key(keys); }
+
+    // Waits for the program to end (at most 30 s after it started, then it is killed) and
+    // returns its standard output; raises std::runtime_error when it did not end by itself or
+    // failed.
+    std::string output();
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<ScreenRun> m_run;
+    std::unique_ptr<WindowedProgram> m_program;
 };

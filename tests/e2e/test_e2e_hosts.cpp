@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "ScreenRun.h"
+#include "PosRun.h"
+#include "WindowedProgram.h"
 #include "XDisplay.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
@@ -65,7 +66,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         display->setCapsLock(false);
     }
-    ScreenRun& start() {
+    WindowedProgram& start() {
         QStringList arguments{folder.filePath("host.db")};
         QString command = QString::fromLocal8Bit(program);
         if (GetParam().script) {
@@ -82,7 +83,8 @@ protected:
             environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
         }
 #endif
-        run = std::make_unique<ScreenRun>(*display, command, arguments, environment, folder.path());
+        run = std::make_unique<WindowedProgram>(*display, folder.path(), environment, command, arguments);
+        run->waitForWindow(kScreenWidth, kScreenHeight);
         return *run;
     }
 
@@ -90,22 +92,23 @@ protected:
     QByteArray program;
     bool installed = false;
     QTemporaryDir folder;
-    std::unique_ptr<ScreenRun> run;
+    std::unique_ptr<WindowedProgram> run;
 };
 
 // Each press of the group button opens the host's search, which chooses the next row it is
 // offered, in the order the screen shows them (by name: Calabresa, Margherita, Mussarela); the
 // host prices both, and the highest-price rule gives both lines the higher price.
 TEST_P(HostInRealWindow, twoFlavoursChosenThroughTheHostsSearchArePricedByTheHost) {
-    ScreenRun& screen = start();
+    WindowedProgram& screen = start();
     screen.click(kGroupButton1.x, kGroupButton1.y);
     screen.click(kGroupButton1.x, kGroupButton1.y);
     screen.click(kConfirmButton.x, kConfirmButton.y);
 
-    const std::string output = screen.output();
-    const std::map<std::string, Line> lines = confirmedLines(output);
-    ASSERT_EQ(lines.size(), 2u) << output << screen.errors();
-    ASSERT_TRUE(lines.count("PZCA") && lines.count("PZMA")) << output << screen.errors();
+    const WindowedProgram::Ended ended = screen.waitForEnd();
+    ASSERT_EQ(ended.exitCode, 0) << ended.out << ended.err;
+    const std::map<std::string, Line> lines = confirmedLines(ended.out);
+    ASSERT_EQ(lines.size(), 2u) << ended.out << ended.err;
+    ASSERT_TRUE(lines.count("PZCA") && lines.count("PZMA")) << ended.out << ended.err;
     EXPECT_DOUBLE_EQ(lines.at("PZCA").share, 0.5);
     EXPECT_DOUBLE_EQ(lines.at("PZMA").share, 0.5);
     EXPECT_DOUBLE_EQ(lines.at("PZCA").price, 34.5);
@@ -113,10 +116,12 @@ TEST_P(HostInRealWindow, twoFlavoursChosenThroughTheHostsSearchArePricedByTheHos
 }
 
 TEST_P(HostInRealWindow, leavingWithExitPrintsNull) {
-    ScreenRun& screen = start();
+    WindowedProgram& screen = start();
     screen.click(kExitKey.x, kExitKey.y);
 
-    EXPECT_EQ(screen.output(), "null\n");
+    const WindowedProgram::Ended ended = screen.waitForEnd();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(ended.out, "null\n");
 }
 
 const Host kHosts[] = {

@@ -14,9 +14,14 @@ std::set<std::string> ExportedNames(const QString& library) {
     QProcess nm;
     nm.start("nm", {"--dynamic", "--defined-only", "--format=posix", library});
     if (!nm.waitForFinished(30000) || nm.exitCode() != 0) return {};
+    // "name type value size": a global symbol has an upper-case type, or 'u' (unique); local
+    // ones (lower case), which some builds keep in the table, are not exported.
     std::set<std::string> names;
     for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
-        if (!line.isEmpty()) names.insert(line.split(' ').front().toStdString());
+        const QList<QByteArray> columns = line.split(' ');
+        if (columns.size() < 2 || columns[1].isEmpty()) continue;
+        const char type = columns[1].front();
+        if ((type >= 'A' && type <= 'Z') || type == 'u') names.insert(columns.front().toStdString());
     }
     return names;
 }
