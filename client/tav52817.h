@@ -101,9 +101,8 @@ TAV52817_API void tav52817_reply_text(tav52817_reply* reply, const char* text);
 /* The product search. packet: the candidate rows the operator may choose from (the rows of the
  * current group, in the order the screen shows them), in the XML form; title: the search's title
  * (often ""). Sets *chosen to the chosen row's index in the packet (from 0) or TAV52817_NONE,
- * and returns TAV52817_OK. A
- * failure, or an index that names no row, is shown in the module's error dialog and adds
- * nothing. */
+ * and returns TAV52817_OK. A failure, or an index that names no row, is shown as a notice
+ * (through the message box) and adds nothing. */
 typedef int (*tav52817_search_fn)(void* user, const char* title, const char* packet, size_t packet_size,
                                   long* chosen, tav52817_reply* reply);
 TAV52817_API void tav52817_set_search(tav52817_search_fn search, void* user);

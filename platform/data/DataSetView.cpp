@@ -95,7 +95,9 @@ std::string LocateKey(const TFieldValue& value) {
     if (number == 0.0) number = 0.0;  // one key for -0 and 0
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, number).ptr;
-    return "n" + std::string(buf, end);
+    std::string key = "n";
+    key.append(buf, end);
+    return key;
 }
 
 // The value a search compares with, in the field's own kind; false when no record can match
