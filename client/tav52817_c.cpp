@@ -23,7 +23,7 @@ std::string FailureText(const tav52817_reply& reply, const std::string& what, in
 }
 
 TDataPacketPtr PacketFromBytes(std::string_view bytes, const std::string& role) {
-    if (bytes.empty()) throw Exception("tav52817_prod_combinado was called without the " + role);
+    if (bytes.empty()) throw Exception("The host gave no bytes for the " + role);
     return ReadPacketXml(bytes, role);
 }
 

@@ -16,8 +16,9 @@ struct tav52817_reply {
 // The text a failed callback gave, or what failed and the code it returned.
 std::string FailureText(const tav52817_reply& reply, const std::string& what, int status);
 
-// A packet from a host's bytes, in whichever form their first bytes show. role names the list
-// in error messages ("candidate list").
+// The one place where packets from the host are read (the lists, a price reply) and written (the
+// result): role names the packet in error messages ("candidate list"). The reader tells the
+// forms apart by their first bytes.
 TDataPacketPtr PacketFromBytes(std::string_view bytes, const std::string& role);
 // Raises unless this build writes packets in form.
 void RequireWritableForm(int form);

@@ -88,7 +88,7 @@ void PriceThroughHost(const HostCallback<tav52817_price_fn>& host, const TPriceR
         return;
     }
     if (!answer.hasPacket) throw Exception("The host's price function accepted without giving a price reply packet");
-    reply.SetData(ReadPacketXml(answer.packet, "price reply"));
+    reply.SetData(PacketFromBytes(answer.packet, "price reply"));
     result = Variant(true);
 }
 
