@@ -52,4 +52,8 @@ c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -x c++ $flags -o "$work/header-c
 # A C++ host's view: the entry, the lists and the host services, from the installed headers alone.
 printf '#include "client/Cli_tav52817.h"\n#include "host/HostServices.h"\n#include "records/Records.h"\nTProdCombinadoFunction entry = nullptr;\n' >"$work/host.cpp"
 c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only $flags "$work/host.cpp"
+# A C++ host linked to the module through the CMake package, run from the installed tree.
+cmake -S "$source/tests/install/cxx-host" -B "$work/cxx-host" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cxx-host.log"
+cmake --build "$work/cxx-host" >>"$work/cxx-host.log"
+QT_QPA_PLATFORM=offscreen "$work/cxx-host/cxx_host" | head -n 1 | grep -qx 'module linked' || { echo "the C++ host did not run"; exit 1; }
 echo "installed in $prefix; c_host built in $work/c-host"
