@@ -95,9 +95,7 @@ std::string LocateKey(const TFieldValue& value) {
     if (number == 0.0) number = 0.0;  // one key for -0 and 0
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, number).ptr;
-    std::string key = "n";
-    key.append(buf, end);
-    return key;
+    return "n" + std::string(buf, end);
 }
 
 // The value a search compares with, in the field's own kind; false when no record can match

@@ -128,10 +128,7 @@ std::string ValueText(const TFieldValue& value, TFieldType type) {
         case TFieldType::ftDateTime: {
             const double time = std::fabs(*number - std::trunc(*number));
             std::string out = DateText(*number);
-            if (time != 0.0) {
-                out += ' ';
-                out += TimeToStr(*number);
-            }
+            if (time != 0.0) out += " " + TimeToStr(*number);
             return out;
         }
         default: return FloatToStr(*number);

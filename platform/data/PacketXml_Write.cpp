@@ -87,7 +87,7 @@ void AppendParams(std::string& out, const std::vector<std::pair<std::string, std
         if (value.empty()) parts.clear();
         if (parts.size() % 2 != 0) Fail("a PARAM element does not hold name and value pairs");
         for (std::size_t i = 0; i < parts.size(); i += 2) {
-            if (!IsXmlName(parts[i])) Fail(std::string("'").append(parts[i]) + "' is not a valid PARAM attribute name");
+            if (!IsXmlName(parts[i])) Fail("'" + std::string(parts[i]) + "' is not a valid PARAM attribute name");
             AppendAttribute(out, parts[i], parts[i + 1]);
         }
         out.append("/>");

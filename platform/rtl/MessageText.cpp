@@ -17,13 +17,6 @@ std::string CutAtCharacter(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-// Appended in place: GCC 12 at -O3 warns (-Wrestrict, a false positive) on a literal prefixed to
-// a temporary string, which inserts at its front.
-std::string QuotedValue(std::string_view text) {
-    std::string quoted = "'";
-    quoted += CutAtCharacter(text, 40);
-    quoted += '\'';
-    return quoted;
-}
+std::string QuotedValue(std::string_view text) { return "'" + CutAtCharacter(text, 40) + "'"; }
 
 std::string DialogText(std::string_view text) { return CutAtCharacter(text, kDialogTextLimit); }

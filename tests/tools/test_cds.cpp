@@ -58,7 +58,7 @@ protected:
 
     Outcome Run(const std::vector<std::string>& args) const {
         std::string command = Quote(CDS_PROGRAM);
-        for (const auto& arg : args) command.append(" ").append(Quote(arg));
+        for (const auto& arg : args) command += " " + Quote(arg);
         const std::string errFile = PathOf("stderr.txt");
         command += " 2>" + Quote(errFile);
         Outcome outcome;

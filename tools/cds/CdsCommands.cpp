@@ -27,7 +27,7 @@ std::string CellText(const TClientDataSet& list, int row, const TField& field) {
     if (field.DataType() == TFieldType::ftBlob) {
         const TFieldValue& value = list.ViewValue(row, field.Index());
         const std::string* bytes = std::get_if<std::string>(&value);
-        return bytes ? std::string("(").append(std::to_string(bytes->size())) + " bytes)" : "";
+        return bytes ? "(" + std::to_string(bytes->size()) + " bytes)" : "";
     }
     std::string text = list.ViewText(row, field.Index());
     for (char& c : text)
