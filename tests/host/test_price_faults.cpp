@@ -22,6 +22,20 @@
 
 namespace {
 
+// The price of product 1001 in the demo catalogue's branch and store, or the error's message.
+std::string ask() {
+    TClientDataSet reply;
+    Variant extra, result;
+    try {
+        ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
+    } catch (const EDatabaseError& error) {
+        return error.Message();
+    }
+    if (reply.RecordCount() != 1) return "no price: " + result.AsString();
+    reply.First();
+    return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
+}
+
 class PriceFaults : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -45,19 +59,6 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // The price of product 1001 in the demo catalogue's branch and store, or the error's message.
-    std::string ask() {
-        TClientDataSet reply;
-        Variant extra, result;
-        try {
-            ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
-        } catch (const EDatabaseError& error) {
-            return error.Message();
-        }
-        if (reply.RecordCount() != 1) return "no price: " + result.AsString();
-        reply.First();
-        return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
-    }
 
     int backendPid() {
         QSqlQuery query(m_connection->database());
@@ -134,17 +135,8 @@ TEST(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackServ
     connection.Open();
     CreateSchema(connection);
     SeedCatalogue(connection);
-    const auto ask = [] {
-        TClientDataSet reply;
-        Variant extra, result;
-        try {
-            ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
-        } catch (const EDatabaseError& error) {
-            return error.Message();
-        }
-        return std::string(reply.RecordCount() == 1 ? "a price" : "no price");
-    };
-    ASSERT_EQ(ask(), "a price");
+    const std::string price = ask();
+    ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
 
     ASSERT_EQ(std::system(stop), 0) << stop;
     const std::string duringShutdown = ask();
@@ -159,7 +151,7 @@ TEST(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackServ
         << duringShutdown;
     EXPECT_EQ(afterShutdown.rfind("Could not connect to the PostgreSQL server", 0), 0u) << afterShutdown;
     EXPECT_NE(afterShutdown.find("Connection refused"), std::string::npos) << afterShutdown;
-    EXPECT_EQ(ask(), "a price");
+    EXPECT_EQ(ask(), price);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PriceFaults, testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL),
