@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPalette>
@@ -20,6 +21,12 @@ TFormWidget::TFormWidget() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TFormWidget::closeEvent(QCloseEvent* event) {
+    // Ignored: Close() hides the window itself, after the modal run has ended.
+    event->ignore();
+    if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
 }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, newControlWidget<TFormWidget>()), m_modal(new Modal) {

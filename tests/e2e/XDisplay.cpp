@@ -53,7 +53,27 @@ void XDisplay::setCapsLock(bool on) const {
     XkbLockModifiers(connection.display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
     XSync(connection.display, False);
 }
+
+void XDisplay::requestClose(const std::string& windowId) const {
+    DisplayConnection connection(m_name);
+    Display* display = connection.display;
+    const Window window = std::stoul(windowId);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    if (XSendEvent(display, window, False, NoEventMask, &event) == 0) {
+        throw std::runtime_error("cannot send the close request to the window " + windowId);
+    }
+    XSync(display, False);
+}
 #else
 bool XDisplay::capsLock() const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
 void XDisplay::setCapsLock(bool) const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
+void XDisplay::requestClose(const std::string&) const {
+    throw std::runtime_error("built without Xlib: no close request can be sent");
+}
 #endif

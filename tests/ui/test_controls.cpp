@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QScreen>
 #include <QFontInfo>
 #include <QImage>
@@ -161,6 +164,32 @@ TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {
     });
     QTimer::singleShot(0, [&] { SendMessageA(&form, WM_KEYDOWN, VK_ESCAPE, 0); });
     form.ShowModal();
+    EXPECT_FALSE(form.Showing());
+}
+
+// The window system's close request reaches the form's window as a close event: the modal run
+// ends, as after Close(), instead of going on behind a hidden window.
+TEST(FormTest, closeRequestOfTheWindowSystemEndsTheModalRun) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    bool requested = false;
+    QTimer::singleShot(0, [&] {
+        requested = true;
+        QCloseEvent request;
+        QCoreApplication::sendEvent(form.widget()->windowHandle(), &request);
+    });
+    // Never hangs the suite: a run the request did not end is closed after a while.
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool closedByGuard = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        closedByGuard = true;
+        form.Close();
+    });
+    guard.start(10000);
+    EXPECT_EQ(form.ShowModal(), TModalResult::mrCancel);
+    EXPECT_TRUE(requested);
+    EXPECT_FALSE(closedByGuard) << "the run went on after the close request";
     EXPECT_FALSE(form.Showing());
 }
 
