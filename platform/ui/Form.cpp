@@ -12,6 +12,19 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtConvert_p.h"
 
+namespace {
+
+// The first control in tab order that can take the focus, or null.
+TWinControl* firstFocusableControl(QWidget* window) {
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || !widget->isVisibleTo(window)) continue;
+        if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(widget))) return control;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 struct TForm::Modal {
     QPointer<QEventLoop> loop;
     bool closed = false;
@@ -20,7 +33,9 @@ struct TForm::Modal {
 TFormWidget::TFormWidget() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // The form itself never takes the focus: a click on what cannot take it (a label, a graphic
+    // button) leaves the focus on the control that had it, as the operator expects.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TFormWidget::closeEvent(QCloseEvent* event) {
@@ -68,6 +83,10 @@ TModalResult TForm::ShowModal() {
     m_modal->closed = false;
     SetVisible(true);
     window->activateWindow();
+    // A form shown with no control focused gives the focus to its first control that takes it.
+    if (!window->focusWidget()) {
+        if (TWinControl* first = firstFocusableControl(window)) first->SetFocus();
+    }
     QEventLoop loop;
     m_modal->loop = &loop;
     if (!m_modal->closed) loop.exec(QEventLoop::DialogExec);

@@ -167,6 +167,27 @@ TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {
     EXPECT_FALSE(form.Showing());
 }
 
+// The first control in tab order that takes the focus gets it when the form is shown: controls
+// that cannot take it (a panel here) are passed over.
+TEST(FormTest, showModalFocusesTheFirstControlThatTakesTheFocus) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    auto* passive = new TPanel(&form);
+    passive->SetParent(&form);
+    passive->SetBounds(0, 0, 100, 100);
+    auto* focusable = new TPanel(&form);
+    focusable->SetParent(&form);
+    focusable->SetBounds(100, 0, 100, 100);
+    focusable->widget()->setFocusPolicy(Qt::StrongFocus);
+    TWinControl* focusedWhenShown = nullptr;
+    QTimer::singleShot(0, [&] {
+        focusedWhenShown = form.ActiveControl();
+        form.Close();
+    });
+    form.ShowModal();
+    EXPECT_EQ(focusedWhenShown, focusable);
+}
+
 // The window system's close request reaches the form's window as a close event: the modal run
 // ends, as after Close(), instead of going on behind a hidden window.
 TEST(FormTest, closeRequestOfTheWindowSystemEndsTheModalRun) {
