@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/HostServices.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 bool callRunning = false;
@@ -12,6 +13,8 @@ bool callRunning = false;
 TRunningCall::TRunningCall() { callRunning = true; }
 TRunningCall::~TRunningCall() { callRunning = false; }
 bool TRunningCall::Active() { return callRunning; }
+
+void RequireDisplay() { Application().Initialize(); }
 
 const char* const kNestedCallRefused =
     "ProdCombinado was called while the combination screen is open: one call at a time, never from "

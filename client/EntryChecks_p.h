@@ -16,6 +16,10 @@ public:
     static bool Active();
 };
 
+// Raises Exception saying why when the screen cannot be shown: no display can be had, or the host
+// runs a Qt application without windows. A host's own QApplication is used as it is.
+void RequireDisplay();
+
 // The text shown when a call is made while another runs.
 extern const char* const kNestedCallRefused;
 

@@ -70,6 +70,7 @@ extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TC
     CallCleanup cleanup;
     Variant result;
     try {
+        RequireDisplay();  // before anything waits on a screen nobody can see
         TClientDataSet& candidateList = Required(candidates, "candidate");
         TClientDataSet& menuList = Required(menu, "menu");
         frmProdCombinado = new TfrmProdCombinado(nullptr);
