@@ -77,6 +77,19 @@ TEST_F(LabelTest, rightJustifiedAutoSizedLabelKeepsItsRightEdge) {
     EXPECT_LT(label->Left(), right - label->Width() + 1);
 }
 
+TEST_F(LabelTest, autoSizedLabelGrowsNoWiderThanItsMaximumAndKeepsItsCaption) {
+    label->SetConstraints(TSizeConstraints{120});
+    const std::string code(30, 'W');
+    label->SetCaption(code);
+    EXPECT_EQ(label->Width(), 120);
+    EXPECT_EQ(label->Caption(), code);
+    label->SetCaption("1");
+    EXPECT_LT(label->Width(), 120);
+    label->SetConstraints(TSizeConstraints{});
+    label->SetCaption(code);
+    EXPECT_GT(label->Width(), 120);
+}
+
 TEST_F(LabelTest, fixedSizeLabelKeepsItsBounds) {
     label->SetAutoSize(false);
     label->SetBounds(6, 5, 685, 23);
