@@ -123,6 +123,8 @@ void PosRun::waitForScreenGone() {
     throw std::runtime_error("the combination window was still shown at the end of the run");
 }
 
+unsigned PosRun::pixel(int x, int y) const { return m_display.pixel(m_window, x, y); }
+
 void PosRun::requestCloseOfScreen() { m_display.requestClose(m_window); }
 void PosRun::requestCloseOfOrderWindow() { m_display.requestClose(m_orderWindow); }
 

@@ -33,6 +33,9 @@ public:
     // Key combinations in xdotool's spelling ("Return", "alt+c", "Caps_Lock").
     void key(const std::string& keys);
 
+    // The colour the combination screen shows at a position of its layout, as 0xRRGGBB.
+    unsigned pixel(int x, int y) const;
+
     // The order window: a left click at a position of it.
     void clickOrderWindow(int x, int y);
     // Waits for the combination screen to show and gives it the keyboard focus.

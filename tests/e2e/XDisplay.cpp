@@ -7,6 +7,7 @@
 #ifdef TAV_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 std::optional<XDisplay> XDisplay::fromEnvironment() {
@@ -70,10 +71,22 @@ void XDisplay::requestClose(const std::string& windowId) const {
     }
     XSync(display, False);
 }
+
+unsigned XDisplay::pixel(const std::string& windowId, int x, int y) const {
+    DisplayConnection connection(m_name);
+    XImage* image = XGetImage(connection.display, std::stoul(windowId), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) throw std::runtime_error("cannot read the window " + windowId);
+    const unsigned long value = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return static_cast<unsigned>(value & 0xFFFFFF);
+}
 #else
 bool XDisplay::capsLock() const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
 void XDisplay::setCapsLock(bool) const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
 void XDisplay::requestClose(const std::string&) const {
     throw std::runtime_error("built without Xlib: no close request can be sent");
+}
+unsigned XDisplay::pixel(const std::string&, int, int) const {
+    throw std::runtime_error("built without Xlib: no window can be read");
 }
 #endif

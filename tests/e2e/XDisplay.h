@@ -28,6 +28,9 @@ public:
     // so no window manager is needed.
     void requestClose(const std::string& windowId) const;
 
+    // The colour shown at a point of a window, as 0xRRGGBB (the server's 24-bit visual).
+    unsigned pixel(const std::string& windowId, int x, int y) const;
+
 private:
     explicit XDisplay(std::string name) : m_name(std::move(name)) {}
     std::string m_name;
