@@ -40,6 +40,10 @@ struct DisplayConnection {
     ~DisplayConnection() { XCloseDisplay(display); }
     Display* display;
 };
+
+// A window that has gone (or a point outside it) is a failed read, not the end of the tests:
+// Xlib's own handler would exit the process.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 bool XDisplay::capsLock() const {
@@ -74,8 +78,11 @@ void XDisplay::requestClose(const std::string& windowId) const {
 
 unsigned XDisplay::pixel(const std::string& windowId, int x, int y) const {
     DisplayConnection connection(m_name);
+    const auto previous = XSetErrorHandler(ignoreError);
     XImage* image = XGetImage(connection.display, std::stoul(windowId), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) throw std::runtime_error("cannot read the window " + windowId);
+    XSync(connection.display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr) throw std::runtime_error("cannot read the window " + windowId + " at a point");
     const unsigned long value = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return static_cast<unsigned>(value & 0xFFFFFF);
