@@ -29,6 +29,9 @@ enum class TFieldType {
     ftBlob,      // bin.hex otherwise: bytes
 };
 
+// The two forms a packet travels in: the binary one, and XML (written in UTF-8).
+enum class TDataPacketFormat { dfBinary, dfXML };
+
 // Null is std::monostate. Text and blobs are std::string (text in UTF-8), integers and truth
 // values their own kinds, floats, money, BCD, dates and times double (TDateTime for the last).
 using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;

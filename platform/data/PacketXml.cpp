@@ -1,4 +1,4 @@
-// Packet files: read whole, written beside the target and renamed over it.
+// Packet files in either form: read whole, written beside the target and renamed over it.
 #include "platform/data/PacketXml.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
 
@@ -57,17 +58,36 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// XML starts with '<' after an optional byte order mark and blanks.
+bool LooksLikeXml(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
 }  // namespace
 
-TDataPacketPtr LoadPacketFile(const std::string& fileName) {
-    const std::string bytes = ReadWholeFile(fileName);
-    if (packetxml::IsBinaryPacket(bytes))
-        throw EDatabaseError(fileName + ": the list is in the binary packet form, which cannot be read; save it in the XML form");
-    return ReadPacketXml(bytes, fileName);
+TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
+    if (packetxml::IsBinaryPacket(bytes)) return ReadPacketBinary(bytes, sourceName);
+    if (!LooksLikeXml(bytes)) throw EDatabaseError(sourceName + " is not a list file");
+    return ReadPacketXml(bytes, sourceName);
+}
+
+TDataPacketPtr LoadPacketFile(const std::string& fileName) { return ReadPacket(ReadWholeFile(fileName), fileName); }
+
+TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
+    const std::string_view name = fileName;
+    return name.size() >= 4 && packetxml::EqualsIgnoreCase(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
+                                                                                                 : TDataPacketFormat::dfBinary;
 }
 
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName) {
-    const std::string xml = WritePacketXml(packet);  // a packet that cannot be written touches no file
+    SavePacketFile(packet, fileName, PacketFormatOfName(fileName));
+}
+
+void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDataPacketFormat format) {
+    // A packet that cannot be written touches no file.
+    const std::string bytes = format == TDataPacketFormat::dfXML ? WritePacketXml(packet) : WritePacketBinary(packet);
 
     std::string temporary = fileName + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -75,7 +95,7 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName) {
     // The new file keeps the permissions of the one it replaces.
     struct stat old {};
     ::fchmod(fd, ::stat(fileName.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
-    const bool written = WriteAll(fd, xml) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : writeError;

@@ -11,12 +11,17 @@
 
 // sourceName names the text in error messages (a file name, "packet").
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName = "packet");
-// Reads a file; a file in the binary form (first bytes 96 19 E0 BD) is refused with a message
-// saying so.
+// Either form, told apart by the first bytes (96 19 E0 BD for the binary one); bytes that are
+// neither are refused as "not a list file".
+TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName = "packet");
 TDataPacketPtr LoadPacketFile(const std::string& fileName);
 
 // UTF-8 prolog, one ROW per row, values in the packet's own formats. Written and read back, a
 // packet is unchanged.
 std::string WritePacketXml(const TDataPacket& packet);
 // Writes to a temporary file beside the target and renames it, so a failure leaves the old file.
+// Without a form, a name ending in ".xml" (any case) gives XML and every other name the binary
+// form, as the component library chooses.
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName);
+void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDataPacketFormat format);
+TDataPacketFormat PacketFormatOfName(const std::string& fileName);

@@ -8,8 +8,6 @@
 namespace packetxml {
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86'400'000;
-
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -71,23 +69,6 @@ bool ParseMilliseconds(std::string_view text, std::int64_t& ms) {
     return true;
 }
 
-// A TDateTime is whole days plus the time as a fraction; before the epoch the fraction still
-// counts forward from midnight, so -1.25 is 1899-12-29 06:00.
-double Compose(std::int64_t days, std::int64_t ms) {
-    const double fraction = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
-    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
-}
-
-void Decompose(double value, std::int64_t& days, std::int64_t& ms) {
-    const double whole = std::trunc(value);
-    days = static_cast<std::int64_t>(whole);
-    ms = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        days += value >= 0 ? 1 : -1;
-    }
-}
-
 void AppendDigits(std::string& out, std::int64_t value, int width) {
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -125,6 +106,23 @@ struct Base64Table {
 constexpr Base64Table kBase64Table;
 
 }  // namespace
+
+// A TDateTime is whole days plus the time as a fraction; before the epoch the fraction still
+// counts forward from midnight, so -1.25 is 1899-12-29 06:00.
+double Compose(std::int64_t days, std::int64_t ms) {
+    const double fraction = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
+    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+}
+
+void Decompose(double value, std::int64_t& days, std::int64_t& ms) {
+    const double whole = std::trunc(value);
+    days = static_cast<std::int64_t>(whole);
+    ms = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        days += value >= 0 ? 1 : -1;
+    }
+}
 
 bool IsBinaryPacket(std::string_view bytes) { return bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic; }
 

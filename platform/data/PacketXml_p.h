@@ -49,6 +49,12 @@ bool ParseDateTime(std::string_view text, double& value);  // YYYYMMDD[THH:MM:SS
 bool ParseBoolean(std::string_view text, bool& value);  // TRUE / FALSE
 bool DecodeBase64(std::string_view text, std::string& bytes);
 
+// A date and time as TDateTime from whole days since 1899-12-30 and milliseconds into the day,
+// and back; every form keeps dates and times on this millisecond grid.
+inline constexpr std::int64_t kMsPerDay = 86'400'000;
+double Compose(std::int64_t days, std::int64_t ms);
+void Decompose(double value, std::int64_t& days, std::int64_t& ms);
+
 // Dates the form can write: years 1 to 9999.
 bool IsWritableDateTime(double value);
 void AppendInteger(std::string& out, std::int64_t value);

@@ -157,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"show", "@menu.xml", "--sort", "A"}, 2, "unexpected argument '--sort'"},
         BadCase{{"convert", "@menu.xml"}, 2, "convert takes an input and an output file"},
         BadCase{{"fields", "@absent.xml"}, 1, "Cannot open"},
-        BadCase{{"show", "@binary.cds"}, 1, "binary packet form"},
+        BadCase{{"show", "@binary.cds"}, 1, "binary.cds: at byte offset 4: the file ends inside the header"},
         BadCase{{"show", "@broken.xml"}, 1, "broken.xml: malformed XML at offset"},
         BadCase{{"show", "@menu.xml", "--filter", "NRBUTTON=='1'"}, 1, "position 10"},
         BadCase{{"show", "@menu.xml", "--filter", "NOFIELD='1'"}, 1, "NOFIELD"},
         BadCase{{"show", "@menu.xml", "--index", "NOFIELD"}, 1, "NOFIELD"},
         BadCase{{"convert", "@broken.xml", "@kept.xml"}, 1, "malformed XML"},
-        BadCase{{"convert", "@binary.cds", "@new.xml"}, 1, "binary packet form"},
+        BadCase{{"convert", "@binary.cds", "@new.xml"}, 1, "binary.cds: at byte offset 4"},
         BadCase{{"convert", "@menu.xml", "@missing/new.xml"}, 1, "Cannot write"}));
 
 }  // namespace
