@@ -378,6 +378,8 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
     for (const Property& property : ReadProperties(in, "the packet parameters")) {
         if (property.name == packetxml::kChangeLogParam)
             in.FailAt(property.offset, "the packet carries a change log, which is not read in the binary form; save the list without one");
+        if (!packetxml::IsXmlName(property.name))
+            in.FailAt(property.offset, "'" + property.name + "' is not a valid parameter name");
         packet.params.emplace_back(property.name, ParamValue(in, property));
     }
     if (in.Offset() != rowsOffset)
