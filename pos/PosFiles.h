@@ -12,5 +12,5 @@ std::string posConnection();
 std::string parametersFileName();
 
 // Writes the parameters file: branch "0001", store "01", scheme "001", charge type "" (the
-// highest-price rule), both host-system flags false; in the XML packet form.
+// highest-price rule), both host-system flags false; in the binary packet form, as hosts write it.
 void writeParametersFile(const std::string& fileName);

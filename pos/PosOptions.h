@@ -9,6 +9,7 @@ struct PosOptions {
     enum class Mode { Window, Init, Once };
     Mode mode = Mode::Window;
     std::optional<std::string> connection;  // --connection (with --init)
+    bool force = false;                     // --force (with --init): rewrite the parameters file
     bool callerFlag = false;                // --flag
     std::string text1, text2;               // --text1, --text2
     std::string screenshot;                 // --screenshot FILE
