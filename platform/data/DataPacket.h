@@ -47,6 +47,9 @@ struct TPacketField {
     bool required = false;
     bool readonly = false;
     bool hidden = false;
+    // <PARAM> children (such as PROVFLAGS), each kept as TDataPacket::params keeps a <PARAM>
+    // element: its attributes as name, value, name, value ... joined by NUL characters.
+    std::vector<std::string> params;
 };
 
 class TDataPacket {

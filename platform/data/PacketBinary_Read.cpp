@@ -172,6 +172,29 @@ ValueKind KindOf(const TPacketField& field, std::string_view xmlType) {
     }
 }
 
+// Any other property of a field is a parameter the writer marked to travel with the list: it
+// becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one.
+std::string ParamElement(const ByteReader& in, const Property& property, const std::string& what) {
+    std::string type = "string", value;
+    if (IsText(property)) {
+        value = PropertyText(in, property, what);
+    } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsUnsigned(property)) {
+        type = std::string(*token);
+        const std::uint64_t raw = LittleEndian(property.value);
+        const std::uint64_t sign = property.size == 8 ? 0 : std::uint64_t{1} << (8 * property.size - 1);
+        value = property.code == kUInt ? std::to_string(raw)
+                : property.size == 8   ? std::to_string(static_cast<std::int64_t>(raw))
+                                       : std::to_string(static_cast<std::int64_t>((raw ^ sign) - sign));
+        if (property.code == kUInt && raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            in.FailAt(property.offset, what + " is larger than a list can hold");
+    } else {
+        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
+                                       " is not known");
+    }
+    if (!packetxml::IsXmlName(property.name)) in.FailAt(property.offset, what + ": the name is not a valid name");
+    return packetxml::JoinParamElement({{"Name", property.name}, {"Value", value}, {"Type", type}, {"Roundtrip", "True"}});
+}
+
 void ApplyFieldProperty(const ByteReader& in, const Property& property, const std::string& where, TPacketField& field) {
     const std::string what = where + ": property '" + property.name + "'";
     if (property.name == "SUBTYPE" && IsText(property)) {
@@ -180,9 +203,11 @@ void ApplyFieldProperty(const ByteReader& in, const Property& property, const st
         const std::uint64_t value = LittleEndian(property.value);
         if (value > 1'000'000'000) in.FailAt(property.offset, what + " " + std::to_string(value) + " is not a valid count");
         (property.name == "WIDTH" ? field.width : field.decimals) = static_cast<int>(value);
-    } else {
+    } else if (property.name == "SUBTYPE" || property.name == "WIDTH" || property.name == "DECIMALS") {
         in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
                                        " is not known");
+    } else {
+        field.params.push_back(ParamElement(in, property, what));
     }
 }
 

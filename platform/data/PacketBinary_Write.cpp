@@ -70,6 +70,32 @@ private:
     std::string m_out;
 };
 
+// A <PARAM> element (of a field or of the packet) travels as a property named by its Name: a
+// number when its Type is an integer type and its Value one of that type, text otherwise. Its
+// other attributes (Roundtrip) are not carried: every property in the file is kept.
+void WriteParamElement(ByteWriter& out, std::string_view joined, const std::string& where) {
+    const auto attributes = packetxml::SplitParamElement(joined);
+    if (!attributes) Fail(where + ": a PARAM element does not hold name and value pairs");
+    std::string_view name, value, type;
+    for (const auto& [key, text] : *attributes) {
+        if (key == "Name") name = text;
+        else if (key == "Value") value = text;
+        else if (key == "Type") type = text;
+    }
+    const std::string what = where + ": PARAM '" + std::string(name) + "'";
+    if (!packetxml::IsXmlName(name)) Fail(what + ": a PARAM element needs a Name that is a valid name");
+    const auto binary = BinaryTypeOf(type);
+    std::int64_t number;
+    if (binary && (binary->code == kInt || binary->code == kUInt) && packetxml::ParseInteger(value, number) &&
+        std::to_string(number) == value && packetxml::IntegerFits(type, number)) {
+        out.Name(name, what);
+        out.Word(binary->code, binary->size);
+        out.Unsigned(static_cast<std::uint64_t>(number), binary->size);
+        return;
+    }
+    out.TextProperty(name, value, what);
+}
+
 // ---- Fields -------------------------------------------------------------------------------
 
 struct FieldLayout {
@@ -93,11 +119,13 @@ FieldLayout WriteField(ByteWriter& out, const TPacketField& field) {
     out.Unsigned((field.hidden ? kAttrHidden : 0) | (field.readonly ? kAttrReadonly : 0) |
                      (field.required ? kAttrRequired : 0),
                  2);
-    const int properties = !token.subtype.empty() + (field.decimals > 0) + (field.width > 0);
-    out.Unsigned(static_cast<std::uint64_t>(properties), 2);
+    const std::size_t properties = !token.subtype.empty() + (field.decimals > 0) + (field.width > 0) + field.params.size();
+    if (properties > 0xFFFF) Fail(where + ": too many PARAM elements");
+    out.Unsigned(properties, 2);
     if (!token.subtype.empty()) out.TextProperty("SUBTYPE", token.subtype, where);
     if (field.decimals > 0) out.CountProperty("DECIMALS", field.decimals, where);
     if (field.width > 0) out.CountProperty("WIDTH", field.width, where);
+    for (const std::string& param : field.params) WriteParamElement(out, param, where);
     return {token.xmlType, size};
 }
 
@@ -121,6 +149,7 @@ bool NumberList(std::string_view text, std::vector<std::uint64_t>& numbers) {
 }
 
 void WriteParam(ByteWriter& out, const std::string& name, const std::string& value) {
+    if (name == packetxml::kParamElementKey) return WriteParamElement(out, value, "PARAMS");
     const std::string where = "parameter '" + name + "'";
     std::vector<std::uint64_t> numbers;
     if ((name == "DEFAULT_ORDER" || name == "PRIMARY_KEY") && NumberList(value, numbers)) {

@@ -109,6 +109,17 @@ bool ReadFlag(const pugi::xml_node& node, const char* name) {
     return EqualsIgnoreCase(node.attribute(name).value(), "true");
 }
 
+std::string JoinParamElement(const pugi::xml_node& node) {
+    std::string joined;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (!joined.empty()) joined.push_back('\0');
+        joined.append(attribute.name());
+        joined.push_back('\0');
+        joined.append(attribute.value());
+    }
+    return joined;
+}
+
 TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source) {
     const std::string where = "field " + std::to_string(number);
     TPacketField field;
@@ -134,6 +145,11 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     field.required = ReadFlag(node, "required");
     field.readonly = ReadFlag(node, "readonly");
     field.hidden = ReadFlag(node, "hidden");
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "PARAM") != 0) Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
+        field.params.push_back(JoinParamElement(child));
+    }
     return field;
 }
 
@@ -290,16 +306,6 @@ private:
 
 // ---- Parameters and the change log --------------------------------------------------------
 
-std::string JoinParamElement(const pugi::xml_node& node) {
-    std::string joined;
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (!joined.empty()) joined.push_back('\0');
-        joined.append(attribute.name());
-        joined.push_back('\0');
-        joined.append(attribute.value());
-    }
-    return joined;
-}
 
 // CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
 // takes that row's place in the natural order; the order key of each row is the row it replaces.

@@ -124,6 +124,32 @@ void Decompose(double value, std::int64_t& days, std::int64_t& ms) {
     }
 }
 
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> SplitParamElement(std::string_view joined) {
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    if (joined.empty()) return attributes;
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t cut = joined.find('\0');
+        parts.push_back(joined.substr(0, cut));
+        if (cut == std::string_view::npos) break;
+        joined.remove_prefix(cut + 1);
+    }
+    if (parts.size() % 2 != 0) return std::nullopt;
+    for (std::size_t i = 0; i < parts.size(); i += 2) attributes.emplace_back(parts[i], parts[i + 1]);
+    return attributes;
+}
+
+std::string JoinParamElement(const std::vector<std::pair<std::string, std::string>>& attributes) {
+    std::string joined;
+    for (const auto& [name, value] : attributes) {
+        if (!joined.empty()) joined.push_back('\0');
+        joined.append(name);
+        joined.push_back('\0');
+        joined.append(value);
+    }
+    return joined;
+}
+
 bool IsBinaryPacket(std::string_view bytes) { return bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic; }
 
 bool IsXmlName(std::string_view name) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DataPacket.h"
 
@@ -21,6 +23,10 @@ bool IsBinaryPacket(std::string_view bytes);
 // by NUL characters (which no XML text can hold).
 inline constexpr std::string_view kParamElementKey{"<PARAM>"};
 inline constexpr std::string_view kChangeLogParam{"CHANGE_LOG"};
+// The attributes of a kept <PARAM> element as (name, value) pairs; none for a value that does not
+// hold whole pairs.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> SplitParamElement(std::string_view joined);
+std::string JoinParamElement(const std::vector<std::pair<std::string, std::string>>& attributes);
 
 // fieldtype token (with SUBTYPE) to field type; none for an unknown token.
 std::optional<TFieldType> FieldTypeOf(std::string_view xmlType, std::string_view subtype);
