@@ -75,6 +75,15 @@ TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName)
 
 TDataPacketPtr LoadPacketFile(const std::string& fileName) { return ReadPacket(ReadWholeFile(fileName), fileName); }
 
+TStoredRows LoadStoredRows(const std::string& fileName) {
+    const std::string bytes = ReadWholeFile(fileName);
+    if (!packetxml::IsBinaryPacket(bytes) && LooksLikeXml(bytes)) return ReadStoredRowsXml(bytes, fileName);
+    TStoredRows stored;
+    stored.packet = ReadPacket(bytes, fileName);
+    stored.states.assign(stored.packet->rows.size(), 0);
+    return stored;
+}
+
 TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
     const std::string_view name = fileName;
     return name.size() >= 4 && packetxml::EqualsIgnoreCase(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
