@@ -23,6 +23,22 @@ std::string Hex(unsigned value) {
     return text;
 }
 
+// What a read is for, in error messages only: a text, or a callable that makes one, so that the
+// rows' reading builds no message unless it fails.
+inline std::string Described(const std::string& what) { return what; }
+inline std::string Described(const char* what) { return what; }
+template <typename Describe>
+auto Described(const Describe& describe) -> decltype(describe()) {
+    return describe();
+}
+
+// Text bytes as UTF-8; most are ASCII, which needs no conversion.
+std::string TextOf(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return Win1252ToUtf8(bytes);
+    return std::string(bytes);
+}
+
 class ByteReader {
 public:
     ByteReader(std::string_view bytes, const std::string& source) : m_bytes(bytes), m_source(source) {}
@@ -34,13 +50,15 @@ public:
         throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem);
     }
 
-    void Need(std::uint64_t count, const std::string& what) const {
-        if (count > Left())
-            FailAt(m_offset, "the file ends inside " + what + " (" + std::to_string(count) + " bytes needed, " +
+    template <typename What>
+    void Need(std::uint64_t count, const What& what) const {
+        if (count > Left()) [[unlikely]]
+            FailAt(m_offset, "the file ends inside " + Described(what) + " (" + std::to_string(count) + " bytes needed, " +
                                  std::to_string(Left()) + " left)");
     }
 
-    std::uint64_t Unsigned(std::size_t size, const std::string& what) {
+    template <typename What>
+    std::uint64_t Unsigned(std::size_t size, const What& what) {
         Need(size, what);
         std::uint64_t value = 0;
         for (std::size_t i = 0; i < size; ++i)
@@ -49,21 +67,24 @@ public:
         return value;
     }
 
-    std::int64_t Signed(std::size_t size, const std::string& what) {
+    template <typename What>
+    std::int64_t Signed(std::size_t size, const What& what) {
         const std::uint64_t raw = Unsigned(size, what);
         if (size == 8) return static_cast<std::int64_t>(raw);
         const std::uint64_t sign = std::uint64_t{1} << (8 * size - 1);
         return static_cast<std::int64_t>((raw ^ sign) - sign);
     }
 
-    double Double(const std::string& what) {
+    template <typename What>
+    double Double(const What& what) {
         const std::uint64_t raw = Unsigned(8, what);
         double value;
         std::memcpy(&value, &raw, sizeof value);
         return value;
     }
 
-    std::string_view Bytes(std::uint64_t count, const std::string& what) {
+    template <typename What>
+    std::string_view Bytes(std::uint64_t count, const What& what) {
         Need(count, what);
         const std::string_view bytes = m_bytes.substr(m_offset, static_cast<std::size_t>(count));
         m_offset += static_cast<std::size_t>(count);
@@ -77,7 +98,7 @@ public:
         const std::string_view bytes = Bytes(length, what);
         if (bytes.empty()) FailAt(start, what + " is empty");
         if (bytes.find('\0') != std::string_view::npos) FailAt(start, what + " holds a NUL character");
-        return Win1252ToUtf8(bytes);
+        return TextOf(bytes);
     }
 
 private:
@@ -139,7 +160,7 @@ std::string PropertyText(const ByteReader& in, const Property& property, const s
     std::string_view text = property.value;
     if (!text.empty() && text.back() == '\0') text.remove_suffix(1);
     if (text.find('\0') != std::string_view::npos) in.FailAt(property.offset, where + " holds a NUL character");
-    return Win1252ToUtf8(text);
+    return TextOf(text);
 }
 
 bool IsText(const Property& property) { return property.code == (kZString | kVarying); }
@@ -278,13 +299,13 @@ public:
         : m_in(in), m_fields(fields), m_layouts(layouts) {}
 
     void Read(int rowNumber, TDataPacket::Row& row) {
-        const std::string where = "row " + std::to_string(rowNumber);
+        const auto where = [rowNumber] { return "row " + std::to_string(rowNumber); };
         const std::size_t start = m_in.Offset();
-        const auto state = m_in.Unsigned(1, where + " state");
+        const auto state = m_in.Unsigned(1, [&] { return where() + " state"; });
         if (state != 0)
-            m_in.FailAt(start, where + " has the state " + std::to_string(state) +
+            m_in.FailAt(start, where() + " has the state " + std::to_string(state) +
                                    ": lists with a change log in the binary form are not read; save the list without one");
-        const std::string_view nulls = m_in.Bytes(NullBytes(m_fields.size()), where + " null markers");
+        const std::string_view nulls = m_in.Bytes(NullBytes(m_fields.size()), [&] { return where() + " null markers"; });
         row.assign(m_fields.size(), TFieldValue{});
         for (std::size_t f = 0; f < m_fields.size(); ++f) {
             const unsigned marker = static_cast<unsigned char>(nulls[f / 4]) >> (f % 4 * 2) & 3;
@@ -304,34 +325,34 @@ private:
         const FieldLayout& layout = m_layouts[f];
         const TPacketField& field = m_fields[f];
         const std::size_t start = m_in.Offset();
-        const std::string where = Where(rowNumber, f);
+        const auto where = [this, rowNumber, f] { return Where(rowNumber, f); };
         switch (layout.kind) {
         case ValueKind::Integer: out = m_in.Signed(layout.size, where); return;
         case ValueKind::Unsigned: {
             const std::uint64_t value = m_in.Unsigned(layout.size, where);
             if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                m_in.FailAt(start, where + ": " + std::to_string(value) + " is larger than a list can hold");
+                m_in.FailAt(start, where() + ": " + std::to_string(value) + " is larger than a list can hold");
             out = static_cast<std::int64_t>(value);
             return;
         }
         case ValueKind::Boolean: out = m_in.Unsigned(layout.size, where) != 0; return;
         case ValueKind::Float: {
             const double value = m_in.Double(where);
-            if (!std::isfinite(value)) m_in.FailAt(start, where + ": the number is not finite");
+            if (!std::isfinite(value)) m_in.FailAt(start, where() + ": the number is not finite");
             out = value;
             return;
         }
         case ValueKind::Date: {
             const std::int64_t day = m_in.Signed(layout.size, where);
             if (day < 1 || day > kLastDay)
-                m_in.FailAt(start, where + ": day " + std::to_string(day) + " is outside the years 1 to 9999");
+                m_in.FailAt(start, where() + ": day " + std::to_string(day) + " is outside the years 1 to 9999");
             out = static_cast<double>(day - kDateOffset);
             return;
         }
         case ValueKind::Time: {
             const std::uint64_t ms = m_in.Unsigned(layout.size, where);
             if (ms >= static_cast<std::uint64_t>(packetxml::kMsPerDay))
-                m_in.FailAt(start, where + ": " + std::to_string(ms) + " milliseconds is not a time of day");
+                m_in.FailAt(start, where() + ": " + std::to_string(ms) + " milliseconds is not a time of day");
             out = packetxml::Compose(0, static_cast<std::int64_t>(ms));
             return;
         }
@@ -339,7 +360,7 @@ private:
             const double total = m_in.Double(where);
             constexpr double kEnd = (kLastDay + 1.0) * packetxml::kMsPerDay;
             if (!(total >= packetxml::kMsPerDay && total < kEnd) || total != std::floor(total))
-                m_in.FailAt(start, where + ": the time stamp is not a whole millisecond within the years 1 to 9999");
+                m_in.FailAt(start, where() + ": the time stamp is not a whole millisecond within the years 1 to 9999");
             const auto ms = static_cast<std::int64_t>(total);
             out = packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay);
             return;
@@ -348,17 +369,23 @@ private:
         case ValueKind::Memo:
         case ValueKind::Blob: break;
         }
-        const auto length = m_in.Unsigned(layout.size, where + " length");
+        const auto length = m_in.Unsigned(layout.size, [&] { return where() + " length"; });
         const std::string_view bytes = m_in.Bytes(length, where);
         if (layout.kind == ValueKind::Blob) {
             out.emplace<std::string>(bytes);
             return;
         }
-        if (bytes.find('\0') != std::string_view::npos) m_in.FailAt(start, where + ": the text holds a NUL character");
         if (layout.kind == ValueKind::Text && field.width > 0 && bytes.size() > static_cast<std::size_t>(field.width))
-            m_in.FailAt(start, where + ": the text is " + std::to_string(bytes.size()) +
+            m_in.FailAt(start, where() + ": the text is " + std::to_string(bytes.size()) +
                                    " characters long, more than the field's width of " + std::to_string(field.width));
-        out = Win1252ToUtf8(bytes);
+        unsigned char seen = 0, nul = 0;  // one pass: any byte past ASCII, any NUL
+        for (const char c : bytes) {
+            seen |= static_cast<unsigned char>(c);
+            nul |= c == '\0';
+        }
+        if (nul) m_in.FailAt(start, where() + ": the text holds a NUL character");
+        if (seen < 0x80) out.emplace<std::string>(bytes);
+        else out = Win1252ToUtf8(bytes);
     }
 
     ByteReader& m_in;

@@ -20,7 +20,14 @@ std::string RowWhere(std::size_t row, const TPacketField& field) {
     return "row " + std::to_string(row + 1) + ", field '" + field.name + "'";
 }
 
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 std::string Ansi(std::string_view text, const std::string& where) {
+    if (IsAscii(text)) return std::string(text);
     if (FirstNonWin1252(text)) Fail(where + ": the text holds a character outside Windows-1252");
     return Utf8ToWin1252(text);
 }
@@ -193,7 +200,7 @@ const std::string& AsText(const TFieldValue& value, const TPacketField& field, s
 
 void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& field, const FieldLayout& layout,
                 std::size_t row) {
-    const std::string where = RowWhere(row, field);
+    const auto where = [&] { return RowWhere(row, field); };
     switch (field.type) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
@@ -201,13 +208,13 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
     case TFieldType::ftAutoInc: {
         const std::int64_t number = AsInteger(value, field, row);
         if (!packetxml::IntegerFits(layout.xmlType, number))
-            Fail(where + ": the value is out of the field's range");
+            Fail(where() + ": the value is out of the field's range");
         out.Unsigned(static_cast<std::uint64_t>(number), layout.size);
         return;
     }
     case TFieldType::ftBoolean: {
         const bool* truth = std::get_if<bool>(&value);
-        if (!truth) Fail(where + ": the value is not a truth value");
+        if (!truth) Fail(where() + ": the value is not a truth value");
         out.Unsigned(*truth ? 1 : 0, layout.size);
         return;
     }
@@ -215,7 +222,7 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD: {
         const double d = AsDouble(value, field, row);
-        if (!std::isfinite(d)) Fail(where + ": the value is not a finite number");
+        if (!std::isfinite(d)) Fail(where() + ": the value is not a finite number");
         out.Double(d);
         return;
     }
@@ -223,7 +230,7 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
     case TFieldType::ftTime:
     case TFieldType::ftDateTime: {
         const double d = AsDouble(value, field, row);
-        if (!packetxml::IsWritableDateTime(d)) Fail(where + ": the date is outside the years 1 to 9999");
+        if (!packetxml::IsWritableDateTime(d)) Fail(where() + ": the date is outside the years 1 to 9999");
         std::int64_t days, ms;
         packetxml::Decompose(d, days, ms);
         if (field.type == TFieldType::ftDate) out.Unsigned(static_cast<std::uint64_t>(days + kDateOffset), layout.size);
@@ -239,13 +246,15 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
     std::string ansi;
     std::string_view bytes = text;
     if (field.type != TFieldType::ftBlob) {
-        if (text.find('\0') != std::string::npos) Fail(where + ": the text holds a NUL character");
-        ansi = Ansi(text, where);
-        bytes = ansi;
+        if (text.find('\0') != std::string::npos) Fail(where() + ": the text holds a NUL character");
+        if (!IsAscii(text)) {
+            ansi = Ansi(text, where());
+            bytes = ansi;
+        }
         if (field.type == TFieldType::ftString && field.width > 0 && bytes.size() > static_cast<std::size_t>(field.width))
-            Fail(where + ": the text is longer than the field's width of " + std::to_string(field.width));
+            Fail(where() + ": the text is longer than the field's width of " + std::to_string(field.width));
     }
-    if (layout.size < 8 && bytes.size() >> (8 * layout.size) != 0) Fail(where + ": the value is too long for the form");
+    if (layout.size < 8 && bytes.size() >> (8 * layout.size) != 0) Fail(where() + ": the value is too long for the form");
     out.Unsigned(bytes.size(), layout.size);
     out.Out().append(bytes);
 }
