@@ -32,10 +32,11 @@ struct Price {
     bool fromCustomerTable = false;
 };
 
-// Every statement binds its values: nothing the caller passes becomes part of the SQL text.
+// Every statement binds its values: nothing the caller passes becomes part of the SQL text. All
+// statements of one request run within the connection's command time limit.
 class Reader {
 public:
-    explicit Reader(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit Reader(TADOConnection& connection) : m_scope(connection), m_db(connection.database()) {}
 
     QSqlQuery run(const char* sql, const std::vector<QString>& values) {
         QSqlQuery query(m_db);
@@ -46,18 +47,24 @@ public:
         return query;
     }
 
+    // The next row; false at the end. A row that cannot be fetched is an error, not the end.
+    bool next(QSqlQuery& query) const {
+        if (query.next()) return true;
+        if (query.lastError().isValid()) fail(query);
+        return false;
+    }
+
     std::optional<PriceTable> table(const char* sql, const std::vector<QString>& values) {
         QSqlQuery query = run(sql, values);
-        if (!query.next() || query.value(0).isNull()) return std::nullopt;
+        if (!next(query) || query.value(0).isNull()) return std::nullopt;
         return PriceTable{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                           query.value(2).toString().trimmed()};
     }
 
 private:
-    [[noreturn]] static void fail(const QSqlQuery& query) {
-        throw EDatabaseError("The price query failed: " + query.lastError().text().simplified().toStdString());
-    }
+    [[noreturn]] void fail(const QSqlQuery& query) const { m_scope.Fail("The price query failed", query.lastError()); }
 
+    TADOCommandScope m_scope;
     QSqlDatabase m_db;
 };
 
@@ -91,7 +98,7 @@ std::optional<double> priceAt(Reader& reader, const QString& table, const QStrin
     std::optional<double> allDay;
     std::optional<double> windowed;
     QString windowStart;
-    while (query.next()) {
+    while (reader.next(query)) {
         bool ok = false;
         const double price = query.value(2).toDouble(&ok);
         if (!ok) throw EDatabaseError("The price table '" + table.toStdString() + "' holds a price that is not a number");
@@ -116,7 +123,7 @@ std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValue
     const QString time = checkedTime(values[Time]);
 
     QSqlQuery blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
-    if (blocked.next() && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
+    if (reader.next(blocked) && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
 
     const QString day = today();
     std::optional<PriceTable> table;
@@ -180,7 +187,7 @@ void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& re
     if (session == nullptr || !session->Connected())
         throw EDatabaseError("The price function has no open database session");
     prepareReply(reply);
-    Reader reader(session->database());
+    Reader reader(*session);
     const auto answer = lookUp(reader, values);
     if (const auto* code = std::get_if<std::string>(&answer)) {
         result = Variant(*code);

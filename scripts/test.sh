@@ -25,6 +25,7 @@ source scripts/services.sh
 tav_services_init
 trap stop_services EXIT
 start_postgres
+start_postgres pg-disposable
 start_xvfb
 
 for fuzzer in build/fuzz/bin/fuzz_*; do

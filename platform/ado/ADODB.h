@@ -11,14 +11,23 @@
 //
 // Every failure is an EDatabaseError saying what failed; a password never appears in one, also
 // not inside a driver's own error text.
+//
+// Every command has a time limit, "Command Timeout" of the connection string (seconds, 5 by
+// default): SQLite waits at most that long for a file that another program holds locked;
+// PostgreSQL cancels a statement that runs longer (statement_timeout), notices a dead peer
+// (TCP keep-alives), and a command run inside a TADOCommandScope is cut off when the server does
+// not answer at all within the limit.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Controls.h"
 
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
+class QSqlError;
+class TCommandWatchdog;
 struct TConnectionString;
 
 class TADOConnection : public TComponent {
@@ -63,9 +72,18 @@ public:
     int SubscribeClose(std::function<void()> listener);
     void UnsubscribeClose(int subscription);
 
+    // The time limit of one command, in seconds, of the open connection (the default when closed).
+    int CommandTimeout() const { return m_commandTimeout; }
+
 private:
+    friend class TADOCommandScope;
     void openDatabase();
     void openWith(const TConnectionString& settings);
+    void connectPostgres(QSqlDatabase& db);
+    void reopen();
+    // True when the open connection can no longer carry a command: cut off by its time limit,
+    // or closed by the server.
+    bool isBroken() const;
 
     std::string m_connectionString;
     std::string m_provider = "MSDAORA.1";
@@ -76,4 +94,28 @@ private:
     std::string m_activeProvider;
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
+    int m_commandTimeout = 5;
+    std::unique_ptr<TCommandWatchdog> m_watchdog;  // PostgreSQL only
+    std::string m_serverDescription;               // PostgreSQL: the server, database and user, for messages
+};
+
+// The time limit of the commands run while it lives, on an open connection. A connection that an
+// earlier limit cut off, or that the server closed, is opened again first with the same settings
+// (its AfterConnect runs again, to prepare the new session), so that the next action at the till
+// tries again instead of failing for ever. Raises EDatabaseError when that reopening fails; the
+// connection stays open then, and the next scope tries once more.
+class TADOCommandScope {
+public:
+    explicit TADOCommandScope(TADOConnection& connection);
+    ~TADOCommandScope();
+    TADOCommandScope(const TADOCommandScope&) = delete;
+    TADOCommandScope& operator=(const TADOCommandScope&) = delete;
+
+    // The EDatabaseError of a command that failed: "<what>: <reason>", the reason being that the
+    // database did not answer within the limit, the driver's own text (without the password), or
+    // that the connection is closed; never empty.
+    [[noreturn]] void Fail(const std::string& what, const QSqlError& error) const;
+
+private:
+    TADOConnection& m_connection;
 };

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_set>
 
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
 #include "platform/data/PacketXml_p.h"
@@ -416,14 +416,11 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
 
     TDataPacket packet;
     std::vector<FieldLayout> layouts(fieldCount);
-    std::unordered_set<std::string> names;
+    TNameSet names;
     for (std::size_t i = 0; i < fieldCount; ++i) {
         const std::size_t start = in.Offset();
         TPacketField field = ReadField(in, static_cast<int>(i + 1), layouts[i]);
-        std::string key = field.name;
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (!names.insert(std::move(key)).second)
+        if (!names.Insert(field.name))
             in.FailAt(start, "field " + std::to_string(i + 1) + ": duplicate field name '" + field.name + "'");
         packet.fields.push_back(std::move(field));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
 #include "platform/data/PacketXml_p.h"
@@ -264,10 +265,9 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
 std::string WritePacketBinary(const TDataPacket& packet) {
     if (packet.fields.size() > 0xFFFF) Fail("the form holds at most 65535 fields");
     if (packet.rows.size() > 0xFFFFFFFFu) Fail("the form holds at most 4294967295 records");
-    for (std::size_t i = 0; i < packet.fields.size(); ++i)
-        for (std::size_t k = 0; k < i; ++k)
-            if (packetxml::EqualsIgnoreCase(packet.fields[k].name, packet.fields[i].name))
-                Fail("duplicate field name '" + packet.fields[i].name + "'");
+    TNameSet names;
+    for (const TPacketField& field : packet.fields)
+        if (!names.Insert(field.name)) Fail("duplicate field name '" + field.name + "'");
 
     ByteWriter out;
     out.Out().append(packetxml::kBinaryMagic);

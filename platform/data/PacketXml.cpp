@@ -1,12 +1,16 @@
 // Packet files in either form: read whole, written beside the target and renamed over it.
 #include "platform/data/PacketXml.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
@@ -18,14 +22,31 @@ namespace {
     throw EDatabaseError("Cannot " + action + " '" + fileName + "': " + std::strerror(error));
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+[[noreturn]] void FailNotRegular(const std::string& action, const std::string& fileName, mode_t mode) {
+    throw EDatabaseError("Cannot " + action + " '" + fileName + "': it is " + KindOf(mode) + ", not a list file");
+}
+
 std::string ReadWholeFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a pipe waits for a writer; only a regular file is read.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) FailFile("open", fileName, errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
         FailFile("open", fileName, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        FailNotRegular("open", fileName, info.st_mode);
     }
     std::string content(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t filled = 0;
@@ -90,6 +111,51 @@ TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
                                                                                                  : TDataPacketFormat::dfBinary;
 }
 
+namespace {
+
+// The file a save replaces: fileName, or the file its symbolic links lead to, so that saving
+// through a link writes the file and keeps the link.
+std::string SaveTarget(const std::string& fileName) {
+    std::string path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) FailFile("write", fileName, errno);
+        const std::string link(target, static_cast<std::size_t>(length));
+        const auto slash = path.find_last_of('/');
+        path = link.front() == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    }
+    FailFile("write", fileName, ELOOP);
+}
+
+// Temporaries are named after the file they replace; a saving process holds a lock on its own
+// until it renames it, so one that nobody holds was left by a save that was killed.
+constexpr std::string_view kTemporaryMark = ".partial-";
+
+void RemoveAbandonedTemporaries(const std::string& target) {
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + std::string(kTemporaryMark);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string path = folder + "/" + std::string(name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName) {
     SavePacketFile(packet, fileName, PacketFormatOfName(fileName));
 }
@@ -98,22 +164,31 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDat
     // A packet that cannot be written touches no file.
     const std::string bytes = format == TDataPacketFormat::dfXML ? WritePacketXml(packet) : WritePacketBinary(packet);
 
-    std::string temporary = fileName + ".XXXXXX";
+    const std::string target = SaveTarget(fileName);
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) FailNotRegular("write", fileName, old.st_mode);
+    RemoveAbandonedTemporaries(target);
+
+    std::string temporary = target + std::string(kTemporaryMark) + "XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) FailFile("write", fileName, errno);
+    ::flock(fd, LOCK_EX);
     // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    ::fchmod(fd, ::stat(fileName.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
+    ::fchmod(fd, replacing ? old.st_mode & 07777 : 0644);
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        const int error = written ? errno : writeError;
+    if (!written) {
+        ::close(fd);
         ::unlink(temporary.c_str());
-        FailFile("write", fileName, error);
+        FailFile("write", fileName, writeError);
     }
-    if (::rename(temporary.c_str(), fileName.c_str()) != 0) {
+    // Renamed while still locked, so that no other save takes it for an abandoned one.
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
+        ::close(fd);
         ::unlink(temporary.c_str());
         FailFile("write", fileName, error);
     }
+    ::close(fd);  // the content is on disk (fsync) and in place: nothing left to fail
 }

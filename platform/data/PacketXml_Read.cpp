@@ -9,9 +9,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace packetxml;
 
@@ -21,13 +23,7 @@ namespace {
     throw EDatabaseError(source + ": " + problem);
 }
 
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) return "'" + std::string(text) + "'";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-    return "'" + std::string(text.substr(0, cut)) + "...'";
-}
+std::string Quoted(std::string_view text) { return QuotedValue(text); }
 
 // ---- Encoding of the document -------------------------------------------------------------
 
@@ -337,6 +333,21 @@ std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, cons
     return key;
 }
 
+// XML has no character zero, and the parser would cut the text at it ("a&#0;b" read as "a"): a
+// reference to it is refused as malformed, at its offset in the source.
+void RefuseNulReferences(std::string_view xml, const std::string& source) {
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+        std::size_t pos = at + 2;
+        const bool hex = pos < xml.size() && (xml[pos] == 'x' || xml[pos] == 'X');
+        if (hex) ++pos;
+        const std::size_t digits = pos;
+        while (pos < xml.size() && xml[pos] == '0') ++pos;
+        if (pos > digits && pos < xml.size() && xml[pos] == ';')
+            Fail(source, "malformed XML at offset " + std::to_string(at) + ": the character reference " +
+                             std::string(xml.substr(at, pos + 1 - at)) + " stands for no character");
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -346,6 +357,7 @@ TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std:
     if (IsBinaryPacket(xml))
         Fail(sourceName, "the list is in the binary packet form, which cannot be read; save it in the XML form");
 
+    RefuseNulReferences(xml, sourceName);
     std::string converted;
     if (DetectEncoding(xml, sourceName) == Encoding::Windows1252 && !IsAscii(xml)) converted = Win1252ToUtf8(xml);
     const bool wasConverted = !converted.empty();
@@ -369,15 +381,15 @@ TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std:
     if (!fieldsNode) Fail(sourceName, "the packet has no METADATA/FIELDS element");
 
     TDataPacket packet;
+    TNameSet names;
     for (const pugi::xml_node& node : fieldsNode.children()) {
         if (node.type() != pugi::node_element) continue;
         const int number = static_cast<int>(packet.fields.size()) + 1;
         if (std::strcmp(node.name(), "FIELD") != 0)
             Fail(sourceName, "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
         TPacketField field = ReadField(node, number, sourceName);
-        for (const auto& earlier : packet.fields)
-            if (EqualsIgnoreCase(earlier.name, field.name))
-                Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name '" + field.name + "'");
+        if (!names.Insert(field.name))
+            Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
         packet.fields.push_back(std::move(field));
     }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -22,10 +23,10 @@ std::string RowWhere(std::size_t row, const TPacketField& field) {
 }
 
 void CheckFields(const std::vector<TPacketField>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!IsXmlName(fields[i].name)) Fail("'" + fields[i].name + "' is not a valid field name");
-        for (std::size_t k = 0; k < i; ++k)
-            if (EqualsIgnoreCase(fields[k].name, fields[i].name)) Fail("duplicate field name '" + fields[i].name + "'");
+    TNameSet names;
+    for (const TPacketField& field : fields) {
+        if (!IsXmlName(field.name)) Fail("'" + field.name + "' is not a valid field name");
+        if (!names.Insert(field.name)) Fail("duplicate field name '" + field.name + "'");
     }
 }
 

@@ -144,17 +144,41 @@ TEST(PostgreSQLConnection, refusedCredentialsSayWhyWithoutThePassword) {
     EXPECT_EQ(message.find(ParseConnectionString(server).Password()), std::string::npos);
 }
 
+// The server names the refused user in its own message; here the user is the password. The
+// message names the server and masks the user whole; the driver's text goes to the log, masked.
 TEST(PostgreSQLConnection, aPasswordRepeatedInTheDriversTextIsMasked) {
     const char* server = postgresConnectionString();
     if (server == nullptr) GTEST_SKIP() << "no PostgreSQL server: TAV_PG_CONNECTION is not set";
-    // The server names the refused user in its own message; here the user is the password.
     TConnectionString parsed = ParseConnectionString(server);
     const std::string secret = "pw-as-user-7731";
     const std::string text = "Provider=PostgreSQL;Host=" + parsed.Host() + ";Port=" + std::to_string(parsed.Port()) +
                              ";Initial Catalog=" + parsed.InitialCatalog() + ";User ID=" + secret + ";Password=" + secret;
+    testing::internal::CaptureStderr();
     const std::string message = openingError(text);
-    EXPECT_NE(message.find("****"), std::string::npos) << message;
-    EXPECT_EQ(message.find(secret), std::string::npos) << message;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "Could not connect to the PostgreSQL server " + parsed.Host() + ":" +
+                           std::to_string(parsed.Port()) + " (database '" + parsed.InitialCatalog() +
+                           "', user '****'): the driver's message is in the log");
+    EXPECT_NE(log.find("password authentication failed for user \"****\""), std::string::npos) << log;
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+}
+
+// A one-letter password: the message is not garbled, every value without the letter is named,
+// and the driver's text, which holds the letter, is kept for the log.
+TEST(PostgreSQLConnection, aShortPasswordNeverGarblesTheMessage) {
+    const char* server = postgresConnectionString();
+    if (server == nullptr) GTEST_SKIP() << "no PostgreSQL server: TAV_PG_CONNECTION is not set";
+    TConnectionString parsed = ParseConnectionString(server);
+    const std::string text = "Provider=PostgreSQL;Host=" + parsed.Host() + ";Port=" + std::to_string(parsed.Port()) +
+                             ";Initial Catalog=" + parsed.InitialCatalog() + ";User ID=" + parsed.UserId() +
+                             ";Password=e";
+    testing::internal::CaptureStderr();
+    const std::string message = openingError(text);
+    testing::internal::GetCapturedStderr();
+    const auto named = [](const std::string& value) { return value.find('e') == std::string::npos ? value : "****"; };
+    EXPECT_EQ(message, "Could not connect to the PostgreSQL server " + named(parsed.Host()) + ":" +
+                           std::to_string(parsed.Port()) + " (database '" + named(parsed.InitialCatalog()) +
+                           "', user '" + named(parsed.UserId()) + "'): the driver's message is in the log");
 }
 
 // Every fault above, with a password in the string: neither the message nor Qt's own log lines
