@@ -164,7 +164,16 @@ std::string PropertyText(const ByteReader& in, const Property& property, const s
 }
 
 bool IsText(const Property& property) { return property.code == (kZString | kVarying); }
-bool IsUnsigned(const Property& property) { return property.code == kUInt || property.code == kInt; }
+bool IsInteger(const Property& property) { return property.code == kUInt || property.code == kInt; }
+
+// An integer property's value in decimal, signed or not as its code says.
+std::string IntegerText(const Property& property) {
+    const std::uint64_t raw = LittleEndian(property.value);
+    if (property.code == kUInt || property.size == 8)
+        return property.code == kUInt ? std::to_string(raw) : std::to_string(static_cast<std::int64_t>(raw));
+    const std::uint64_t sign = std::uint64_t{1} << (8 * property.size - 1);
+    return std::to_string(static_cast<std::int64_t>((raw ^ sign) - sign));
+}
 
 // ---- Fields -------------------------------------------------------------------------------
 
@@ -199,14 +208,10 @@ std::string ParamElement(const ByteReader& in, const Property& property, const s
     std::string type = "string", value;
     if (IsText(property)) {
         value = PropertyText(in, property, what);
-    } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsUnsigned(property)) {
+    } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsInteger(property)) {
         type = std::string(*token);
-        const std::uint64_t raw = LittleEndian(property.value);
-        const std::uint64_t sign = property.size == 8 ? 0 : std::uint64_t{1} << (8 * property.size - 1);
-        value = property.code == kUInt ? std::to_string(raw)
-                : property.size == 8   ? std::to_string(static_cast<std::int64_t>(raw))
-                                       : std::to_string(static_cast<std::int64_t>((raw ^ sign) - sign));
-        if (property.code == kUInt && raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        value = IntegerText(property);
+        if (property.code == kUInt && LittleEndian(property.value) > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             in.FailAt(property.offset, what + " is larger than a list can hold");
     } else {
         in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
@@ -220,7 +225,7 @@ void ApplyFieldProperty(const ByteReader& in, const Property& property, const st
     const std::string what = where + ": property '" + property.name + "'";
     if (property.name == "SUBTYPE" && IsText(property)) {
         field.subtype = PropertyText(in, property, what);
-    } else if ((property.name == "WIDTH" || property.name == "DECIMALS") && IsUnsigned(property)) {
+    } else if ((property.name == "WIDTH" || property.name == "DECIMALS") && IsInteger(property)) {
         const std::uint64_t value = LittleEndian(property.value);
         if (value > 1'000'000'000) in.FailAt(property.offset, what + " " + std::to_string(value) + " is not a valid count");
         (property.name == "WIDTH" ? field.width : field.decimals) = static_cast<int>(value);
@@ -280,13 +285,7 @@ std::string ParamValue(const ByteReader& in, const Property& property) {
         }
         return text;
     }
-    if (property.code == kInt && property.size <= 8) {
-        const std::uint64_t raw = LittleEndian(property.value);
-        const std::uint64_t sign = property.size == 8 ? 0 : std::uint64_t{1} << (8 * property.size - 1);
-        return std::to_string(property.size == 8 ? static_cast<std::int64_t>(raw)
-                                                 : static_cast<std::int64_t>((raw ^ sign) - sign));
-    }
-    if (property.code == kUInt) return std::to_string(LittleEndian(property.value));
+    if (IsInteger(property)) return IntegerText(property);
     in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
                                    " is not known");
 }
