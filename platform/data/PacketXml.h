@@ -1,5 +1,6 @@
 #pragma once
-// The XML data packet form: how lists travel through files and to hosts that are not C++.
+// The XML data packet form, and packet files in either form: how lists travel through files and
+// to hosts that are not C++.
 // Reading is all or nothing: a malformed document, an unknown field type, a value that does not
 // parse for its type, a text longer than its width or a duplicate field name raises an
 // EDatabaseError naming the source and the place, and nothing is returned.

@@ -355,7 +355,7 @@ namespace {
 // The whole reading; with storedRows, every ROW is kept in file order with its state.
 TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std::vector<int>* storedRows) {
     if (IsBinaryPacket(xml))
-        Fail(sourceName, "the list is in the binary packet form, which cannot be read; save it in the XML form");
+        Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
 
     RefuseNulReferences(xml, sourceName);
     std::string converted;

@@ -14,7 +14,7 @@
 
 namespace packetxml {
 
-// The first bytes of the binary form, which this reader does not decode.
+// The first bytes of the binary form, by which ReadPacket tells the two forms apart.
 inline constexpr std::string_view kBinaryMagic{"\x96\x19\xE0\xBD", 4};
 bool IsBinaryPacket(std::string_view bytes);
 
