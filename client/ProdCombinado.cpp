@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/CallError_p.h"
+#include "client/EntryChecks_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
@@ -61,9 +61,16 @@ void ReleaseCallState() {
 
 extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu,
                                  const char* text1, const char* text2) {
+    // Refused before anything is touched: the running call keeps its screen and lists.
+    if (TRunningCall::Active()) {
+        ShowCallError(kNestedCallRefused);
+        return Variant();
+    }
+    const TRunningCall running;
     CallCleanup cleanup;
     Variant result;
     try {
+        RequireDisplay();  // before anything waits on a screen nobody can see
         TClientDataSet& candidateList = Required(candidates, "candidate");
         TClientDataSet& menuList = Required(menu, "menu");
         frmProdCombinado = new TfrmProdCombinado(nullptr);

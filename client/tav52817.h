@@ -71,7 +71,7 @@ TAV52817_API const char* tav52817_version(void);
  * and two texts passed on to the price function (NULL reads as ""). Runs the screen modally and
  * returns when it closes. On TAV52817_PACKET, *result and *result_size hold the result packet in
  * result_form (release it with tav52817_free); otherwise *result is NULL and *result_size 0. An
- * error (a list that is not a packet, a form this build cannot write, a failure at start) is
+ * error (a list that is not a packet, an unknown result form, a failure at start) is
  * shown through the message box, as ProdCombinado shows it, and its text kept for
  * tav52817_last_error(). result and result_size must not be NULL. */
 TAV52817_API tav52817_state tav52817_prod_combinado(int caller_flag, const void* candidates, size_t candidates_size,

@@ -10,8 +10,10 @@
 #include <string_view>
 
 #include "client/CallError_p.h"
+#include "client/EntryChecks_p.h"
 #include "client/Cli_tav52817.h"
 #include "client/tav52817_p.h"
+#include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 
@@ -24,19 +26,17 @@ std::string FailureText(const tav52817_reply& reply, const std::string& what, in
 
 TDataPacketPtr PacketFromBytes(std::string_view bytes, const std::string& role) {
     if (bytes.empty()) throw Exception("The host gave no bytes for the " + role);
-    return ReadPacketXml(bytes, role);
+    return ReadPacket(bytes, role);
 }
 
 void RequireWritableForm(int form) {
-    if (form == TAV52817_FORM_XML) return;
-    if (form == TAV52817_FORM_BINARY)
-        throw Exception("This build of the module cannot write the binary packet form; ask for TAV52817_FORM_XML");
+    if (form == TAV52817_FORM_XML || form == TAV52817_FORM_BINARY) return;
     throw Exception("tav52817_prod_combinado was asked for an unknown packet form " + std::to_string(form));
 }
 
 std::string BytesOfPacket(const TDataPacket& packet, int form) {
     RequireWritableForm(form);
-    return WritePacketXml(packet);
+    return form == TAV52817_FORM_BINARY ? WritePacketBinary(packet) : WritePacketXml(packet);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -42,8 +43,13 @@ std::string initConnection(const PosOptions& options) {
 
 int runInit(const PosOptions& options) {
     initialiseDatabase(initConnection(options));
-    writeParametersFile(parametersFileName());
-    std::cout << "pos: catalogue ready; parameters written to " << parametersFileName() << '\n';
+    const std::string parameters = parametersFileName();
+    if (std::filesystem::exists(parameters) && !options.force) {
+        std::cout << "pos: catalogue ready; parameters kept in " << parameters << " (--force rewrites them)\n";
+        return 0;
+    }
+    writeParametersFile(parameters);
+    std::cout << "pos: catalogue ready; parameters written to " << parameters << '\n';
     return 0;
 }
 

@@ -2,7 +2,9 @@
  * time, gives it its own price function, product search, message box and database, builds one
  * combination through the real screen and prints the result packet (or "null").
  *
- *   c_host [database-file]
+ *   c_host [--binary] [database-file]
+ *
+ * With --binary the result packet is asked for, and printed, in the binary form.
  *
  * The module is loaded from TAV52817_MODULE (an absolute path, as the build names it) or else by
  * its library name through the loader's search path. The database file (default c-host.db in
@@ -217,7 +219,13 @@ int main(int argc, char** argv) {
     tav52817_state state;
     int status = 0;
 
-    if (argc > 1) host.database = argv[1];
+    tav52817_form form = TAV52817_FORM_XML;
+    int argument = 1;
+    if (argument < argc && strcmp(argv[argument], "--binary") == 0) {
+        form = TAV52817_FORM_BINARY;
+        ++argument;
+    }
+    if (argument < argc) host.database = argv[argument];
     if (file == NULL || *file == '\0') file = TAV52817_MODULE;
     if (!create_if_missing(host.database) || !load_module(file)) return 2;
     if (strcmp(module.version(), TAV52817_VERSION) != 0) {
@@ -231,8 +239,8 @@ int main(int argc, char** argv) {
     module.set_connection_string(connection_string, &host);
     if (!set_parameters_file(host.database)) return 2;
 
-    state = module.prod_combinado(0, candidates, strlen(candidates), menu, strlen(menu), "", "", TAV52817_FORM_XML,
-                                  &result, &result_size);
+    state = module.prod_combinado(0, candidates, strlen(candidates), menu, strlen(menu), "", "", form, &result,
+                                  &result_size);
     switch (state) {
     case TAV52817_PACKET:
         fwrite(result, 1, result_size, stdout);

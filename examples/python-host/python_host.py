@@ -5,7 +5,9 @@ It loads the module, gives it its own price function, product search, message bo
 database, builds one combination through the real screen and prints the result packet (or
 "null"). The packets are built and read with the standard library's XML.
 
-    python_host.py [database-file]
+    python_host.py [--binary] [database-file]
+
+With --binary the result packet is asked for, and printed, in the binary form.
 
 The module is loaded from TAV52817_MODULE (a path), else from the library folder that
 pkg-config names for tav52817, else by its library name through the loader's search path. The
@@ -26,7 +28,7 @@ LIBRARY = "libtav52817.so.1"
 OK = 0
 NONE = -1
 PACKET, NULL, ERROR = 0, 1, 2
-FORM_XML = 0
+FORM_XML, FORM_BINARY = 0, 1
 
 ITEM_FIELDS = [("CDARVPROD", "string", 20), ("NMPRODUTO", "string", 50), ("VRQUANT", "r8", 0),
                ("CDPRODUTO", "string", 10), ("CDBARPRODUTO", "string", 30), ("CDPRODINTE", "string", 20),
@@ -118,7 +120,10 @@ def load(file):
 
 
 def main():
-    database = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "python-host.db")
+    arguments = sys.argv[1:]
+    form = FORM_BINARY if arguments[:1] == ["--binary"] else FORM_XML
+    arguments = arguments[1:] if form == FORM_BINARY else arguments
+    database = os.path.abspath(arguments[0] if arguments else "python-host.db")
     open(database, "ab").close()
     module = load(module_file())
     version = module.tav52817_version().decode()
@@ -162,12 +167,12 @@ def main():
 
     candidates, menu = packet(ITEM_FIELDS, CANDIDATES), packet(MENU_FIELDS, MENU)
     result, size = ctypes.c_void_p(), ctypes.c_size_t()
-    state = module.tav52817_prod_combinado(0, candidates, len(candidates), menu, len(menu), b"", b"", FORM_XML,
+    state = module.tav52817_prod_combinado(0, candidates, len(candidates), menu, len(menu), b"", b"", form,
                                            ctypes.byref(result), ctypes.byref(size))
     if state == PACKET:
         confirmed = ctypes.string_at(result, size.value)
         module.tav52817_free(result)
-        sys.stdout.write(confirmed.decode())
+        sys.stdout.buffer.write(confirmed)
     elif state == NULL:
         print("null")
     else:

@@ -85,7 +85,8 @@ private:
     friend class TADOCommandScope;
     void openDatabase();
     void openWith(const TConnectionString& settings);
-    void startWatchdog();
+    void connectPostgres(QSqlDatabase& db);
+    void reopen();
     // True when the open connection can no longer carry a command: cut off by its time limit,
     // or closed by the server.
     bool isBroken() const;
@@ -101,12 +102,14 @@ private:
     int m_nextSubscription = 1;
     int m_commandTimeout = 5;
     std::unique_ptr<TCommandWatchdog> m_watchdog;  // PostgreSQL only
+    std::string m_serverDescription;               // PostgreSQL: the server, database and user, for messages
 };
 
 // The time limit of the commands run while it lives, on an open connection. A connection that an
-// earlier limit cut off, or that the server closed, is opened again first (its BeforeConnect and
-// AfterConnect run again), so that the next action at the till tries again instead of failing
-// for ever. Raises EDatabaseError when that reopening fails.
+// earlier limit cut off, or that the server closed, is opened again first with the same settings
+// (its AfterConnect runs again, to prepare the new session), so that the next action at the till
+// tries again instead of failing for ever. Raises EDatabaseError when that reopening fails; the
+// connection stays open then, and the next scope tries once more.
 class TADOCommandScope {
 public:
     explicit TADOCommandScope(TADOConnection& connection);

@@ -138,24 +138,53 @@ void TADOConnection::openDatabase() {
     openWith(settings);
 }
 
-void TADOConnection::startWatchdog() {
-    PGconn* handle = postgresHandle(database());
-    if (handle == nullptr || PQsocket(handle) < 0) return;
-    m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
+// Opens db and prepares its session: the statement time limit, and the watchdog for a server
+// that stops answering. On failure db is closed again and EDatabaseError says why.
+void TADOConnection::connectPostgres(QSqlDatabase& db) {
+    const std::string password = ParseConnectionString(m_connectionString).Password();
+    if (!db.open())
+        throw EDatabaseError("Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password));
+    PGconn* handle = postgresHandle(db);
+    if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
+    std::string failure;
+    {
+        QSqlQuery limit(db);
+        if (m_watchdog) m_watchdog->Arm(std::chrono::seconds(m_commandTimeout));
+        const bool limited = limit.exec(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
+        const bool cutOff = m_watchdog && m_watchdog->Disarm();
+        if (!limited) {
+            failure = "Could not prepare the session on " + m_serverDescription + ": " +
+                      (cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
+                              : driverMessage(limit.lastError(), password));
+        }
+    }
+    if (failure.empty()) return;
+    m_watchdog.reset();
+    db.close();
+    throw EDatabaseError(failure);
 }
 
 bool TADOConnection::isBroken() const {
     if (!Connected()) return false;
     if (m_watchdog && m_watchdog->Fired()) return true;
-    const PGconn* handle = postgresHandle(database());
+    const QSqlDatabase db = database();
+    if (m_activeProvider == "PostgreSQL" && !db.isOpen()) return true;  // an earlier reopening failed
+    const PGconn* handle = postgresHandle(db);
     return handle != nullptr && PQstatus(handle) != CONNECTION_OK;
 }
 
+// The connection stays registered, so that whoever holds it (the host's session) keeps it; only
+// the server's side is opened anew, and the host's preparation of a new session runs again.
+void TADOConnection::reopen() {
+    m_watchdog.reset();
+    QSqlDatabase db = database();
+    db.close();
+    connectPostgres(db);
+    if (m_afterConnect) m_afterConnect(this);
+}
+
 TADOCommandScope::TADOCommandScope(TADOConnection& connection) : m_connection(connection) {
-    if (m_connection.isBroken()) {
-        m_connection.Close();
-        m_connection.Open();
-    }
+    if (m_connection.isBroken()) m_connection.reopen();
     if (m_connection.m_watchdog) m_connection.m_watchdog->Arm(std::chrono::seconds(m_connection.m_commandTimeout));
 }
 
@@ -252,24 +281,11 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         const std::string server = "the PostgreSQL server " + where + " (database '" +
                                    shown(settings.InitialCatalog(), password) + "', user '" +
                                    shown(settings.UserId(), password) + "')";
-        if (!db.open())
-            throw EDatabaseError("Could not connect to " + server + ": " + driverMessage(db.lastError(), password));
+        m_serverDescription = server;
+        connectPostgres(db);
         registration.keep = true;
         m_connectionName = name.toStdString();
         m_activeProvider = "PostgreSQL";
-        startWatchdog();
-        try {
-            TADOCommandScope scope(*this);
-            QSqlQuery limit(db);
-            if (!limit.exec(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000)))
-                scope.Fail("Could not prepare the session on " + server, limit.lastError());
-        } catch (...) {
-            registration.keep = false;
-            m_watchdog.reset();
-            m_connectionName.clear();
-            m_activeProvider.clear();
-            throw;
-        }
         return;
     }
 

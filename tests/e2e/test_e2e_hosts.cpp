@@ -39,13 +39,9 @@ struct Line {
     double price = 0;
 };
 
-// The confirmed lines by CDPRODINTE, from the packet the host printed.
+// The confirmed lines by CDPRODINTE, from the packet the host printed (in either form).
 std::map<std::string, Line> confirmedLines(const std::string& output) {
-    const auto begin = output.find("<?xml");
-    const auto end = output.rfind("</DATAPACKET>");
-    if (begin == std::string::npos || end == std::string::npos)
-        throw std::runtime_error("the host printed no packet: " + output);
-    const auto packet = ReadPacketXml(output.substr(begin, end + 13 - begin), "host output");
+    const auto packet = ReadPacket(output, "host output");
     const int code = packet->FieldIndex("CDPRODINTE");
     const int share = packet->FieldIndex("VRQUANT");
     const int price = packet->FieldIndex("VRPRECO");
@@ -66,8 +62,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         display->setCapsLock(false);
     }
-    WindowedProgram& start() {
-        QStringList arguments{folder.filePath("host.db")};
+    WindowedProgram& start(QStringList arguments = {}) {
+        arguments << folder.filePath("host.db");
         QString command = QString::fromLocal8Bit(program);
         if (GetParam().script) {
             arguments.prepend(command);
@@ -113,6 +109,20 @@ TEST_P(HostInRealWindow, twoFlavoursChosenThroughTheHostsSearchArePricedByTheHos
     EXPECT_DOUBLE_EQ(lines.at("PZMA").share, 0.5);
     EXPECT_DOUBLE_EQ(lines.at("PZCA").price, 34.5);
     EXPECT_DOUBLE_EQ(lines.at("PZMA").price, 34.5);
+}
+
+TEST_P(HostInRealWindow, theResultComesInTheBinaryFormWhenTheHostAsksForIt) {
+    WindowedProgram& screen = start({"--binary"});
+    screen.click(kGroupButton1.x, kGroupButton1.y);
+    screen.click(kConfirmButton.x, kConfirmButton.y);
+
+    const WindowedProgram::Ended ended = screen.waitForEnd();
+    ASSERT_EQ(ended.exitCode, 0) << ended.err;
+    ASSERT_EQ(ended.out.substr(0, 4), std::string("\x96\x19\xE0\xBD", 4)) << "not the binary form";
+    const std::map<std::string, Line> lines = confirmedLines(ended.out);
+    ASSERT_EQ(lines.size(), 1u) << ended.err;
+    EXPECT_DOUBLE_EQ(lines.at("PZCA").share, 1.0);
+    EXPECT_DOUBLE_EQ(lines.at("PZCA").price, 34.5);
 }
 
 TEST_P(HostInRealWindow, leavingWithExitPrintsNull) {

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -20,6 +21,20 @@
 #include "tests/ado/TestDatabases.h"
 
 namespace {
+
+// The price of product 1001 in the demo catalogue's branch and store, or the error's message.
+std::string ask() {
+    TClientDataSet reply;
+    Variant extra, result;
+    try {
+        ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
+    } catch (const EDatabaseError& error) {
+        return error.Message();
+    }
+    if (reply.RecordCount() != 1) return "no price: " + result.AsString();
+    reply.First();
+    return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
+}
 
 class PriceFaults : public DatabaseTest {
 protected:
@@ -44,19 +59,6 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // The price of product 1001 in the demo catalogue's branch and store, or the error's message.
-    std::string ask() {
-        TClientDataSet reply;
-        Variant extra, result;
-        try {
-            ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
-        } catch (const EDatabaseError& error) {
-            return error.Message();
-        }
-        if (reply.RecordCount() != 1) return "no price: " + result.AsString();
-        reply.First();
-        return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
-    }
 
     int backendPid() {
         QSqlQuery query(m_connection->database());
@@ -117,6 +119,39 @@ TEST_P(PriceFaults, aLockedSQLiteFileIsReportedAsLocked) {
     }
     exec(other, "ROLLBACK");
     EXPECT_EQ(ask().rfind("price ", 0), 0u);
+}
+
+// A server that shuts down while a till has its session: the request then fails naming what the
+// server said, and the next one, which finds no server to reconnect to, names that. Once the
+// server is back, requests work again. The test command starts a server of its own for this.
+TEST(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackServesAgain) {
+    const char* server = std::getenv("TAV_PG_DISPOSABLE_CONNECTION");
+    const char* stop = std::getenv("TAV_PG_DISPOSABLE_STOP");
+    const char* start = std::getenv("TAV_PG_DISPOSABLE_START");
+    if (!server || !stop || !start) GTEST_SKIP() << "no disposable PostgreSQL server (scripts/test.sh starts one)";
+    TADOConnection connection(nullptr);
+    connection.SetConnectionString(std::string(server) + ";Command Timeout=2");
+    connection.SetAfterConnect([&](TObject*) { SetADODBSession(&connection); });
+    connection.Open();
+    CreateSchema(connection);
+    SeedCatalogue(connection);
+    const std::string price = ask();
+    ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
+
+    ASSERT_EQ(std::system(stop), 0) << stop;
+    const std::string duringShutdown = ask();
+    const std::string afterShutdown = ask();
+    const int restarted = std::system(start);
+    ASSERT_EQ(restarted, 0) << start;
+
+    EXPECT_EQ(duringShutdown.rfind("The price query failed: ", 0), 0u) << duringShutdown;
+    EXPECT_TRUE(duringShutdown.find("terminating connection") != std::string::npos ||
+                duringShutdown.find("server closed the connection") != std::string::npos ||
+                duringShutdown.find("connection is closed") != std::string::npos)
+        << duringShutdown;
+    EXPECT_EQ(afterShutdown.rfind("Could not connect to the PostgreSQL server", 0), 0u) << afterShutdown;
+    EXPECT_NE(afterShutdown.find("Connection refused"), std::string::npos) << afterShutdown;
+    EXPECT_EQ(ask(), price);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PriceFaults, testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL),

@@ -1,7 +1,7 @@
 /* A host in C99 that loads the module with dlopen and meets each way a call can end without the
  * screen: what the module answers, the host's own services it called, and what it reported.
  *
- *   c_interface_checks MODULE CASE [DATABASE]
+ *   c_interface_checks MODULE CASE [DATABASE | LIST-FILE]
  *
  * Prints "key: value" lines for the test to compare; exits 2 when the module cannot be used. */
 #include <dlfcn.h>
@@ -64,6 +64,24 @@ static int refusing_session(void* user, tav52817_session* session, tav52817_repl
     return 3;
 }
 
+/* The whole file, or NULL; *size its length. */
+static char* read_file(const char* name, size_t* size) {
+    FILE* file = fopen(name, "rb");
+    char* bytes = NULL;
+    long length;
+    if (file == NULL) return NULL;
+    if (fseek(file, 0, SEEK_END) == 0 && (length = ftell(file)) >= 0 && fseek(file, 0, SEEK_SET) == 0) {
+        bytes = malloc((size_t)length + 1);
+        if (bytes != NULL && fread(bytes, 1, (size_t)length, file) != (size_t)length) {
+            free(bytes);
+            bytes = NULL;
+        }
+        *size = (size_t)length;
+    }
+    fclose(file);
+    return bytes;
+}
+
 static void call(const void* candidates, size_t candidates_size, tav52817_form form, int with_result) {
     void* result = (void*)1;
     size_t size = 99;
@@ -115,8 +133,16 @@ int main(int argc, char** argv) {
         call(NULL, 0, TAV52817_FORM_XML, 1);
     } else if (strcmp(which, "binaryInput") == 0) {
         call(binary_list, sizeof binary_list, TAV52817_FORM_XML, 1);
-    } else if (strcmp(which, "binaryOutput") == 0) {
-        call(empty_list, sizeof empty_list - 1, TAV52817_FORM_BINARY, 1);
+    } else if (strcmp(which, "listFile") == 0) {
+        size_t size = 0;
+        char* list = read_file(database, &size);
+        if (list == NULL) {
+            fprintf(stderr, "cannot read %s\n", database);
+            return 2;
+        }
+        module.set_connection_string(refused_connection, NULL);
+        call(list, size, TAV52817_FORM_BINARY, 1);
+        free(list);
     } else if (strcmp(which, "unknownForm") == 0) {
         call(empty_list, sizeof empty_list - 1, (tav52817_form)7, 1);
     } else if (strcmp(which, "noResultPlace") == 0) {

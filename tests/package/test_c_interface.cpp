@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/PacketBinary.h"
+#include "platform/data/TClientDataSet.h"
+#include "records/Records.h"
+
 namespace {
 
 struct ChecksRun {
@@ -59,11 +63,7 @@ const CallCase kCallCases[] = {
      {"notice: The host gave no bytes for the candidate list (scheme 002)", "state: 2",
       "error: The host gave no bytes for the candidate list"}},
     {"binaryInput",
-     {"state: 2",
-      "error: candidate list: the list is in the binary packet form, which cannot be read; save it in the XML form"}},
-    {"binaryOutput",
-     {"state: 2", "error: This build of the module cannot write the binary packet form; ask for TAV52817_FORM_XML",
-      "result: none 0"}},
+     {"state: 2", "error: candidate list: at byte offset 8: the file ends inside the header (4 bytes needed, 0 left)"}},
     {"unknownForm", {"state: 2", "error: tav52817_prod_combinado was asked for an unknown packet form 7"}},
     {"noResultPlace",
      {"notice: tav52817_prod_combinado was called without a place for the result (scheme 002)", "state: 2"}},
@@ -75,6 +75,32 @@ const CallCase kCallCases[] = {
 std::string CaseName(const testing::TestParamInfo<CallCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CInterfaceCall, testing::ValuesIn(kCallCases), CaseName);
+
+// A list in the binary form is read as the XML one is: the call gets past the lists to the
+// connection, which this host refuses.
+TEST(CInterfaceBinary, aCandidateListInTheBinaryFormIsRead) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TClientDataSet candidates;
+    candidates.SetFieldDefs(ItensFields());
+    candidates.CreateDataSet();
+    candidates.Append();
+    candidates.FieldByName("CDPRODUTO").SetAsString("101");
+    candidates.Post();
+    const QString file = folder.filePath("candidates.cds");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::string bytes = WritePacketBinary(*candidates.Data());
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    const ChecksRun run = runChecks({"listFile", file});
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("connection asked: ''\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("error: this terminal has no database configured\n"), std::string::npos) << run.out;
+}
 
 TEST(CInterfaceVersion, theLibraryLoadedIsTheVersionItsHeaderNames) {
     const ChecksRun run = runChecks({"version"});
