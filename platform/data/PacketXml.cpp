@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
@@ -17,7 +18,13 @@ namespace {
     throw EDatabaseError("Cannot " + action + " '" + fileName + "': " + std::strerror(error));
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+// A file's bytes in a buffer of its own size, not zero-filled first: the reader parses them in place.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+
+FileBytes ReadWholeFile(const std::string& fileName) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) FailFile("open", fileName, errno);
     struct stat info {};
@@ -26,11 +33,18 @@ std::string ReadWholeFile(const std::string& fileName) {
         ::close(fd);
         FailFile("open", fileName, error);
     }
-    std::string content(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
+    // One byte more than the size, so that the read that finds the end needs no larger buffer; a
+    // file that grows meanwhile is still read whole.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
     while (true) {
-        if (filled == content.size()) content.resize(content.size() * 2 + 4096);
-        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        if (bytes.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+        }
+        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int error = errno;
@@ -38,11 +52,10 @@ std::string ReadWholeFile(const std::string& fileName) {
             FailFile("read", fileName, error);
         }
         if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
+        bytes.size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    content.resize(filled);
-    return content;
+    return bytes;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -60,10 +73,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 TDataPacketPtr LoadPacketFile(const std::string& fileName) {
-    const std::string bytes = ReadWholeFile(fileName);
-    if (packetxml::IsBinaryPacket(bytes))
+    FileBytes bytes = ReadWholeFile(fileName);
+    if (packetxml::IsBinaryPacket(std::string_view(bytes.data.get(), bytes.size)))
         throw EDatabaseError(fileName + ": the list is in the binary packet form, which cannot be read; save it in the XML form");
-    return ReadPacketXml(bytes, fileName);
+    return packetxml::ReadPacketXmlInPlace(bytes.data.get(), bytes.size, fileName);
 }
 
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName) {

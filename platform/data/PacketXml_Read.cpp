@@ -139,6 +139,14 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
 
 // ---- Values -------------------------------------------------------------------------------
 
+// Whether a NUL-terminated attribute name is the field name; inline, since rows name their fields
+// in order and this test runs once per value.
+bool IsNamed(const std::string& fieldName, const char* name) {
+    for (const char c : fieldName)
+        if (*name++ != c) return false;
+    return *name == '\0';
+}
+
 class RowReader {
 public:
     RowReader(const std::vector<TPacketField>& fields, const std::string& source) : m_fields(fields), m_source(source) {
@@ -160,7 +168,7 @@ public:
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
             int index = -1;
-            if (guess < m_fields.size() && std::strcmp(m_fields[guess].name.c_str(), name) == 0) {
+            if (guess < m_fields.size() && IsNamed(m_fields[guess].name, name)) {
                 index = static_cast<int>(guess);
             } else if (auto found = m_byName.find(name); found != m_byName.end()) {
                 index = found->second;
@@ -334,6 +342,12 @@ std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, cons
 }  // namespace
 
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
+    return packetxml::ReadPacketXmlInPlace(text.data(), text.size(), sourceName);
+}
+
+TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
+    const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
         Fail(sourceName, "the list is in the binary packet form, which cannot be read; save it in the XML form");
 
@@ -345,7 +359,7 @@ TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName
     const unsigned options = pugi::parse_default;
     const pugi::xml_parse_result parsed =
         wasConverted ? document.load_buffer_inplace(converted.data(), converted.size(), options, pugi::encoding_utf8)
-                     : document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+                     : document.load_buffer_inplace(bytes, size, options, pugi::encoding_utf8);
     if (!parsed) {
         // Offsets name the source's own bytes; each Windows-1252 byte became one character.
         std::size_t offset = static_cast<std::size_t>(parsed.offset);
