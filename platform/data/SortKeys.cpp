@@ -1,14 +1,16 @@
 // Sorting a view fast: each record's first sort value is first turned into a 64-bit key whose
 // unsigned order is the value's order (texts: eight bytes after the prefix all texts of the
-// column share; numbers: their bits made order-preserving), so that most comparisons touch one
-// small contiguous array instead of the records. Ties of a text key are settled on the rest of
-// the texts, copied once into one buffer; other ties on the values themselves. The order is
-// exactly TViewRule::Less: by the columns, then natural position.
+// column share; numbers: their bits made order-preserving), and a radix sort of the keys orders
+// the records without comparing them. Only runs of equal keys are compared: ties of a text key
+// on the rest of the texts, copied once into one buffer; other ties on the values themselves.
+// The order is exactly TViewRule::Less: by the columns, then natural position.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/data/TClientDataSet_p.h"
 
@@ -91,11 +93,48 @@ Entry MakeEntry(const TFieldValue& value, int row, std::size_t textSkip, std::st
     return e;
 }
 
+// The entries' positions in the order of (kind, key), stable: an LSD radix sort, one pass per
+// byte of the key that is not the same in every entry, then one by kind.
+std::vector<std::uint32_t> RadixOrder(const std::vector<Entry>& entries) {
+    struct Item {
+        std::uint64_t key;
+        std::uint32_t entry;
+        std::uint32_t kind;
+    };
+    const std::size_t n = entries.size();
+    std::vector<Item> items(n), spare(n);
+    std::vector<std::array<std::uint32_t, 256>> counts(9, std::array<std::uint32_t, 256>{});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry& e = entries[i];
+        items[i] = {e.key, static_cast<std::uint32_t>(i), e.kind};
+        for (int byte = 0; byte < 8; ++byte) ++counts[static_cast<std::size_t>(byte)][(e.key >> (8 * byte)) & 0xFF];
+        ++counts[8][e.kind];
+    }
+    for (int pass = 0; pass < 9; ++pass) {
+        auto& count = counts[static_cast<std::size_t>(pass)];
+        if (std::find(count.begin(), count.end(), static_cast<std::uint32_t>(n)) != count.end()) continue;
+        const auto digit = [pass](const Item& item) -> std::size_t {
+            return pass == 8 ? item.kind : (item.key >> (8 * pass)) & 0xFF;
+        };
+        std::uint32_t start = 0;
+        for (auto& c : count) start += std::exchange(c, start);
+        for (const Item& item : items) spare[count[digit(item)]++] = item;
+        items.swap(spare);
+    }
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = items[i].entry;
+    return order;
+}
+
+bool HoldsTexts(TFieldType type) {
+    return type == TFieldType::ftString || type == TFieldType::ftMemo || type == TFieldType::ftBlob;
+}
+
 }  // namespace
 
 void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows) {
     const auto first = static_cast<std::size_t>(columns[0]);
-    const std::size_t skip = CommonTextPrefix(packet, first, rows);
+    const std::size_t skip = HoldsTexts(packet.fields[first].type) ? CommonTextPrefix(packet, first, rows) : 0;
     std::vector<Entry> entries;
     entries.reserve(rows.size());
     std::string rests;
@@ -103,7 +142,7 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
         entries.push_back(MakeEntry(packet.rows[static_cast<std::size_t>(row)][first], row, skip, rests));
 
     const auto valuesOf = [&](std::uint32_t row) -> const TDataPacket::Row& { return packet.rows[row]; };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const auto less = [&](const Entry& a, const Entry& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         if (a.key != b.key) return a.key < b.key;
         bool firstEqual = a.exact && b.exact;
@@ -125,8 +164,29 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
             if (order != 0) return order < 0;
         }
         return a.row < b.row;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i) rows[i] = static_cast<int>(entries[i].row);
+    };
+
+    // The keys order most entries; only runs of equal keys are compared, and those of exact keys
+    // on a single column are already in row order when the rows came so (the sort is stable).
+    const std::vector<std::uint32_t> order = RadixOrder(entries);
+    const bool rowsAscending = std::is_sorted(rows.begin(), rows.end());
+    std::vector<Entry> run;
+    for (std::size_t begin = 0; begin < order.size();) {
+        const Entry& head = entries[order[begin]];
+        std::size_t end = begin + 1;
+        bool allExact = head.exact;
+        for (; end < order.size() && entries[order[end]].key == head.key && entries[order[end]].kind == head.kind; ++end)
+            allExact = allExact && entries[order[end]].exact;
+        if (end - begin == 1 || (allExact && columns.size() == 1 && rowsAscending)) {
+            for (std::size_t i = begin; i < end; ++i) rows[i] = static_cast<int>(entries[order[i]].row);
+        } else {
+            run.clear();
+            for (std::size_t i = begin; i < end; ++i) run.push_back(entries[order[i]]);
+            std::sort(run.begin(), run.end(), less);
+            for (std::size_t i = begin; i < end; ++i) rows[i] = static_cast<int>(run[i - begin].row);
+        }
+        begin = end;
+    }
 }
 
 }  // namespace dataset_detail
