@@ -32,22 +32,33 @@ struct Price {
     bool fromCustomerTable = false;
 };
 
-// Every statement binds its values: nothing the caller passes becomes part of the SQL text.
+// Every statement binds its values: nothing the caller passes becomes part of the SQL text. The
+// statements are prepared once per connection and kept with it; a reader finishes those it ran
+// when the request ends, so that none keeps the database's read open between requests.
 class Reader {
 public:
-    explicit Reader(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit Reader(TADOConnection& session) : m_session(session) {}
+    ~Reader() {
+        for (QSqlQuery* query : m_used) query->finish();
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
-    QSqlQuery run(const char* sql, const std::vector<QString>& values) {
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.prepare(QString::fromLatin1(sql))) fail(query);
-        for (const QString& value : values) query.addBindValue(value);
-        if (!query.exec()) fail(query);
-        return query;
+    QSqlQuery& run(const char* sql, const std::vector<QString>& values) {
+        QSqlQuery* query = nullptr;
+        try {
+            query = &m_session.PreparedQuery(QString::fromLatin1(sql));
+        } catch (const EDatabaseError& error) {
+            throw EDatabaseError("The price query failed: " + error.Message());
+        }
+        m_used.push_back(query);
+        for (int i = 0; i < static_cast<int>(values.size()); ++i) query->bindValue(i, values[static_cast<std::size_t>(i)]);
+        if (!query->exec()) fail(*query);
+        return *query;
     }
 
     std::optional<PriceTable> table(const char* sql, const std::vector<QString>& values) {
-        QSqlQuery query = run(sql, values);
+        QSqlQuery& query = run(sql, values);
         if (!query.next() || query.value(0).isNull()) return std::nullopt;
         return PriceTable{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                           query.value(2).toString().trimmed()};
@@ -58,7 +69,8 @@ private:
         throw EDatabaseError("The price query failed: " + query.lastError().text().simplified().toStdString());
     }
 
-    QSqlDatabase m_db;
+    TADOConnection& m_session;
+    std::vector<QSqlQuery*> m_used;
 };
 
 QString checkedTime(const std::string& text) {
@@ -85,7 +97,7 @@ bool windowHolds(const QString& from, const QString& to, const QString& time) {
 // that starts latest (the narrower offer inside a wider one); without one, the price without a
 // window. None: nullopt.
 std::optional<double> priceAt(Reader& reader, const QString& table, const QString& product, const QString& time) {
-    QSqlQuery query = reader.run(
+    QSqlQuery& query = reader.run(
         "SELECT HRINIPREC, HRFINPREC, VRPRECO FROM ITEMTABELAPRECO WHERE CDTABEPREC = ? AND CDPRODUTO = ?",
         {table, product});
     std::optional<double> allDay;
@@ -115,7 +127,7 @@ std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValue
     const QString product = QString::fromStdString(values[Product]);
     const QString time = checkedTime(values[Time]);
 
-    QSqlQuery blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
+    QSqlQuery& blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
     if (blocked.next() && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
 
     const QString day = today();
@@ -180,7 +192,7 @@ void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& re
     if (session == nullptr || !session->Connected())
         throw EDatabaseError("The price function has no open database session");
     prepareReply(reply);
-    Reader reader(session->database());
+    Reader reader(*session);
     const auto answer = lookUp(reader, values);
     if (const auto* code = std::get_if<std::string>(&answer)) {
         result = Variant(*code);

@@ -14,11 +14,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Controls.h"
 
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
+class QSqlQuery;
+class QString;
 struct TConnectionString;
 
 class TADOConnection : public TComponent {
@@ -58,6 +61,12 @@ public:
     // outlive the connection's closing.
     QSqlDatabase database() const;
 
+    // A statement of the open connection, prepared on its first use and kept until the
+    // connection closes, so that running it again does not parse it again. The caller binds,
+    // executes and reads it, then calls finish() (an unfinished read keeps the database's read
+    // open). EDatabaseError when closed or when the statement does not prepare.
+    QSqlQuery& PreparedQuery(const QString& sql);
+
     // Called whenever the open connection closes (also on destruction), so that whoever keeps a
     // pointer to it can drop it. The returned number unsubscribes.
     int SubscribeClose(std::function<void()> listener);
@@ -74,6 +83,7 @@ private:
     TNotifyEvent m_afterConnect;
     std::string m_connectionName;  // unique per connection; registered with Qt only while open
     std::string m_activeProvider;
+    std::map<std::string, std::unique_ptr<QSqlQuery>> m_prepared;  // by SQL text; only while open
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
 };

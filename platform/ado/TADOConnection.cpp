@@ -72,6 +72,7 @@ void TADOConnection::Close() {
     const QString name = QString::fromStdString(m_connectionName);
     m_connectionName.clear();
     m_activeProvider.clear();
+    m_prepared.clear();  // before the close, which would leave them unusable
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -79,6 +80,16 @@ void TADOConnection::Close() {
     QSqlDatabase::removeDatabase(name);
     const auto listeners = m_closeListeners;  // a listener may unsubscribe
     for (const auto& [subscription, listener] : listeners) listener();
+}
+
+QSqlQuery& TADOConnection::PreparedQuery(const QString& sql) {
+    if (!Connected()) throw EDatabaseError("The connection is closed: no statement can be prepared");
+    const std::string key = sql.toStdString();
+    if (const auto kept = m_prepared.find(key); kept != m_prepared.end()) return *kept->second;
+    auto query = std::make_unique<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) throw EDatabaseError("The statement did not prepare: " + driverMessage(query->lastError(), ""));
+    return *m_prepared.emplace(key, std::move(query)).first->second;
 }
 
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
