@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <stdexcept>
 
 #include "client/TfrmProdCombinado.h"
 #include "host/TBlendedBitBtn.h"
@@ -21,7 +22,7 @@ namespace {
 // Shown and exposed, so that what a key changes is painted.
 void show(QWidget* window) {
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window)) throw std::runtime_error("the window was not shown");
     QApplication::processEvents();
 }
 
