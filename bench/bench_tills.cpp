@@ -1,10 +1,11 @@
-// Many tills on one PostgreSQL server: N processes, each calling as a till does, back to back for a
-// fixed time: a new connection (as every ProdCombinado call opens one), then one recalculation of
-// 16 lines (16 requests to the reference price function), then the connection closed. Per N it
-// prints the calls per second, the median and 99th percentile of opening the connection and of the
-// recalculation, and the errors.
+// Many tills on one PostgreSQL server: N processes, each calling as a till does for a fixed time: a
+// new connection (as every ProdCombinado call opens one), then one recalculation of 16 lines (16
+// requests to the reference price function), then the connection closed. The calls follow one
+// another at once, or start every --interval-ms (a till's operator is far slower than the
+// server). Per N it prints the calls per second, the median and 99th percentile of opening the
+// connection and of the recalculation, and the errors.
 //
-//   bench_tills [--tills=10,25,50] [--seconds=10] [--label=TEXT]
+//   bench_tills [--tills=10,25,50] [--seconds=10] [--interval-ms=0] [--label=TEXT]
 //
 // The server is the one in TAV_PG_CONNECTION (bench/tills starts the test command's server, and
 // PgBouncer in front of it for a second run). Each till gets the connection string through its
@@ -40,6 +41,7 @@ constexpr int kLinesPerRecalculation = 16;
 constexpr const char* kConnectionVariable = "TAV_TILLS_CONNECTION";
 constexpr const char* kStartVariable = "TAV_TILLS_START_MS";  // when every till begins, epoch ms
 constexpr const char* kEndVariable = "TAV_TILLS_END_MS";
+constexpr const char* kIntervalVariable = "TAV_TILLS_INTERVAL_MS";
 
 std::int64_t EpochMs() {
     using namespace std::chrono;
@@ -73,10 +75,16 @@ int RunTill() {
     if (!connection || !start || !end) return 2;
     const std::vector<std::string> codes = PricedProducts(connection);
     const std::int64_t startMs = std::atoll(start), endMs = std::atoll(end);
-    while (EpochMs() < startMs) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const char* interval = std::getenv(kIntervalVariable);
+    const std::int64_t intervalMs = interval ? std::atoll(interval) : 0;
+    // Paced tills start at spread-out moments, as operators do.
+    std::int64_t nextMs = startMs + (intervalMs > 0 ? static_cast<std::int64_t>(getpid()) % intervalMs : 0);
     TClientDataSet reply;
     std::string out;
-    while (EpochMs() < endMs) {
+    while (true) {
+        while (EpochMs() < nextMs) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (EpochMs() >= endMs) break;
+        nextMs += intervalMs;
         using Clock = std::chrono::steady_clock;
         try {
             const Clock::time_point begin = Clock::now();
@@ -115,11 +123,12 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 // Starts the tills, each with its output on a pipe, and gathers what they print.
-bool RunTills(int tills, double seconds, const std::string& label) {
+bool RunTills(int tills, double seconds, int intervalMs, const std::string& label) {
     const std::int64_t startMs = EpochMs() + 2000 + 50 * tills;  // time for every till to start
     const std::int64_t endMs = startMs + static_cast<std::int64_t>(seconds * 1000);
     setenv(kStartVariable, std::to_string(startMs).c_str(), 1);
     setenv(kEndVariable, std::to_string(endMs).c_str(), 1);
+    setenv(kIntervalVariable, std::to_string(intervalMs).c_str(), 1);
     struct Till {
         pid_t pid;
         int output;
@@ -198,6 +207,7 @@ int main(int argc, char** argv) {
     }
     std::vector<int> counts{10, 25, 50};
     double seconds = 10;
+    int intervalMs = 0;
     std::string label = "direct";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -211,14 +221,16 @@ int main(int argc, char** argv) {
             }
         } else if (arg.rfind("--seconds=", 0) == 0) {
             seconds = std::atof(arg.c_str() + 10);
+        } else if (arg.rfind("--interval-ms=", 0) == 0) {
+            intervalMs = std::atoi(arg.c_str() + 14);
         } else if (arg.rfind("--label=", 0) == 0) {
             label = arg.substr(8);
         } else {
-            std::fprintf(stderr, "usage: %s [--tills=10,25,50] [--seconds=10] [--label=TEXT]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--tills=10,25,50] [--seconds=10] [--interval-ms=0] [--label=TEXT]\n", argv[0]);
             return 2;
         }
     }
-    if (seconds <= 0 || std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1 || n > 500; })) {
+    if (seconds <= 0 || intervalMs < 0 || std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1 || n > 500; })) {
         std::fprintf(stderr, "the tills are 1 to 500 and the time is positive\n");
         return 2;
     }
@@ -233,7 +245,7 @@ int main(int argc, char** argv) {
                     "open p50", "open p99", "errors");
         std::printf("%-10s %5s %10s %10s %10s %10s %10s %7s\n", "", "", "", "ms", "ms", "ms", "ms", "");
         for (const int tills : counts)
-            if (!RunTills(tills, seconds, label)) return 1;
+            if (!RunTills(tills, seconds, intervalMs, label)) return 1;
     } catch (const Exception& error) {
         std::fprintf(stderr, "%s\n", error.Message().c_str());
         return 1;
