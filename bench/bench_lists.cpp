@@ -6,8 +6,10 @@
 //   List_GroupFilter / Sqlite_GroupWhere, List_Locate / Sqlite_LookupIndexed (repeated searches:
 //   the list keeps its own map), List_LocateOnFreshContent / Sqlite_LookupScan (the first search),
 //   List_SortByX / Sqlite_OrderByX (row numbers in order), List_Memory / Sqlite_Memory (bytes per
-//   record held). List_SharePacket and List_ShareData are the list's own figures: taking a packet
-//   shares a pointer, which SQLite has no counterpart for.
+//   record held). The binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) go
+//   beside the XML ones of the same content and Sqlite_LoadXmlFile. List_SharePacket and
+//   List_ShareData are the list's own figures: taking a packet shares a pointer, which SQLite has
+//   no counterpart for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <malloc.h>
@@ -67,17 +69,21 @@ TDataPacketPtr ItemsPacket(int count) {
     return made[count] = MakePacket(std::move(packet));
 }
 
-std::string XmlPath(int count) {
+// The same content in each form: ".xml" gives XML, ".cds" the binary form.
+std::string ItemsPath(int count, const char* extension) {
     return (std::filesystem::temp_directory_path() /
-            ("tav-bench-items-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".xml"))
+            ("tav-bench-items-" + std::to_string(::getpid()) + "-" + std::to_string(count) + extension))
         .string();
 }
 
-std::string XmlFile(int count) {
-    const std::string path = XmlPath(count);
+std::string ItemsFile(int count, const char* extension) {
+    const std::string path = ItemsPath(count, extension);
     if (!std::filesystem::exists(path)) SavePacketFile(*ItemsPacket(count), path);
     return path;
 }
+
+std::string XmlFile(int count) { return ItemsFile(count, ".xml"); }
+std::string BinaryFile(int count) { return ItemsFile(count, ".cds"); }
 
 std::unique_ptr<TClientDataSet> LoadedList(int count) {
     auto list = std::make_unique<TClientDataSet>("cdsItens");
@@ -175,6 +181,29 @@ void List_LoadXmlFile(benchmark::State& state) {
     }
 }
 BENCHMARK(List_LoadXmlFile)->Apply(Sizes);
+
+void List_LoadBinaryFile(benchmark::State& state) {
+    const std::string path = BinaryFile(static_cast<int>(state.range(0)));
+    TClientDataSet list("cdsItens");
+    list.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        list.LoadFromFile(path);
+        benchmark::DoNotOptimize(list.RecordCount());
+    }
+}
+BENCHMARK(List_LoadBinaryFile)->Apply(Sizes);
+
+// Saving, temporary file and rename included, in each form.
+void SaveFile(benchmark::State& state, const char* extension) {
+    auto list = LoadedList(static_cast<int>(state.range(0)));
+    const std::string path = ItemsPath(static_cast<int>(state.range(0)), extension) + ".saved";
+    for (auto _ : state) list->SaveToFile(path, PacketFormatOfName(extension));
+    std::filesystem::remove(path);
+}
+void List_SaveXmlFile(benchmark::State& state) { SaveFile(state, ".xml"); }
+void List_SaveBinaryFile(benchmark::State& state) { SaveFile(state, ".cds"); }
+BENCHMARK(List_SaveXmlFile)->Apply(Sizes);
+BENCHMARK(List_SaveBinaryFile)->Apply(Sizes);
 
 void Pugixml_ParseFile(benchmark::State& state) {
     const std::string path = XmlFile(static_cast<int>(state.range(0)));
@@ -429,6 +458,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (int count : {1000, 10000, 100000}) std::filesystem::remove(XmlPath(count));
+    for (int count : {1000, 10000, 100000})
+        for (const char* extension : {".xml", ".cds"}) std::filesystem::remove(ItemsPath(count, extension));
     return 0;
 }

@@ -3,7 +3,9 @@
 //
 // A host loads the library (dlopen) and resolves the plain names below (dlsym), or links it.
 // One call of ProdCombinado runs the combination screen modally on the caller's thread and
-// returns when the screen closes. One call at a time; never from inside a running call.
+// returns when the screen closes. One call at a time: a call made from inside a running one is
+// refused at once (its message shown, the empty value returned) and the running one goes on. So
+// is a call where no display can be had, or under a Qt application without windows.
 //
 // How lists travel (C++ hosts):
 // - The host passes its own lists as TClientDataSet objects: the candidates (combination item

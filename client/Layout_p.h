@@ -58,6 +58,7 @@ struct ControlRow {
     int outlineWidth = 0;         // shapes: pen width in pixels
     const char* hint = "";        // stored, never shown
     bool autoSize = false;        // labels
+    int maxWidth = 0;             // auto-sized labels: the widest they grow, 0 for no limit
     TAlignment alignment = TAlignment::taLeftJustify;  // labels
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/EntryChecks_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
@@ -32,7 +33,7 @@ Variant ResultOf(const TClientDataSet& result) {
     return Variant(result.Data());
 }
 
-void ShowStartError(const std::string& text) { Mensagem(text, "", "N", "N", 3, "", "002", 0, nullptr); }
+void ShowStartError(const std::string& text) { ShowCallError(text); }
 
 // Clean-up on every path out of a call, also when an error that is not ours passes through.
 struct CallCleanup {
@@ -60,9 +61,16 @@ void ReleaseCallState() {
 
 extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu,
                                  const char* text1, const char* text2) {
+    // Refused before anything is touched: the running call keeps its screen and lists.
+    if (TRunningCall::Active()) {
+        ShowCallError(kNestedCallRefused);
+        return Variant();
+    }
+    const TRunningCall running;
     CallCleanup cleanup;
     Variant result;
     try {
+        RequireDisplay();  // before anything waits on a screen nobody can see
         TClientDataSet& candidateList = Required(candidates, "candidate");
         TClientDataSet& menuList = Required(menu, "menu");
         frmProdCombinado = new TfrmProdCombinado(nullptr);

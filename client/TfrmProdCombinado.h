@@ -127,6 +127,9 @@ public:
     std::string callerText1;
     std::string callerText2;
     std::string currentGroup;
+    // The last recalculation failed: the lines' prices may be those of an earlier content of the
+    // list, so the combination is recalculated before it is handed back.
+    bool recalculationFailed = false;
 
     // --- Creation and start (frmProdCombinado_start.cpp) ----------------------------------
     void FormCreate(TObject* sender);

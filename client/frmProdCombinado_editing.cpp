@@ -82,6 +82,9 @@ void TfrmProdCombinado::spbSairClick(TObject*) {
 }
 
 void TfrmProdCombinado::sbtConfirmaClick(TObject*) {
+    // Never a combination priced for other lines than its own: after a failed recalculation it
+    // is recalculated first, and a second failure shows its notice and keeps the screen open.
+    if (recalculationFailed) Calcula_Acrescimo();
     TrataCdsRetorno();
     Close();
 }

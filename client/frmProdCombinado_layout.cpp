@@ -89,6 +89,9 @@ constexpr ControlRow Label(TLabel* Form::*slot, const char* name, int left, int 
 // Key pitch: 60 pixels from the left edge 8.
 constexpr int Column(int n) { return 8 + 60 * n; }
 
+// The right edge of the list panel Panel2 (at 9, 642 wide).
+constexpr int kPanel2Right = 9 + 642;
+
 constexpr int kRow1 = 326;
 constexpr int kRow2 = 375;
 constexpr int kRow3 = 425;
@@ -101,6 +104,17 @@ constexpr auto kRows = std::to_array<ControlRow>({
         ControlRow row{&Form::Shape1, "Shape1", "", 0, 0, 809, 591, "", kNoCaption, {clWhite, kOrange}, {}, {}, 0,
                        true, true, "", nullptr, nullptr};
         row.outlineWidth = 2;
+        return row;
+    }(),
+
+    // Code line, below every button: however long the typed code, it never covers the Remove
+    // button or takes its clicks, and its text stops at the list panel's right edge.
+    Label(&Form::Label1, "Label1", 11, 81, 61, 19, "Código ", {"Tahoma", 16, clBlack, true},
+          TAlignment::taLeftJustify, false),
+    [] {
+        ControlRow row = Label(&Form::lblCod, "lblCod", 84, 81, 0, 19, "", {"Tahoma", 19, clNavy, true},
+                               TAlignment::taLeftJustify, true);
+        row.maxWidth = kPanel2Right - 84;
         return row;
     }(),
 
@@ -120,12 +134,6 @@ constexpr auto kRows = std::to_array<ControlRow>({
                &Form::tcbPesquisarClick),
     SideButton(&Form::sbtRetorna, "sbtRetorna", 89, "Alt+R", "remove", "Excluir Produtos", false,
                &Form::sbtRetornaClick),
-
-    // Code line
-    Label(&Form::Label1, "Label1", 11, 81, 61, 19, "Código ", {"Tahoma", 16, clBlack, true},
-          TAlignment::taLeftJustify, false),
-    Label(&Form::lblCod, "lblCod", 84, 81, 0, 19, "", {"Tahoma", 19, clNavy, true}, TAlignment::taLeftJustify,
-          true),
 
     // List area: the panel clips the larger grid, whose scroll bars so stay out of sight.
     ControlRow{&Form::Panel2, "Panel2", "", 9, 108, 642, 195, "", kNoCaption, {clWhite, clWindowText}, {}, {}, 0,
@@ -293,6 +301,7 @@ void Build(Form& form, const ControlRow& row, TLabel* Form::*slot, TWinControl& 
     label->SetTransparent(true);
     label->SetAlignment(row.alignment);
     label->SetCaption(Text(row.caption));
+    label->SetConstraints(TSizeConstraints{row.maxWidth});
     label->SetAutoSize(row.autoSize);
     ApplyState(*label, row);
 }

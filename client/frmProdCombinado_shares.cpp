@@ -35,7 +35,11 @@ void WriteShares(TClientDataSet& list) {
 }  // namespace
 
 void TfrmProdCombinado::Calcula_Acrescimo() {
-    if (cdsListaDest.IsEmpty()) return;
+    if (cdsListaDest.IsEmpty()) {
+        recalculationFailed = false;  // nothing left to price
+        return;
+    }
+    recalculationFailed = true;  // until this run has written every line
     try {
         // Natural order, so that the walks visit the lines as they were inserted.
         cdsListaDest.SetIndexFieldNames("");
@@ -67,6 +71,7 @@ void TfrmProdCombinado::Calcula_Acrescimo() {
             }
         }
         cdsListaDest.SetIndexFieldNames("VRQUANT");
+        recalculationFailed = false;
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& error) {

@@ -23,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)parsed.Port();
         } catch (const EDatabaseError&) {
         }
+        try {
+            (void)parsed.CommandTimeout();
+        } catch (const EDatabaseError&) {
+        }
     } catch (const EDatabaseError&) {
     }
     return 0;

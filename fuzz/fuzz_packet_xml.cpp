@@ -17,7 +17,7 @@ bool SamePacket(const TDataPacket& a, const TDataPacket& b) {
         const TPacketField& y = b.fields[i];
         if (x.name != y.name || x.realName != y.realName || x.type != y.type || x.xmlType != y.xmlType ||
             x.subtype != y.subtype || x.width != y.width || x.decimals != y.decimals || x.required != y.required ||
-            x.readonly != y.readonly || x.hidden != y.hidden)
+            x.readonly != y.readonly || x.hidden != y.hidden || x.params != y.params)
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "host/HostServices.h"
 #include "host/TouchMessageBox.h"
 #include "platform/ui/Forms.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void Mensagem(const std::string& text, const std::string& title, const std::stri
         return;
     }
     Application().qt();
-    TouchMessageBox box(QString::fromStdString(text), QString::fromStdString(title), timeoutSeconds);
+    TouchMessageBox box(QString::fromStdString(DialogText(text)), QString::fromStdString(title), timeoutSeconds);
     box.setAnchor(QApplication::activeWindow());
     box.exec();
 }

@@ -32,12 +32,13 @@ struct Price {
     bool fromCustomerTable = false;
 };
 
-// Every statement binds its values: nothing the caller passes becomes part of the SQL text. The
-// statements are prepared once per connection and kept with it; a reader finishes those it ran
-// when the request ends, so that none keeps the database's read open between requests.
+// Every statement binds its values: nothing the caller passes becomes part of the SQL text. All
+// statements of one request run within the connection's command time limit. The statements are
+// prepared once per connection and kept with it; a reader finishes those it ran when the request
+// ends, so that none keeps the database's read open between requests.
 class Reader {
 public:
-    explicit Reader(TADOConnection& session) : m_session(session) {}
+    explicit Reader(TADOConnection& connection) : m_scope(connection), m_session(connection) {}
     ~Reader() {
         for (QSqlQuery* query : m_used) query->finish();
     }
@@ -45,30 +46,33 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     QSqlQuery& run(const char* sql, const std::vector<QString>& values) {
-        QSqlQuery* query = nullptr;
-        try {
-            query = &m_session.PreparedQuery(QString::fromLatin1(sql));
-        } catch (const EDatabaseError& error) {
-            throw EDatabaseError("The price query failed: " + error.Message());
-        }
+        QSqlError error;
+        QSqlQuery* query = m_session.PreparedQuery(QString::fromLatin1(sql), error);
+        if (query == nullptr) m_scope.Fail("The price query failed", error);
         m_used.push_back(query);
         for (int i = 0; i < static_cast<int>(values.size()); ++i) query->bindValue(i, values[static_cast<std::size_t>(i)]);
         if (!query->exec()) fail(*query);
         return *query;
     }
 
+    // The next row; false at the end. A row that cannot be fetched is an error, not the end.
+    bool next(QSqlQuery& query) const {
+        if (query.next()) return true;
+        if (query.lastError().isValid()) fail(query);
+        return false;
+    }
+
     std::optional<PriceTable> table(const char* sql, const std::vector<QString>& values) {
         QSqlQuery& query = run(sql, values);
-        if (!query.next() || query.value(0).isNull()) return std::nullopt;
+        if (!next(query) || query.value(0).isNull()) return std::nullopt;
         return PriceTable{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                           query.value(2).toString().trimmed()};
     }
 
 private:
-    [[noreturn]] static void fail(const QSqlQuery& query) {
-        throw EDatabaseError("The price query failed: " + query.lastError().text().simplified().toStdString());
-    }
+    [[noreturn]] void fail(const QSqlQuery& query) const { m_scope.Fail("The price query failed", query.lastError()); }
 
+    TADOCommandScope m_scope;  // first: it opens a cut-off connection again before any statement
     TADOConnection& m_session;
     std::vector<QSqlQuery*> m_used;
 };
@@ -103,7 +107,7 @@ std::optional<double> priceAt(Reader& reader, const QString& table, const QStrin
     std::optional<double> allDay;
     std::optional<double> windowed;
     QString windowStart;
-    while (query.next()) {
+    while (reader.next(query)) {
         bool ok = false;
         const double price = query.value(2).toDouble(&ok);
         if (!ok) throw EDatabaseError("The price table '" + table.toStdString() + "' holds a price that is not a number");
@@ -128,7 +132,7 @@ std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValue
     const QString time = checkedTime(values[Time]);
 
     QSqlQuery& blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
-    if (blocked.next() && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
+    if (reader.next(blocked) && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
 
     const QString day = today();
     std::optional<PriceTable> table;

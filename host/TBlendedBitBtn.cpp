@@ -37,6 +37,7 @@ QImage imageFromPixels(int width, int height, const std::vector<std::uint8_t>& b
 
 TBlendedBitBtn::TBlendedBitBtn(TComponent* owner)
     : TControl(owner, newControlWidget<TBlendedBitBtnWidget>(*this)), m_glyphs(new Glyphs) {
+    widget()->setFocusPolicy(Qt::NoFocus);  // a graphic control: never by click, touch or tab
     SetColor(clGray);
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTouchEvent>
+#include <algorithm>
 
 #include "host/TDBSortGrid_p.h"
 #include "platform/ui/ControlWidget_p.h"
@@ -87,7 +88,8 @@ TSortGridView::TSortGridView(TDBSortGrid& grid) : m_grid(grid) {
     setCornerButtonEnabled(false);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Whole rows all the same (see showRow); by pixel so that the last rows can reach the shown part.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -97,6 +99,37 @@ TSortGridView::TSortGridView(TDBSortGrid& grid) : m_grid(grid) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_NoMousePropagation);
+}
+
+int TSortGridView::shownRowCount() const {
+    QRect shown = viewport()->rect();
+    for (const QWidget* ancestor = viewport()->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        shown &= QRect(viewport()->mapFrom(ancestor, QPoint(0, 0)), ancestor->size());
+        if (ancestor->isWindow()) break;
+    }
+    return std::max(1, shown.isEmpty() ? 0 : (shown.bottom() + 1) / rowHeight());
+}
+
+int TSortGridView::rowHeight() const { return std::max(1, verticalHeader()->defaultSectionSize()); }
+
+void TSortGridView::updateGeometries() {
+    QTableView::updateGeometries();
+    // The header's count, not the model's: the list may be gone already while the grid goes.
+    const int hiddenRows = std::max(0, verticalHeader()->count() - shownRowCount());
+    verticalScrollBar()->setRange(0, hiddenRows * rowHeight());
+    verticalScrollBar()->setSingleStep(rowHeight());
+}
+
+void TSortGridView::showRow(int row) {
+    executeDelayedItemsLayout();  // the scroll range must know the rows first
+    QScrollBar* bar = verticalScrollBar();
+    const int first = (bar->value() + rowHeight() - 1) / rowHeight();  // the top row shown whole
+    const int shown = shownRowCount();
+    if (row < first) {
+        bar->setValue(row * rowHeight());
+    } else if (row >= first + shown) {
+        bar->setValue((row - shown + 1) * rowHeight());
+    }
 }
 
 void TSortGridView::tapAt(const QPoint& viewportPoint) {
@@ -218,7 +251,7 @@ void TDBSortGrid::bindList() {
 void TDBSortGrid::listChanged(TDataEvent event) {
     if (event != TDataEvent::CursorMoved && event != TDataEvent::RecordChanged) m_impl->model->reset();
     const int row = CurrentRow();
-    if (row >= 0) m_impl->view->scrollTo(m_impl->model->index(row, 0));
+    if (row >= 0) m_impl->view->showRow(row);
     m_impl->view->viewport()->update();
 }
 
@@ -303,7 +336,7 @@ void TDBSortGrid::SetFocus() {
 void TDBSortGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
     TClientDataSet* list = m_impl->list;
     if (!isBrowsable(list) || list->IsEmpty()) return;
-    const int page = std::max(1, m_impl->view->viewport()->height() / m_rowHeight - 1);
+    const int page = std::max(1, m_impl->view->shownRowCount() - 1);
     switch (key) {
     case VK_UP: list->Prior(); break;
     case VK_DOWN: list->Next(); break;

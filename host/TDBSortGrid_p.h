@@ -37,11 +37,19 @@ private:
     TDBSortGrid& m_grid;
 };
 
+// A grid larger than the panel it sits on shows only the part the panel does not clip: its rows
+// scroll within that part, so the current row is always one the operator can see.
 class TSortGridView : public QTableView {
 public:
     explicit TSortGridView(TDBSortGrid& grid);
 
+    // Scrolls, a row at a time, until the row lies wholly inside the shown part of the viewport.
+    void showRow(int row);
+    int shownRowCount() const;  // rows that fit wholly into the shown part; at least 1
+
 protected:
+    // The scroll range reaches the last row within the shown part.
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,6 +60,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    int rowHeight() const;
     void tapAt(const QPoint& viewportPoint);
     bool touch(QEvent* event, const QWidget* receiver);
     TDBSortGrid& m_grid;

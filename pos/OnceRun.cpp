@@ -7,11 +7,11 @@
 
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
-#include "platform/data/PacketXml.h"
 #include "pos/CombinationModule.h"
 #include "pos/DemoDatabase.h"
 #include "pos/Headless.h"
 #include "pos/PosFiles.h"
+#include "pos/ResultOutput.h"
 
 namespace {
 
@@ -47,19 +47,6 @@ private:
     bool m_taken = false;
     bool m_saved = false;
 };
-
-void printResult(const Variant& result) {
-    if (result.IsPacket()) {
-        std::string xml = WritePacketXml(*result.AsPacket());
-        if (xml.empty() || xml.back() != '\n') xml += '\n';
-        std::cout << xml;
-    } else if (result.IsNull()) {
-        std::cout << "null\n";
-    } else {
-        std::cout << "empty\n";
-    }
-    std::cout.flush();
-}
 
 }  // namespace
 

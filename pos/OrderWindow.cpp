@@ -12,6 +12,7 @@
 #include "host/HostServices.h"
 #include "platform/rtl/SysUtils.h"
 #include "pos/CombinationModule.h"
+#include "pos/ResultOutput.h"
 
 namespace {
 
@@ -101,7 +102,9 @@ void OrderWindow::combine(const std::string& group) {
         if (auto* button = dynamic_cast<TControl*>(screen->FindComponent("tcb" + group))) button->Click();
     });
     chooseGroup.start(20);
-    addLines(m_module.prodCombinado()(false, &m_catalogue.candidates, &m_catalogue.menu, "", ""));
+    const Variant result = m_module.prodCombinado()(false, &m_catalogue.candidates, &m_catalogue.menu, "", "");
+    printResult(result);  // each call's result, as --once prints it, for scripts that drive the window
+    addLines(result);
 }
 
 // A confirmed combination becomes lines of the order; a screen left or ended by an error (whose

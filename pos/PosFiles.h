@@ -9,8 +9,12 @@ std::string programFolder();
 std::string defaultConnection();
 // POS_CONNECTION when set and not empty, else the default.
 std::string posConnection();
+// The connection string kept in a file ("-": standard input), without its line end. Raises
+// std::runtime_error when the file cannot be read, or when users other than its owner may read
+// it (a string in it may hold a password).
+std::string readConnectionFile(const std::string& fileName);
 std::string parametersFileName();
 
 // Writes the parameters file: branch "0001", store "01", scheme "001", charge type "" (the
-// highest-price rule), both host-system flags false; in the XML packet form.
+// highest-price rule), both host-system flags false; in the binary packet form, as hosts write it.
 void writeParametersFile(const std::string& fileName);

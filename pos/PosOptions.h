@@ -8,7 +8,9 @@
 struct PosOptions {
     enum class Mode { Window, Init, Once };
     Mode mode = Mode::Window;
-    std::optional<std::string> connection;  // --connection (with --init)
+    std::optional<std::string> connection;      // --connection (with --init; never with a password)
+    std::optional<std::string> connectionFile;  // --connection-file FILE, "-" for standard input
+    bool force = false;                         // --force (with --init): rewrite the parameters file
     bool callerFlag = false;                // --flag
     std::string text1, text2;               // --text1, --text2
     std::string screenshot;                 // --screenshot FILE

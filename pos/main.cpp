@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -16,10 +17,23 @@
 
 namespace {
 
+// The string given on the command line, else in the file named there, else POS_CONNECTION, as
+// the other modes read it, else the SQLite file beside the program.
+std::string initConnection(const PosOptions& options) {
+    if (options.connection) return *options.connection;
+    if (options.connectionFile) return readConnectionFile(*options.connectionFile);
+    return posConnection();
+}
+
 int runInit(const PosOptions& options) {
-    initialiseDatabase(options.connection.value_or(defaultConnection()));
-    writeParametersFile(parametersFileName());
-    std::cout << "pos: catalogue ready; parameters written to " << parametersFileName() << '\n';
+    initialiseDatabase(initConnection(options));
+    const std::string parameters = parametersFileName();
+    if (std::filesystem::exists(parameters) && !options.force) {
+        std::cout << "pos: catalogue ready; parameters kept in " << parameters << " (--force rewrites them)\n";
+        return 0;
+    }
+    writeParametersFile(parameters);
+    std::cout << "pos: catalogue ready; parameters written to " << parameters << '\n';
     return 0;
 }
 

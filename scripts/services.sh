@@ -1,6 +1,8 @@
 # Services the test suite needs, started on loopback for one run and stopped again.
 # Sourced by scripts/test.sh. Each start_* exports what the tests read:
 #   TAV_PG_CONNECTION  connection string of a PostgreSQL server with a password login
+#   TAV_PG_DISPOSABLE_CONNECTION, TAV_PG_DISPOSABLE_STOP, TAV_PG_DISPOSABLE_START
+#                      a second server that one test stops on purpose and starts again
 #   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
 # A service that cannot be started leaves its variable unset; the tests that need it skip.
 
@@ -25,12 +27,16 @@ tav_as_pg() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# start_postgres [NAME]: the shared server (TAV_PG_CONNECTION), or with NAME a disposable one that
+# a test may stop (TAV_PG_DISPOSABLE_CONNECTION; TAV_PG_DISPOSABLE_STOP and _START: the commands
+# that stop it and start it again with the same settings, run by root as the postgres user).
 start_postgres() {
+  local name=${1:-pg}
   tav_pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
   if [ -z "$tav_pg_bin" ] || [ ! -x "$tav_pg_bin/initdb" ]; then
     echo "PostgreSQL is not installed: its tests will skip"; return 0
   fi
-  local dir="$tav_services_dir/pg" port password
+  local dir="$tav_services_dir/$name" port password
   port=$(tav_free_port)
   password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
   mkdir -p "$dir"
@@ -50,13 +56,24 @@ start_postgres() {
         "CREATE DATABASE tavtest" >/dev/null; then
     echo "PostgreSQL did not create the test database: its tests will skip"; return 0
   fi
-  export TAV_PG_CONNECTION="Provider=PostgreSQL;Host=127.0.0.1;Port=$port;Initial Catalog=tavtest;User ID=tav;Password=$password"
-  echo "PostgreSQL started on 127.0.0.1:$port"
+  local connection="Provider=PostgreSQL;Host=127.0.0.1;Port=$port;Initial Catalog=tavtest;User ID=tav;Password=$password"
+  if [ "$name" = pg ]; then
+    export TAV_PG_CONNECTION="$connection"
+  else
+    export TAV_PG_DISPOSABLE_CONNECTION="$connection"
+    local as_pg=""; [ "$(id -u)" -eq 0 ] && as_pg="runuser -u postgres --"
+    export TAV_PG_DISPOSABLE_STOP="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -m fast -w stop"
+    export TAV_PG_DISPOSABLE_START="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -l $dir/server.log -w -t 60 -o '-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off' start"
+  fi
+  echo "PostgreSQL ($name) started on 127.0.0.1:$port"
 }
 
 stop_postgres() {
-  [ -n "$tav_pg_bin" ] && [ -d "$tav_services_dir/pg/data" ] || return 0
-  tav_as_pg "$tav_pg_bin/pg_ctl" -D "$tav_services_dir/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+  [ -n "$tav_pg_bin" ] || return 0
+  local data
+  for data in "$tav_services_dir"/*/data; do
+    [ -d "$data" ] && tav_as_pg "$tav_pg_bin/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1 || true
+  done
 }
 
 start_xvfb() {

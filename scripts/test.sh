@@ -25,6 +25,7 @@ source scripts/services.sh
 tav_services_init
 trap stop_services EXIT
 start_postgres
+start_postgres pg-disposable
 start_xvfb
 
 for fuzzer in build/fuzz/bin/fuzz_*; do
@@ -32,9 +33,16 @@ for fuzzer in build/fuzz/bin/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/${name#fuzz_}"
+  # The binary packet reader also starts from the interoperability corpus's real files, linked
+  # from outside the project.
+  twins=""
+  if [ "$name" = fuzz_packet_binary ] && [ -d "$root/../shared/interop/datapackets" ]; then
+    twins="$tav_services_dir/twins"; mkdir -p "$twins"
+    ln -sf "$root"/../shared/interop/datapackets/*.cds "$twins"/
+  fi
   echo "Fuzzing $name for ${fuzz_seconds}s"
   "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>"$tav_services_dir/$name.log" \
+    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log" \
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
 

@@ -11,6 +11,12 @@
 //
 // Every failure is an EDatabaseError saying what failed; a password never appears in one, also
 // not inside a driver's own error text.
+//
+// Every command has a time limit, "Command Timeout" of the connection string (seconds, 5 by
+// default): SQLite waits at most that long for a file that another program holds locked;
+// PostgreSQL cancels a statement that runs longer (statement_timeout), notices a dead peer
+// (TCP keep-alives), and a command run inside a TADOCommandScope is cut off when the server does
+// not answer at all within the limit.
 
 #include <functional>
 #include <map>
@@ -20,8 +26,10 @@
 #include "platform/ui/Controls.h"
 
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
+class QSqlError;
 class QSqlQuery;
 class QString;
+class TCommandWatchdog;
 struct TConnectionString;
 
 class TADOConnection : public TComponent {
@@ -62,19 +70,30 @@ public:
     QSqlDatabase database() const;
 
     // A statement of the open connection, prepared on its first use and kept until the
-    // connection closes, so that running it again does not parse it again. The caller binds,
-    // executes and reads it, then calls finish() (an unfinished read keeps the database's read
-    // open). EDatabaseError when closed or when the statement does not prepare.
-    QSqlQuery& PreparedQuery(const QString& sql);
+    // connection closes or is opened again, so that running it again does not parse it again.
+    // The caller binds, executes and reads it, then calls finish() (an unfinished read keeps the
+    // database's read open). Null when the statement does not prepare, with error telling why;
+    // EDatabaseError when the connection is closed.
+    QSqlQuery* PreparedQuery(const QString& sql, QSqlError& error);
 
     // Called whenever the open connection closes (also on destruction), so that whoever keeps a
     // pointer to it can drop it. The returned number unsubscribes.
     int SubscribeClose(std::function<void()> listener);
     void UnsubscribeClose(int subscription);
 
+    // The time limit of one command, in seconds, of the open connection (the default when closed).
+    int CommandTimeout() const { return m_commandTimeout; }
+
 private:
+    friend class TADOCommandScope;
     void openDatabase();
     void openWith(const TConnectionString& settings);
+    void connectPostgres(QSqlDatabase& db);
+    void reopen();
+    // True when the open connection can no longer carry a command: cut off by its time limit,
+    // or closed by the server.
+    bool isBroken() const;
+    bool answers();  // whether a trivial command runs
 
     std::string m_connectionString;
     std::string m_provider = "MSDAORA.1";
@@ -84,6 +103,31 @@ private:
     std::string m_connectionName;  // unique per connection; registered with Qt only while open
     std::string m_activeProvider;
     std::map<std::string, std::unique_ptr<QSqlQuery>> m_prepared;  // by SQL text; only while open
+    bool m_commandFailed = false;  // a command scope failed since the last one began
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
+    int m_commandTimeout = 5;
+    std::unique_ptr<TCommandWatchdog> m_watchdog;  // PostgreSQL only
+    std::string m_serverDescription;               // PostgreSQL: the server, database and user, for messages
+};
+
+// The time limit of the commands run while it lives, on an open connection. A connection that an
+// earlier limit cut off, or that the server closed, is opened again first with the same settings
+// (its AfterConnect runs again, to prepare the new session), so that the next action at the till
+// tries again instead of failing for ever. Raises EDatabaseError when that reopening fails; the
+// connection stays open then, and the next scope tries once more.
+class TADOCommandScope {
+public:
+    explicit TADOCommandScope(TADOConnection& connection);
+    ~TADOCommandScope();
+    TADOCommandScope(const TADOCommandScope&) = delete;
+    TADOCommandScope& operator=(const TADOCommandScope&) = delete;
+
+    // The EDatabaseError of a command that failed: "<what>: <reason>", the reason being that the
+    // database did not answer within the limit, the driver's own text (without the password), or
+    // that the connection is closed; never empty.
+    [[noreturn]] void Fail(const std::string& what, const QSqlError& error) const;
+
+private:
+    TADOConnection& m_connection;
 };

@@ -128,19 +128,32 @@ bool TConnectionString::Has(std::string_view key) const {
     return false;
 }
 
-int TConnectionString::Port() const {
-    const std::string text = Value("Port");
-    if (text.empty()) return 0;
-    if (text.size() > 5) throw EDatabaseError("The port of the connection string is not a number from 1 to 65535");
-    int port = 0;
+namespace {
+
+// The whole number of key's value within [low, high]; fallback when the key is absent. The
+// message names the key and the range, never the value.
+int BoundedNumber(const TConnectionString& settings, std::string_view key, const char* what, int low, int high,
+                  int fallback) {
+    const std::string text = settings.Value(key);
+    if (text.empty()) return fallback;
+    const std::string error = std::string("The ") + what + " of the connection string is not a number from " +
+                              std::to_string(low) + " to " + std::to_string(high);
+    if (text.size() > 9) throw EDatabaseError(error);
+    int number = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
-            throw EDatabaseError("The port of the connection string is not a number from 1 to 65535");
-        port = port * 10 + (c - '0');
+        if (c < '0' || c > '9') throw EDatabaseError(error);
+        number = number * 10 + (c - '0');
     }
-    if (port < 1 || port > 65535)
-        throw EDatabaseError("The port of the connection string is not a number from 1 to 65535");
-    return port;
+    if (number < low || number > high) throw EDatabaseError(error);
+    return number;
+}
+
+}  // namespace
+
+int TConnectionString::Port() const { return BoundedNumber(*this, "Port", "port", 1, 65535, 0); }
+
+int TConnectionString::CommandTimeout() const {
+    return BoundedNumber(*this, "Command Timeout", "Command Timeout (seconds)", 1, 3600, kDefaultCommandTimeout);
 }
 
 TConnectionString ParseConnectionString(std::string_view text) {

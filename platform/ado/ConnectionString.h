@@ -28,6 +28,11 @@ struct TConnectionString {
     // The port, or 0 when the string names none. EDatabaseError when it is not a number from 1
     // to 65535.
     int Port() const;
+    // The longest wait, in seconds, for the database to answer one command ("Command Timeout",
+    // as ADO names it): kDefaultCommandTimeout when absent; EDatabaseError when it is not a
+    // number from 1 to 3600.
+    int CommandTimeout() const;
+    static constexpr int kDefaultCommandTimeout = 5;
 };
 
 // EDatabaseError for an empty string, a pair without '=', an empty key, an unclosed quote, text

@@ -2,10 +2,17 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <atomic>
+#include <libpq-fe.h>
 
+#include <atomic>
+#include <chrono>
+#include <utility>
+#include <iostream>
+
+#include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
 
@@ -20,8 +27,18 @@ std::string nextConnectionName() {
     return "tav_ado_" + std::to_string(++counter);
 }
 
-// The driver's own description of the last error, with the password taken out.
-std::string driverMessage(const QSqlError& error, const std::string& password) {
+// A value quoted in a message: itself, or "****" whole when it holds the secret (a user name
+// that is the password). Only what is quoted can carry the secret; masking it inside a whole
+// message would garble the message (a one-letter password stars every such letter) and show
+// where the secret stands.
+std::string shown(const std::string& value, const std::string& secret) {
+    return secret.empty() || value.find(secret) == std::string::npos ? value : std::string("****");
+}
+
+// The driver's own description of the last error, to be quoted after a colon. When it repeats
+// the secret (a driver quotes what it was given) it goes to the log, masked, and the message
+// says so instead.
+std::string driverMessage(const QSqlError& error, const std::string& secret) {
     QString text = error.databaseText().trimmed();
     const QString driverText = error.driverText().trimmed();
     if (text.isEmpty()) {
@@ -29,8 +46,24 @@ std::string driverMessage(const QSqlError& error, const std::string& password) {
     } else if (!driverText.isEmpty() && !text.contains(driverText)) {
         text = driverText + QStringLiteral(": ") + text;
     }
-    if (text.isEmpty()) text = QStringLiteral("no reason given by the driver");
-    return RedactSecret(text.simplified().toStdString(), password);
+    if (text.isEmpty()) return "no reason given by the driver";
+    const std::string message = text.simplified().toStdString();
+    if (shown(message, secret) == message) return message;
+    std::cerr << "database: " << RedactSecret(message, secret) << '\n';
+    return "the driver's message is in the log";
+}
+
+PGconn* postgresHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type after libpq's struct behind the PGconn typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+bool isLockedError(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");  // SQLITE_BUSY, SQLITE_LOCKED
 }
 
 void requireDriver(const char* provider, const char* driver) {
@@ -69,6 +102,7 @@ QSqlDatabase TADOConnection::database() const {
 
 void TADOConnection::Close() {
     if (!Connected()) return;
+    m_watchdog.reset();
     const QString name = QString::fromStdString(m_connectionName);
     m_connectionName.clear();
     m_activeProvider.clear();
@@ -82,14 +116,17 @@ void TADOConnection::Close() {
     for (const auto& [subscription, listener] : listeners) listener();
 }
 
-QSqlQuery& TADOConnection::PreparedQuery(const QString& sql) {
+QSqlQuery* TADOConnection::PreparedQuery(const QString& sql, QSqlError& error) {
     if (!Connected()) throw EDatabaseError("The connection is closed: no statement can be prepared");
     const std::string key = sql.toStdString();
-    if (const auto kept = m_prepared.find(key); kept != m_prepared.end()) return *kept->second;
+    if (const auto kept = m_prepared.find(key); kept != m_prepared.end()) return kept->second.get();
     auto query = std::make_unique<QSqlQuery>(database());
     query->setForwardOnly(true);
-    if (!query->prepare(sql)) throw EDatabaseError("The statement did not prepare: " + driverMessage(query->lastError(), ""));
-    return *m_prepared.emplace(key, std::move(query)).first->second;
+    if (!query->prepare(sql)) {
+        error = query->lastError();
+        return nullptr;
+    }
+    return m_prepared.emplace(key, std::move(query)).first->second.get();
 }
 
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
@@ -104,17 +141,97 @@ void TADOConnection::UnsubscribeClose(int subscription) {
 
 void TADOConnection::openDatabase() {
     const TConnectionString settings = ParseConnectionString(m_connectionString);
-    try {
-        openWith(settings);
-    } catch (const EDatabaseError& error) {
-        // The user name or file name may repeat the password; no message may carry it.
-        throw EDatabaseError(RedactSecret(error.Message(), settings.Password()));
+    m_commandTimeout = settings.CommandTimeout();
+    openWith(settings);
+}
+
+// Opens db and prepares its session: the statement time limit, and the watchdog for a server
+// that stops answering. On failure db is closed again and EDatabaseError says why.
+void TADOConnection::connectPostgres(QSqlDatabase& db) {
+    const std::string password = ParseConnectionString(m_connectionString).Password();
+    if (!db.open())
+        throw EDatabaseError("Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password));
+    PGconn* handle = postgresHandle(db);
+    if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
+    std::string failure;
+    {
+        QSqlQuery limit(db);
+        if (m_watchdog) m_watchdog->Arm(std::chrono::seconds(m_commandTimeout));
+        const bool limited = limit.exec(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
+        const bool cutOff = m_watchdog && m_watchdog->Disarm();
+        if (!limited) {
+            failure = "Could not prepare the session on " + m_serverDescription + ": " +
+                      (cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
+                              : driverMessage(limit.lastError(), password));
+        }
     }
+    if (failure.empty()) return;
+    m_watchdog.reset();
+    db.close();
+    throw EDatabaseError(failure);
+}
+
+bool TADOConnection::isBroken() const {
+    if (!Connected()) return false;
+    if (m_watchdog && m_watchdog->Fired()) return true;
+    const QSqlDatabase db = database();
+    if (m_activeProvider == "PostgreSQL" && !db.isOpen()) return true;  // an earlier reopening failed
+    const PGconn* handle = postgresHandle(db);
+    return handle != nullptr && PQstatus(handle) != CONNECTION_OK;
+}
+
+// The connection stays registered, so that whoever holds it (the host's session) keeps it; only
+// the server's side is opened anew, and the host's preparation of a new session runs again.
+void TADOConnection::reopen() {
+    m_watchdog.reset();
+    m_prepared.clear();  // prepared on the session that is ending
+    QSqlDatabase db = database();
+    db.close();
+    connectPostgres(db);
+    if (m_afterConnect) m_afterConnect(this);
+}
+
+// After a failed command the connection is asked first: a kept statement that failed against a
+// server gone away can leave libpq's status OK, the end not yet read.
+bool TADOConnection::answers() {
+    if (m_activeProvider != "PostgreSQL") return true;
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+TADOCommandScope::TADOCommandScope(TADOConnection& connection) : m_connection(connection) {
+    const bool failedBefore = std::exchange(m_connection.m_commandFailed, false);
+    if (failedBefore) m_connection.m_prepared.clear();
+    if (m_connection.isBroken() || (failedBefore && !m_connection.answers())) m_connection.reopen();
+    if (m_connection.m_watchdog) m_connection.m_watchdog->Arm(std::chrono::seconds(m_connection.m_commandTimeout));
+}
+
+TADOCommandScope::~TADOCommandScope() {
+    if (m_connection.m_watchdog) m_connection.m_watchdog->Disarm();
+}
+
+void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) const {
+    m_connection.m_commandFailed = true;
+    const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
+    const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
+    std::string reason;
+    if (cutOff || cancelled) {
+        reason = "the database did not answer within " + std::to_string(m_connection.m_commandTimeout) + " s";
+    } else if (isLockedError(error)) {
+        reason = "the database file is locked by another program";
+    } else if (!m_connection.Connected()) {
+        reason = "the database connection is closed";
+    } else if (error.text().trimmed().isEmpty() && m_connection.isBroken()) {
+        reason = "the database connection is closed";
+    } else {
+        reason = driverMessage(error, ParseConnectionString(m_connection.ConnectionString()).Password());
+    }
+    throw EDatabaseError(what + ": " + reason);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {
-    const std::string provider = settings.Has("Provider") ? settings.Provider() : m_provider;
     const std::string password = settings.Password();
+    const std::string provider = settings.Has("Provider") ? settings.Provider() : m_provider;
     const QString name = QString::fromStdString(nextConnectionName());
 
     // Registers the connection under its unique name; unregisters it again on any failure.
@@ -130,10 +247,10 @@ void TADOConnection::openWith(const TConnectionString& settings) {
 
     if (sameText(provider, "SQLite")) {
         requireDriver("SQLite", "QSQLITE");
-        const std::string file = settings.DataSource();
+        const std::string file = shown(settings.DataSource(), password);
         if (file.empty())
             throw EDatabaseError("The SQLite connection string names no Data Source (the database file)");
-        const QString path = QString::fromStdString(file);
+        const QString path = QString::fromStdString(settings.DataSource());
         const bool inMemory = path == QLatin1String(":memory:");
         const QFileInfo info(path);
         if (!inMemory && info.isDir())
@@ -144,14 +261,17 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         Registration registration{name};
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_commandTimeout * 1000));
         if (!db.open())
             throw EDatabaseError("Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password));
         // Opening succeeds on any file; the first read tells whether it holds a database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            if (isLockedError(probe.lastError()))
+                throw EDatabaseError("The database file '" + file + "' is locked by another program");
             throw EDatabaseError("The file '" + file + "' is not a usable SQLite database: " +
                                  driverMessage(probe.lastError(), password));
+        }
         probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         registration.keep = true;
         m_connectionName = name.toStdString();
@@ -163,7 +283,7 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         requireDriver("PostgreSQL", "QPSQL");
         const int port = settings.Port();
         const std::string host = settings.Host();
-        const std::string where = (host.empty() ? std::string("the local server") : host) +
+        const std::string where = (host.empty() ? std::string("the local server") : shown(host, password)) +
                                   (port ? ":" + std::to_string(port) : std::string());
 
         Registration registration{name};
@@ -173,18 +293,21 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         db.setDatabaseName(QString::fromStdString(settings.InitialCatalog()));
         db.setUserName(QString::fromStdString(settings.UserId()));
         db.setPassword(QString::fromStdString(password));
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-        if (!db.open()) {
-            throw EDatabaseError("Could not connect to the PostgreSQL server " + where + " (database '" +
-                                 settings.InitialCatalog() + "', user '" + settings.UserId() +
-                                 "'): " + driverMessage(db.lastError(), password));
-        }
+        // Keep-alives probe an idle connection after 5 s and give up after three unanswered
+        // probes, so a peer that vanished is noticed.
+        db.setConnectOptions(QStringLiteral(
+            "connect_timeout=10;keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=3"));
+        const std::string server = "the PostgreSQL server " + where + " (database '" +
+                                   shown(settings.InitialCatalog(), password) + "', user '" +
+                                   shown(settings.UserId(), password) + "')";
+        m_serverDescription = server;
+        connectPostgres(db);
         registration.keep = true;
         m_connectionName = name.toStdString();
         m_activeProvider = "PostgreSQL";
         return;
     }
 
-    throw EDatabaseError("The database provider '" + provider +
+    throw EDatabaseError("The database provider '" + shown(provider, password) +
                          "' is not installed here (installed providers: SQLite, PostgreSQL)");
 }

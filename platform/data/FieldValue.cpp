@@ -78,7 +78,7 @@ std::int64_t ParseInteger(const std::string& text, std::string_view trimmed, TFi
     std::int64_t value = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size())
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
     return value;
 }
 
@@ -159,7 +159,7 @@ void CheckText(const std::string& text, const TFieldDef& def, bool wide) {
     const std::size_t length = Utf8Length(text);
     if (capacity > 0 && length > static_cast<std::size_t>(capacity))
         throw EDatabaseError("Field '" + def.name + "' holds at most " + std::to_string(capacity) +
-                             " characters; the text '" + text + "' has " + std::to_string(length));
+                             " characters; the text " + QuotedValue(text) + " has " + std::to_string(length));
 }
 
 TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wide) {
@@ -174,13 +174,13 @@ TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wi
     if (def.type == TFieldType::ftBoolean) {
         if (EqualsIgnoringCase(trimmed, "True")) return true;
         if (EqualsIgnoringCase(trimmed, "False")) return false;
-        throw EConvertError("'" + text + "' is not a valid boolean value");
+        throw EConvertError(QuotedValue(text) + " is not a valid boolean value");
     }
     if (def.type == TFieldType::ftDate || def.type == TFieldType::ftTime ||
         def.type == TFieldType::ftDateTime) {
         double value = 0;
         if (ParseDateTime(trimmed, def.type, value)) return value;
-        throw EConvertError("'" + text + "' is not a valid date and time for field '" + def.name + "'");
+        throw EConvertError(QuotedValue(text) + " is not a valid date and time for field '" + def.name + "'");
     }
     return StrToFloat(text);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace filterexpr;
 
@@ -97,7 +98,7 @@ void ConstantAsNumber(Side& side, bool truthWords) {
     } else if (truthWords && EqualsIgnoreCase(side.bound.text, "FALSE")) {
         side.bound.number = 0;
     } else if (!ReadNumber(side.bound.text, side.bound.number)) {
-        Fail(side.source->position, "'" + side.bound.text + "' is not a valid " + (truthWords ? "truth value" : "number"));
+        Fail(side.source->position, QuotedValue(side.bound.text) + " is not a valid " + (truthWords ? "truth value" : "number"));
     }
 }
 

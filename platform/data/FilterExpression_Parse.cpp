@@ -1,10 +1,12 @@
 // Tokens and the recursive-descent parser of filter expressions.
 #include "platform/data/FilterExpression.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace filterexpr;
 
@@ -46,11 +48,17 @@ public:
     }
 
 private:
+    // The character position (from 1) of a byte offset. Offsets grow as the parse goes on, so
+    // the count goes on from the last one asked: linear in the text, not in the square of it.
     std::size_t Position(std::size_t offset) const {
-        std::size_t position = 1;
-        for (std::size_t i = 0; i < offset && i < m_text.size(); ++i)
-            position += (static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80;
-        return position;
+        offset = std::min(offset, m_text.size());
+        if (offset < m_countedOffset) {
+            m_countedOffset = 0;
+            m_countedCharacters = 0;
+        }
+        for (; m_countedOffset < offset; ++m_countedOffset)
+            m_countedCharacters += (static_cast<unsigned char>(m_text[m_countedOffset]) & 0xC0) != 0x80;
+        return m_countedCharacters + 1;
     }
 
     [[noreturn]] void Fail(std::size_t offset, const std::string& problem) const {
@@ -60,8 +68,8 @@ private:
     static std::string Describe(const Token& token) {
         switch (token.kind) {
         case TokenKind::End: return "end of expression";
-        case TokenKind::Text: return "text '" + token.text + "'";
-        default: return "'" + token.text + "'";
+        case TokenKind::Text: return "text " + QuotedValue(token.text);
+        default: return QuotedValue(token.text);
         }
     }
 
@@ -224,7 +232,7 @@ private:
             const char* last = first + operand.text.size();
             if (first != last && *first == '+') ++first;
             auto [ptr, ec] = std::from_chars(first, last, operand.number);
-            if (ec != std::errc{} || ptr != last) Fail(m_token.offset, "'" + operand.text + "' is not a valid number");
+            if (ec != std::errc{} || ptr != last) Fail(m_token.offset, QuotedValue(operand.text) + " is not a valid number");
             break;
         }
         default: Fail(m_token.offset, "expected a field name, a text or a number but found " + Describe(m_token));
@@ -236,6 +244,8 @@ private:
     std::string_view m_text;
     std::size_t m_pos = 0;
     Token m_token;
+    mutable std::size_t m_countedOffset = 0;
+    mutable std::size_t m_countedCharacters = 0;
 };
 
 }  // namespace

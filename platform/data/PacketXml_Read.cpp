@@ -9,9 +9,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace packetxml;
 
@@ -21,13 +23,7 @@ namespace {
     throw EDatabaseError(source + ": " + problem);
 }
 
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) return "'" + std::string(text) + "'";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-    return "'" + std::string(text.substr(0, cut)) + "...'";
-}
+std::string Quoted(std::string_view text) { return QuotedValue(text); }
 
 // ---- Encoding of the document -------------------------------------------------------------
 
@@ -109,6 +105,17 @@ bool ReadFlag(const pugi::xml_node& node, const char* name) {
     return EqualsIgnoreCase(node.attribute(name).value(), "true");
 }
 
+std::string JoinParamElement(const pugi::xml_node& node) {
+    std::string joined;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (!joined.empty()) joined.push_back('\0');
+        joined.append(attribute.name());
+        joined.push_back('\0');
+        joined.append(attribute.value());
+    }
+    return joined;
+}
+
 TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source) {
     const std::string where = "field " + std::to_string(number);
     TPacketField field;
@@ -134,6 +141,11 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     field.required = ReadFlag(node, "required");
     field.readonly = ReadFlag(node, "readonly");
     field.hidden = ReadFlag(node, "hidden");
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "PARAM") != 0) Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
+        field.params.push_back(JoinParamElement(child));
+    }
     return field;
 }
 
@@ -160,10 +172,10 @@ public:
         m_stamp.assign(fields.size(), 0);
     }
 
-    // Reads one ROW; answers whether it belongs to the current data.
-    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row) {
+    // Reads one ROW; answers whether it belongs to the current data, and gives its RowState.
+    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row, int& state) {
         row.assign(m_fields.size(), TFieldValue{});
-        bool current = true;
+        state = 0;
         std::size_t guess = 0;  // rows usually name the fields in their own order
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
@@ -173,7 +185,7 @@ public:
             } else if (auto found = m_byName.find(name); found != m_byName.end()) {
                 index = found->second;
             } else if (std::strcmp(name, "RowState") == 0) {
-                current = ReadRowState(attribute.value(), rowNumber);
+                state = ReadRowState(attribute.value(), rowNumber);
                 continue;
             } else {
                 Fail(m_source, "row " + std::to_string(rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
@@ -185,7 +197,7 @@ public:
             Convert(std::string_view(value, std::strlen(value)), index, rowNumber, row[index]);
             guess = static_cast<std::size_t>(index) + 1;
         }
-        return current;
+        return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
     }
 
 private:
@@ -193,11 +205,11 @@ private:
         return "row " + std::to_string(rowNumber) + ", field '" + m_fields[index].name + "'";
     }
 
-    bool ReadRowState(std::string_view text, int rowNumber) const {
+    int ReadRowState(std::string_view text, int rowNumber) const {
         std::int64_t state;
         if (!ParseInteger(text, state) || state < 0 || state > 0xFFFF)
             Fail(m_source, "row " + std::to_string(rowNumber) + ": RowState " + Quoted(text) + " is not valid");
-        return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
+        return static_cast<int>(state);
     }
 
     [[noreturn]] void BadValue(std::string_view text, int rowNumber, int index) const {
@@ -298,16 +310,6 @@ private:
 
 // ---- Parameters and the change log --------------------------------------------------------
 
-std::string JoinParamElement(const pugi::xml_node& node) {
-    std::string joined;
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (!joined.empty()) joined.push_back('\0');
-        joined.append(attribute.name());
-        joined.push_back('\0');
-        joined.append(attribute.value());
-    }
-    return joined;
-}
 
 // CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
 // takes that row's place in the natural order; the order key of each row is the row it replaces.
@@ -339,18 +341,33 @@ std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, cons
     return key;
 }
 
-}  // namespace
-
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
-    std::string text(xml);
-    return packetxml::ReadPacketXmlInPlace(text.data(), text.size(), sourceName);
+// XML has no character zero, and the parser would cut the text at it ("a&#0;b" read as "a"): a
+// reference to it is refused as malformed, at its offset in the source.
+void RefuseNulReferences(std::string_view xml, const std::string& source) {
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+        std::size_t pos = at + 2;
+        const bool hex = pos < xml.size() && (xml[pos] == 'x' || xml[pos] == 'X');
+        if (hex) ++pos;
+        const std::size_t digits = pos;
+        while (pos < xml.size() && xml[pos] == '0') ++pos;
+        if (pos > digits && pos < xml.size() && xml[pos] == ';')
+            Fail(source, "malformed XML at offset " + std::to_string(at) + ": the character reference " +
+                             std::string(xml.substr(at, pos + 1 - at)) + " stands for no character");
+    }
 }
 
-TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
+}  // namespace
+
+namespace {
+
+// The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
+// with its state.
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows) {
     const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
-        Fail(sourceName, "the list is in the binary packet form, which cannot be read; save it in the XML form");
+        Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
 
+    RefuseNulReferences(xml, sourceName);
     std::string converted;
     if (DetectEncoding(xml, sourceName) == Encoding::Windows1252 && !IsAscii(xml)) converted = Win1252ToUtf8(xml);
     const bool wasConverted = !converted.empty();
@@ -374,15 +391,15 @@ TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, co
     if (!fieldsNode) Fail(sourceName, "the packet has no METADATA/FIELDS element");
 
     TDataPacket packet;
+    TNameSet names;
     for (const pugi::xml_node& node : fieldsNode.children()) {
         if (node.type() != pugi::node_element) continue;
         const int number = static_cast<int>(packet.fields.size()) + 1;
         if (std::strcmp(node.name(), "FIELD") != 0)
             Fail(sourceName, "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
         TPacketField field = ReadField(node, number, sourceName);
-        for (const auto& earlier : packet.fields)
-            if (EqualsIgnoreCase(earlier.name, field.name))
-                Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name '" + field.name + "'");
+        if (!names.Insert(field.name))
+            Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
         packet.fields.push_back(std::move(field));
     }
 
@@ -404,17 +421,20 @@ TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, co
     std::vector<int> rowNumbers;  // file position (1-based) of each current row
     int rowNumber = 0;
     TDataPacket::Row row;
+    int state = 0;
     for (const pugi::xml_node& node : root.child("ROWDATA").children()) {
         if (node.type() != pugi::node_element) continue;
         ++rowNumber;
         if (std::strcmp(node.name(), "ROW") != 0)
             Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " + std::to_string(rowNumber));
-        if (!reader.Read(node, rowNumber, row)) continue;
+        const bool current = reader.Read(node, rowNumber, row, state);
+        if (storedRows) storedRows->push_back(state);
+        else if (!current) continue;
         packet.rows.push_back(std::move(row));
         rowNumbers.push_back(rowNumber);
     }
 
-    if (!changeLog.empty()) {
+    if (!changeLog.empty() && !storedRows) {
         const std::vector<int> key = NaturalOrderKeys(changeLog, rowNumber, sourceName);
         std::vector<std::size_t> order(packet.rows.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -426,4 +446,22 @@ TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, co
         packet.rows = std::move(ordered);
     }
     return MakePacket(std::move(packet));
+}
+
+}  // namespace
+
+TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
+    return ReadXml(text.data(), text.size(), sourceName, nullptr);
+}
+
+TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
+    return ReadXml(bytes, size, sourceName, nullptr);
+}
+
+TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
+    TStoredRows stored;
+    stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored.states);
+    return stored;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
@@ -22,10 +23,10 @@ std::string RowWhere(std::size_t row, const TPacketField& field) {
 }
 
 void CheckFields(const std::vector<TPacketField>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!IsXmlName(fields[i].name)) Fail("'" + fields[i].name + "' is not a valid field name");
-        for (std::size_t k = 0; k < i; ++k)
-            if (EqualsIgnoreCase(fields[k].name, fields[i].name)) Fail("duplicate field name '" + fields[i].name + "'");
+    TNameSet names;
+    for (const TPacketField& field : fields) {
+        if (!IsXmlName(field.name)) Fail("'" + field.name + "' is not a valid field name");
+        if (!names.Insert(field.name)) Fail("duplicate field name '" + field.name + "'");
     }
 }
 
@@ -35,6 +36,18 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     out.append("=\"");
     AppendEscaped(out, value);
     out.push_back('"');
+}
+
+// A <PARAM> element from its attributes as name, value ... joined by NUL characters.
+void AppendParamElement(std::string& out, std::string_view joined) {
+    out.append("<PARAM");
+    const auto attributes = SplitParamElement(joined);
+    if (!attributes) Fail("a PARAM element does not hold name and value pairs");
+    for (const auto& [name, value] : *attributes) {
+        if (!IsXmlName(name)) Fail("'" + std::string(name) + "' is not a valid PARAM attribute name");
+        AppendAttribute(out, name, value);
+    }
+    out.append("/>");
 }
 
 void AppendField(std::string& out, const TPacketField& field) {
@@ -52,7 +65,13 @@ void AppendField(std::string& out, const TPacketField& field) {
         const int width = IsWideString(token.xmlType) ? field.width * 2 : field.width;
         AppendAttribute(out, "WIDTH", std::to_string(width));
     }
-    out.append("/>");
+    if (field.params.empty()) {
+        out.append("/>");
+        return;
+    }
+    out.push_back('>');
+    for (const std::string& param : field.params) AppendParamElement(out, param);
+    out.append("</FIELD>");
 }
 
 void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params) {
@@ -72,25 +91,8 @@ void AppendParams(std::string& out, const std::vector<std::pair<std::string, std
         return;
     }
     out.push_back('>');
-    for (const auto& [name, value] : params) {
-        if (name != kParamElementKey) continue;
-        out.append("<PARAM");
-        std::vector<std::string_view> parts;
-        std::string_view rest = value;
-        while (true) {
-            const std::size_t cut = rest.find('\0');
-            parts.push_back(rest.substr(0, cut));
-            if (cut == std::string_view::npos) break;
-            rest.remove_prefix(cut + 1);
-        }
-        if (value.empty()) parts.clear();
-        if (parts.size() % 2 != 0) Fail("a PARAM element does not hold name and value pairs");
-        for (std::size_t i = 0; i < parts.size(); i += 2) {
-            if (!IsXmlName(parts[i])) Fail("'" + std::string(parts[i]) + "' is not a valid PARAM attribute name");
-            AppendAttribute(out, parts[i], parts[i + 1]);
-        }
-        out.append("/>");
-    }
+    for (const auto& [name, value] : params)
+        if (name == kParamElementKey) AppendParamElement(out, value);
     out.append("</PARAMS>");
 }
 

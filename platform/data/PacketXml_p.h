@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DataPacket.h"
 
 namespace packetxml {
 
-// The first bytes of the binary form, which this reader does not decode.
+// The first bytes of the binary form, by which ReadPacket tells the two forms apart.
 inline constexpr std::string_view kBinaryMagic{"\x96\x19\xE0\xBD", 4};
 bool IsBinaryPacket(std::string_view bytes);
 
@@ -21,6 +23,10 @@ bool IsBinaryPacket(std::string_view bytes);
 // by NUL characters (which no XML text can hold).
 inline constexpr std::string_view kParamElementKey{"<PARAM>"};
 inline constexpr std::string_view kChangeLogParam{"CHANGE_LOG"};
+// The attributes of a kept <PARAM> element as (name, value) pairs; none for a value that does not
+// hold whole pairs.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> SplitParamElement(std::string_view joined);
+std::string JoinParamElement(const std::vector<std::pair<std::string, std::string>>& attributes);
 
 // fieldtype token (with SUBTYPE) to field type; none for an unknown token.
 std::optional<TFieldType> FieldTypeOf(std::string_view xmlType, std::string_view subtype);
@@ -48,6 +54,12 @@ bool ParseTime(std::string_view text, double& value);   // HH:MM:SSmmm
 bool ParseDateTime(std::string_view text, double& value);  // YYYYMMDD[THH:MM:SSmmm]
 bool ParseBoolean(std::string_view text, bool& value);  // TRUE / FALSE
 bool DecodeBase64(std::string_view text, std::string& bytes);
+
+// A date and time as TDateTime from whole days since 1899-12-30 and milliseconds into the day,
+// and back; every form keeps dates and times on this millisecond grid.
+inline constexpr std::int64_t kMsPerDay = 86'400'000;
+double Compose(std::int64_t days, std::int64_t ms);
+void Decompose(double value, std::int64_t& days, std::int64_t& ms);
 
 // Dates the form can write: years 1 to 9999.
 bool IsWritableDateTime(double value);

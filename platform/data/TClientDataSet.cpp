@@ -5,6 +5,7 @@
 
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet_p.h"
+#include "platform/data/NameSet_p.h"
 
 using namespace dataset_detail;
 
@@ -30,12 +31,10 @@ int FindColumn(const TDataPacket& packet, const std::string& name) {
 }
 
 void CheckUniqueNames(const std::vector<TFieldDef>& defs, const std::string& prefix) {
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        if (defs[i].name.empty()) throw EDatabaseError(prefix + "Field name missing");
-        for (std::size_t j = 0; j < i; ++j) {
-            if (EqualsIgnoringCase(defs[i].name, defs[j].name))
-                throw EDatabaseError(prefix + "Duplicate field name '" + defs[i].name + "'");
-        }
+    TNameSet names;
+    for (const TFieldDef& def : defs) {
+        if (def.name.empty()) throw EDatabaseError(prefix + "Field name missing");
+        if (!names.Insert(def.name)) throw EDatabaseError(prefix + "Duplicate field name '" + def.name + "'");
     }
 }
 
@@ -240,6 +239,11 @@ void TClientDataSet::LoadFromFile(const std::string& fileName) { SetData(LoadPac
 void TClientDataSet::SaveToFile(const std::string& fileName) const {
     m_impl->CheckActive();
     SavePacketFile(*m_impl->packet, fileName);
+}
+
+void TClientDataSet::SaveToFile(const std::string& fileName, TDataPacketFormat format) const {
+    m_impl->CheckActive();
+    SavePacketFile(*m_impl->packet, fileName, format);
 }
 
 void TClientDataSet::EmptyDataSet() {

@@ -125,8 +125,10 @@ public:
     TDataPacketPtr Data() const;      // the whole content; EDatabaseError when inactive
     void SetData(TDataPacketPtr packet);  // replace the content and open; null pointer closes
     void SetData(const Variant& packet);  // the packet a Variant holds
-    void LoadFromFile(const std::string& fileName);  // XML packet form; opens the list
+    void LoadFromFile(const std::string& fileName);  // either packet form; opens the list
+    // ".xml" (any case) gives XML, any other name the binary form.
     void SaveToFile(const std::string& fileName) const;
+    void SaveToFile(const std::string& fileName, TDataPacketFormat format) const;
     void EmptyDataSet();
 
     // Cursor over the current view.

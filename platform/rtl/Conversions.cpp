@@ -69,7 +69,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
 double StrToFloat(std::string_view text) {
     double value = 0;
     if (!TryStrToFloat(text, value))
-        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+        throw EConvertError(QuotedValue(text) + " is not a valid floating point value");
     return value;
 }
 
@@ -98,7 +98,7 @@ int StrToInt(std::string_view text) {
     }
     if (negative) value = -value;
     if (!valid || value > INT_MAX || value < INT_MIN)
-        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
     return static_cast<int>(value);
 }
 

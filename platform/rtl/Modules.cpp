@@ -18,14 +18,19 @@ struct TModuleEntry {
 
 // Modules register from their load and unload functions, which the dynamic loader may run on
 // any thread that calls dlopen or dlclose.
+//
+// The registry and its lock are never destroyed: a library's unload section runs after the exit
+// handlers that destroy function-local statics (a host that dlopened the module and exits without
+// dlclose), so a destroyed registry would be used by the unregistration. They stay reachable
+// through these pointers until the process ends.
 std::mutex& RegistryMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* const mutex = new std::mutex;
+    return *mutex;
 }
 
 std::map<std::string, TModuleEntry>& Registry() {
-    static std::map<std::string, TModuleEntry> modules;
-    return modules;
+    static auto* const modules = new std::map<std::string, TModuleEntry>;
+    return *modules;
 }
 
 std::string_view StripLineEnd(std::string_view line) {

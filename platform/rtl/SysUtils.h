@@ -43,6 +43,15 @@ using TVarRec = std::variant<std::string, std::int64_t, double>;
 // naming the format; it never reads past its arguments.
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
 
+// A value quoted in a message: 'text', or its first 40 characters followed by "..." inside the
+// quotes when it is longer (cut at a whole UTF-8 character), so that no message grows with the
+// value it names.
+std::string QuotedValue(std::string_view text);
+// A message as a dialog shows it: at most kDialogTextLimit characters, cut at a whole character
+// and ended with "...". Laying out a text of megabytes would freeze the screen for a minute.
+inline constexpr std::size_t kDialogTextLimit = 1000;
+std::string DialogText(std::string_view text);
+
 // The running program's own file (as the process reports it) and folder without trailing
 // separator. Tests may replace the program file name.
 std::string ProgramFileName();

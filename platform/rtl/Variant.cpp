@@ -92,7 +92,7 @@ bool Variant::AsBoolean() const {
         const auto& text = std::get<std::string>(m_value);
         if (EqualsIgnoringCase(text, "True")) return true;
         if (EqualsIgnoringCase(text, "False")) return false;
-        throw EConvertError("'" + text + "' is not a valid boolean value");
+        throw EConvertError(QuotedValue(text) + " is not a valid boolean value");
     }
     case Kind::Number: return std::get<double>(m_value) != 0.0;
     case Kind::Boolean: return std::get<bool>(m_value);

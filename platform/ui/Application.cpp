@@ -1,16 +1,17 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/rtl/Exception.h"
 
 namespace {
 
-bool haveDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
 }
 
 // Shows an error without letting a failure of the dialog itself escape.
@@ -22,6 +23,29 @@ void showSafely(const std::string& message) {
 }
 
 }  // namespace
+
+// Qt's platform list ("xcb", "offscreen", "vnc:size=800x600", "wayland;xcb"): any entry that can
+// open decides. X and Wayland need their display; every other platform is the host's own choice
+// and needs none.
+bool DisplayAvailable() {
+    const std::string platforms = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    if (platforms.empty()) return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+    std::size_t start = 0;
+    while (start <= platforms.size()) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        const std::string entry = platforms.substr(start, end - start);
+        const std::string name = entry.substr(0, entry.find(':'));
+        if (name == "xcb") {
+            if (isSet("DISPLAY")) return true;
+        } else if (name.rfind("wayland", 0) == 0) {
+            if (isSet("WAYLAND_DISPLAY")) return true;
+        } else if (!name.empty()) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
 
 TApplication& Application() {
     static TApplication application;
@@ -45,6 +69,8 @@ void TApplication::ShowException(const std::string& message) {
     MessageDlg(message, TMsgDlgType::mtError, mbOK, 0);
 }
 
+void TApplication::Initialize() { qt(); }
+
 void TApplication::ProcessMessages() {
     qt();
     QCoreApplication::processEvents();
@@ -54,9 +80,14 @@ void TApplication::ProcessMessages() {
 // could give it.
 QApplication& TApplication::qt() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    if (QCoreApplication::instance()) throw Exception("The program's Qt application cannot show windows");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !haveDisplay()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QCoreApplication::instance()) {
+        throw Exception("No window can be shown: the program runs a Qt application without windows "
+                        "(QCoreApplication); a program that shows windows creates a QApplication.");
+    }
+    // Without a display Qt would end the process, or run on a screen nobody sees.
+    if (!DisplayAvailable()) {
+        throw Exception("No display is available to show windows on: neither DISPLAY nor WAYLAND_DISPLAY "
+                        "is set (a program that wants its windows off-screen sets QT_QPA_PLATFORM=offscreen).");
     }
     static int argc = 1;
     static char name[] = "tav";

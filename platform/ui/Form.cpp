@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPalette>
@@ -11,6 +12,19 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtConvert_p.h"
 
+namespace {
+
+// The first control in tab order that can take the focus, or null.
+TWinControl* firstFocusableControl(QWidget* window) {
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || !widget->isVisibleTo(window)) continue;
+        if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(widget))) return control;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 struct TForm::Modal {
     QPointer<QEventLoop> loop;
     bool closed = false;
@@ -19,7 +33,15 @@ struct TForm::Modal {
 TFormWidget::TFormWidget() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // The form itself never takes the focus: a click on what cannot take it (a label, a graphic
+    // button) leaves the focus on the control that had it, as the operator expects.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TFormWidget::closeEvent(QCloseEvent* event) {
+    // Ignored: Close() hides the window itself, after the modal run has ended.
+    event->ignore();
+    if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
 }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, newControlWidget<TFormWidget>()), m_modal(new Modal) {
@@ -61,6 +83,10 @@ TModalResult TForm::ShowModal() {
     m_modal->closed = false;
     SetVisible(true);
     window->activateWindow();
+    // A form shown with no control focused gives the focus to its first control that takes it.
+    if (!window->focusWidget()) {
+        if (TWinControl* first = firstFocusableControl(window)) first->SetFocus();
+    }
     QEventLoop loop;
     m_modal->loop = &loop;
     if (!m_modal->closed) loop.exec(QEventLoop::DialogExec);

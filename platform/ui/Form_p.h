@@ -12,6 +12,11 @@ class QKeyEvent;
 class TFormWidget : public TControlWidget {
 public:
     TFormWidget();
+
+protected:
+    // A close request of the window system (the title bar's close, Alt+F4 of a desktop) closes
+    // the form as Close() does, so that a modal run ends instead of waiting on a hidden window.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // A Qt key event in the component library's terms: the key code (0 when it has none), the

@@ -26,12 +26,20 @@ public:
     void ShowException(const std::string& message);
     // Handles the events that are waiting, once, and returns.
     void ProcessMessages();
-    // The Qt application behind it; created on first use when the host made none (offscreen
-    // when no display can be had).
+    // The Qt application behind it: the program's own, or one created on first use when the
+    // program made none. Raises Exception when no display can be had (DisplayAvailable) or the
+    // program runs a Qt application without windows.
     QApplication& qt();
+    // Makes sure windows can be shown (qt() above); raises Exception saying why when they cannot.
+    void Initialize();
 };
 
 TApplication& Application();
+
+// Whether this process's environment lets Qt open windows: a display (DISPLAY, WAYLAND_DISPLAY)
+// for the platform chosen, or a platform the program chose that needs none (QT_QPA_PLATFORM
+// offscreen, for instance).
+bool DisplayAvailable();
 
 // The component library's standard dialog: text, dialog type, buttons, help context; returns
 // the button chosen (mrOk, ...).

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/ui/QtConvert_p.h"
 #include "platform/ui/Widgets_p.h"
@@ -11,6 +12,11 @@ TLabel::TLabel(TComponent* owner) : TControl(owner, newControlWidget<TLabelWidge
 
 void TLabel::SetAutoSize(bool autoSize) {
     m_autoSize = autoSize;
+    changed();
+}
+
+void TLabel::SetConstraints(const TSizeConstraints& constraints) {
+    m_constraints = constraints;
     changed();
 }
 
@@ -40,7 +46,8 @@ void TLabel::boundsChanged() {
 // Sizes the label to its text: it grows to the right, or to the left when right-justified.
 void TLabel::fitText() {
     const QFontMetrics metrics(toQFont(Font()));
-    const int width = metrics.horizontalAdvance(toQString(Caption()));
+    int width = metrics.horizontalAdvance(toQString(Caption()));
+    if (m_constraints.MaxWidth > 0) width = std::min(width, m_constraints.MaxWidth);
     const int height = metrics.height();
     if (width == Width() && height == Height()) return;
     const int left = m_alignment == TAlignment::taRightJustify ? Left() + Width() - width : Left();

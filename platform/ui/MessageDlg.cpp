@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ui/QtConvert_p.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     QApplication& app = Application().qt();
     const DialogLook look = lookOf(type);
     QMessageBox box(look.icon, look.title[0] ? QString::fromLatin1(look.title) : app.applicationDisplayName(),
-                    toQString(text));
+                    toQString(DialogText(text)));
     struct Choice {
         TMsgDlgBtn button;
         QMessageBox::StandardButton qt;

@@ -68,6 +68,7 @@ protected:
     bool onPostgres() const { return GetParam() == TestBackend::PostgreSQL; }
     const std::string& connectionString() const { return m_connectionString; }
     const std::string& sqliteFile() const { return m_file; }
+    const std::string& schema() const { return m_schema; }  // PostgreSQL: the test's own; SQLite: ""
 
     // An open connection whose unqualified table names are the test's own.
     std::unique_ptr<TADOConnection> open() {

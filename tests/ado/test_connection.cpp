@@ -144,17 +144,41 @@ TEST(PostgreSQLConnection, refusedCredentialsSayWhyWithoutThePassword) {
     EXPECT_EQ(message.find(ParseConnectionString(server).Password()), std::string::npos);
 }
 
+// The server names the refused user in its own message; here the user is the password. The
+// message names the server and masks the user whole; the driver's text goes to the log, masked.
 TEST(PostgreSQLConnection, aPasswordRepeatedInTheDriversTextIsMasked) {
     const char* server = postgresConnectionString();
     if (server == nullptr) GTEST_SKIP() << "no PostgreSQL server: TAV_PG_CONNECTION is not set";
-    // The server names the refused user in its own message; here the user is the password.
     TConnectionString parsed = ParseConnectionString(server);
     const std::string secret = "pw-as-user-7731";
     const std::string text = "Provider=PostgreSQL;Host=" + parsed.Host() + ";Port=" + std::to_string(parsed.Port()) +
                              ";Initial Catalog=" + parsed.InitialCatalog() + ";User ID=" + secret + ";Password=" + secret;
+    testing::internal::CaptureStderr();
     const std::string message = openingError(text);
-    EXPECT_NE(message.find("****"), std::string::npos) << message;
-    EXPECT_EQ(message.find(secret), std::string::npos) << message;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "Could not connect to the PostgreSQL server " + parsed.Host() + ":" +
+                           std::to_string(parsed.Port()) + " (database '" + parsed.InitialCatalog() +
+                           "', user '****'): the driver's message is in the log");
+    EXPECT_NE(log.find("password authentication failed for user \"****\""), std::string::npos) << log;
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+}
+
+// A one-letter password: the message is not garbled, every value without the letter is named,
+// and the driver's text, which holds the letter, is kept for the log.
+TEST(PostgreSQLConnection, aShortPasswordNeverGarblesTheMessage) {
+    const char* server = postgresConnectionString();
+    if (server == nullptr) GTEST_SKIP() << "no PostgreSQL server: TAV_PG_CONNECTION is not set";
+    TConnectionString parsed = ParseConnectionString(server);
+    const std::string text = "Provider=PostgreSQL;Host=" + parsed.Host() + ";Port=" + std::to_string(parsed.Port()) +
+                             ";Initial Catalog=" + parsed.InitialCatalog() + ";User ID=" + parsed.UserId() +
+                             ";Password=e";
+    testing::internal::CaptureStderr();
+    const std::string message = openingError(text);
+    testing::internal::GetCapturedStderr();
+    const auto named = [](const std::string& value) { return value.find('e') == std::string::npos ? value : "****"; };
+    EXPECT_EQ(message, "Could not connect to the PostgreSQL server " + named(parsed.Host()) + ":" +
+                           std::to_string(parsed.Port()) + " (database '" + named(parsed.InitialCatalog()) +
+                           "', user '" + named(parsed.UserId()) + "'): the driver's message is in the log");
 }
 
 // Every fault above, with a password in the string: neither the message nor Qt's own log lines
@@ -263,31 +287,35 @@ TEST_P(ConnectionOnEachDatabase, neverAsksForALogin) {
 
 TEST_P(ConnectionOnEachDatabase, keepsEachPreparedStatementUntilItCloses) {
     TADOConnection connection(nullptr);
-    EXPECT_THROW(connection.PreparedQuery(QStringLiteral("SELECT 1")), EDatabaseError) << "closed";
+    QSqlError error;
+    EXPECT_THROW(connection.PreparedQuery(QStringLiteral("SELECT 1"), error), EDatabaseError) << "closed";
     connection.SetConnectionString(connectionString());
     connection.Open();
     const QString sql = QStringLiteral("SELECT ? + 1");
-    QSqlQuery& query = connection.PreparedQuery(sql);
-    EXPECT_EQ(&connection.PreparedQuery(sql), &query) << "prepared once";
-    EXPECT_NE(&connection.PreparedQuery(QStringLiteral("SELECT ? + 2")), &query);
+    QSqlQuery* query = connection.PreparedQuery(sql, error);
+    ASSERT_NE(query, nullptr) << error.text().toStdString();
+    EXPECT_EQ(connection.PreparedQuery(sql, error), query) << "prepared once";
+    EXPECT_NE(connection.PreparedQuery(QStringLiteral("SELECT ? + 2"), error), query);
     for (const int value : {1, 41}) {
-        query.bindValue(0, value);
-        ASSERT_TRUE(query.exec());
-        ASSERT_TRUE(query.next());
-        EXPECT_EQ(query.value(0).toInt(), value + 1);
-        query.finish();
+        query->bindValue(0, value);
+        ASSERT_TRUE(query->exec());
+        ASSERT_TRUE(query->next());
+        EXPECT_EQ(query->value(0).toInt(), value + 1);
+        query->finish();
     }
-    EXPECT_THROW(connection.PreparedQuery(QStringLiteral("SELEC nothing")), EDatabaseError);
+    EXPECT_EQ(connection.PreparedQuery(QStringLiteral("SELEC nothing"), error), nullptr);
+    EXPECT_TRUE(error.isValid());
 
     // Closed and opened again, the statement is prepared anew on the new connection.
     connection.Close();
-    EXPECT_THROW(connection.PreparedQuery(sql), EDatabaseError);
+    EXPECT_THROW(connection.PreparedQuery(sql, error), EDatabaseError);
     connection.Open();
-    QSqlQuery& again = connection.PreparedQuery(sql);
-    again.bindValue(0, 2);
-    ASSERT_TRUE(again.exec());
-    ASSERT_TRUE(again.next());
-    EXPECT_EQ(again.value(0).toInt(), 3);
+    QSqlQuery* again = connection.PreparedQuery(sql, error);
+    ASSERT_NE(again, nullptr);
+    again->bindValue(0, 2);
+    ASSERT_TRUE(again->exec());
+    ASSERT_TRUE(again->next());
+    EXPECT_EQ(again->value(0).toInt(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ConnectionOnEachDatabase,

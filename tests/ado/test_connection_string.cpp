@@ -103,6 +103,14 @@ TEST(ConnectionString, portIsANumberFromOneTo65535) {
     }
 }
 
+TEST(ConnectionString, commandTimeoutIsSecondsFromOneTo3600AndFiveByDefault) {
+    EXPECT_EQ(ParseConnectionString("Host=h").CommandTimeout(), 5);
+    EXPECT_EQ(ParseConnectionString("command timeout=30").CommandTimeout(), 30);
+    for (const char* bad : {"Command Timeout=0", "Command Timeout=3601", "Command Timeout=5s", "Command Timeout=-5"}) {
+        EXPECT_THROW(ParseConnectionString(bad).CommandTimeout(), EDatabaseError) << bad;
+    }
+}
+
 TEST(RedactSecret, masksEveryOccurrenceAndNothingElse) {
     EXPECT_EQ(RedactSecret("user pw, again pw.", "pw"), "user ****, again ****.");
     EXPECT_EQ(RedactSecret("nothing to hide", ""), "nothing to hide");

@@ -3,6 +3,11 @@
 
 #include "tests/client/test_entry_fixture.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
+
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
 #include "server/Srv_tav52817.h"
@@ -39,6 +44,55 @@ TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
     EXPECT_EQ(lines.RecordCount(), 2);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+// The window system's close request (a desktop's Alt+F4 or title-bar close) ends the call as a
+// screen closed in any other way: null, and nothing of the call left behind.
+TEST_F(EntryTest, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
+    whenShown([](TfrmProdCombinado& screen) {
+        type(screen, "101");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        QCloseEvent request;
+        QCoreApplication::sendEvent(screen.widget()->windowHandle(), &request);
+        if (screen.Showing()) screen.spbSair->Click();  // never leave the loop running
+    });
+    const Variant result = call();
+    EXPECT_TRUE(result.IsNull());
+    EXPECT_EQ(frmProdCombinado, nullptr);
+    EXPECT_EQ(rdmProdCombinado, nullptr);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
+    Variant nested = Variant::Null();
+    TfrmProdCombinado* screenAfterNested = nullptr;
+    int linesAfterNested = -1;
+    whenShown([&](TfrmProdCombinado& screen) {
+        type(screen, "101");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        nested = call();
+        screenAfterNested = frmProdCombinado;
+        linesAfterNested = screen.cdsListaDest.RecordCount();
+        screen.sbtConfirma->Click();
+        if (screen.Showing()) screen.spbSair->Click();
+    });
+    const Variant result = call();
+    EXPECT_TRUE(nested.IsUnassigned()) << "the nested call gives the empty value";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].text.find("one call at a time"), std::string::npos) << notices[0].text;
+    EXPECT_EQ(notices[0].scheme, "002");
+    EXPECT_NE(screenAfterNested, nullptr) << "the running call keeps its screen";
+    EXPECT_EQ(linesAfterNested, 1);
+    ASSERT_TRUE(result.IsPacket());
+    TClientDataSet lines;
+    lines.SetData(result);
+    EXPECT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(frmProdCombinado, nullptr);
+
+    // Once the running call has ended, a new one starts as usual.
+    whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
+    EXPECT_TRUE(call().IsNull());
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 // Errors at start-up: shown with scheme "002", the screen never shown, the empty value.

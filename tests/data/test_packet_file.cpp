@@ -1,6 +1,11 @@
 // Packet files: loading, and saving that never leaves a half-written or lost file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,12 +96,17 @@ TEST_F(PacketFile, loadingRefusesWhatIsNoPacketFile) {
     };
     Put(PathOf("binary.cds"), std::string("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8));
     Put(PathOf("broken.xml"), "<DATAPACKET><METADATA>");
+    Put(PathOf("pos.db"), std::string("SQLite format 3\0\x10\x00\x01\x01", 20));
     std::filesystem::create_directory(PathOf("folder.xml"));
+    ASSERT_EQ(::mkfifo(PathOf("pipe.xml").c_str(), 0600), 0);
     const Case cases[] = {
-        {PathOf("binary.cds"), PathOf("binary.cds") + ": the list is in the binary packet form"},
+        {PathOf("pipe.xml"), "Cannot open '" + PathOf("pipe.xml") + "': it is a pipe, not a list file"},
+        {"/dev/zero", "Cannot open '/dev/zero': it is a device, not a list file"},
+        {PathOf("binary.cds"), PathOf("binary.cds") + ": at byte offset 8: the file ends inside the header"},
+        {PathOf("pos.db"), PathOf("pos.db") + " is not a list file"},
         {PathOf("broken.xml"), PathOf("broken.xml") + ": malformed XML at offset"},
         {PathOf("absent.xml"), "Cannot open '" + PathOf("absent.xml") + "'"},
-        {PathOf("folder.xml"), "Cannot open '" + PathOf("folder.xml") + "'"},
+        {PathOf("folder.xml"), "Cannot open '" + PathOf("folder.xml") + "': it is a folder, not a list file"},
     };
     for (const Case& c : cases) {
         try {
@@ -106,6 +116,55 @@ TEST_F(PacketFile, loadingRefusesWhatIsNoPacketFile) {
             EXPECT_EQ(error.Message().rfind(c.expected, 0), 0u) << error.Message();
         }
     }
+}
+
+// A list saved through a symbolic link (absolute or relative, in a chain) replaces the file the
+// link leads to; the links stay links.
+TEST_F(PacketFile, savingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    std::filesystem::create_directory(PathOf("real"));
+    Put(PathOf("real/list.xml"), "old");
+    std::filesystem::create_symlink("real/list.xml", PathOf("relative.xml"));
+    std::filesystem::create_symlink(PathOf("relative.xml"), PathOf("chain.xml"));
+    SavePacketFile(Sample("new"), PathOf("chain.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("chain.xml")));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("relative.xml")));
+    EXPECT_EQ(Contents(PathOf("real/list.xml")), WritePacketXml(Sample("new")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf("real")), {}), 1);
+}
+
+// Only a regular file is replaced: a pipe, a folder or a device stays what it was.
+TEST_F(PacketFile, savingRefusesATargetThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo(PathOf("pipe.xml").c_str(), 0600), 0);
+    std::filesystem::create_directory(PathOf("folder.xml"));
+    std::filesystem::create_symlink("/dev/null", PathOf("null.xml"));
+    const std::pair<std::string, std::string> cases[] = {
+        {PathOf("pipe.xml"), "it is a pipe"}, {PathOf("folder.xml"), "it is a folder"}, {PathOf("null.xml"), "it is a device"}};
+    for (const auto& [name, kind] : cases) {
+        try {
+            SavePacketFile(Sample("a"), name);
+            ADD_FAILURE() << name << " was replaced";
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(error.Message(), "Cannot write '" + name + "': " + kind + ", not a list file");
+        }
+    }
+    EXPECT_EQ(std::filesystem::status(PathOf("pipe.xml")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+    EXPECT_EQ(FileCount(), 3u);
+}
+
+// A temporary left by a save that was killed goes with the next save of the same file; one that a
+// running save still holds stays.
+TEST_F(PacketFile, aSaveRemovesTemporariesThatKilledSavesLeft) {
+    Put(PathOf("list.xml.partial-Ab12Cd"), "half");
+    Put(PathOf("list.xml.partial-Ef34Gh"), "in use");
+    Put(PathOf("list.xml.keep"), "a file of the user's");
+    const int held = ::open(PathOf("list.xml.partial-Ef34Gh").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    SavePacketFile(Sample("a"), PathOf("list.xml"));
+    ::close(held);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("list.xml.partial-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("list.xml.partial-Ef34Gh")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("list.xml.keep")));
 }
 
 }  // namespace

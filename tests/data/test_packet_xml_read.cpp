@@ -234,6 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"integer with decimals", Row2("Q=\"1.5\""), "row 2, field 'Q'"},
         BadCase{"unknown attribute", Row2("X=\"1\""), "row 2: 'X' is not a field"},
         BadCase{"value twice", Row2("Q=\"1\" Q=\"2\""), "row 2, field 'Q': the value is given twice"},
+        BadCase{"character zero", Row2("N=\"a&#0;b\""), "malformed XML at offset 247: the character reference &#0; stands for no character"},
+        BadCase{"character zero in hex", Row2("N=\"&#x00;\""), "the character reference &#x00; stands"},
+        BadCase{"a long value quoted short", Row2("Q=\"" + std::string(100000, '7') + "\""), "'7777777777777777777777777777777777777777...' is not a valid integer"},
+        BadCase{"a repeated name after many", Packet([] {
+                    std::string fields;
+                    for (int i = 0; i < 20000; ++i) fields += "<FIELD attrname=\"F" + std::to_string(i) + "\" fieldtype=\"i4\"/>";
+                    return fields + "<FIELD attrname=\"f7\" fieldtype=\"i4\"/>";
+                }(), ""), "field 20001: duplicate field name 'f7'"},
         BadCase{"bad row state", Row2("RowState=\"x\""), "row 2: RowState 'x'"},
         BadCase{"decimal comma", OneValueXml("r8", "1,5"), "row 1, field 'V': '1,5' is not a valid number"},
         BadCase{"not a number", OneValueXml("r8", "nan"), "'nan' is not a valid number"},

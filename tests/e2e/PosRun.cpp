@@ -2,16 +2,17 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <stdexcept>
 
 #include "Process.h"
 
 namespace {
 
-constexpr int kRunLimitMs = 30000;
-constexpr int kScreenWidth = 809;
-constexpr int kScreenHeight = 591;
+constexpr int kOnceLimitMs = 30000;
+constexpr int kOrderWindowLimitMs = 60000;
 
 QString posProgram() {
     const QByteArray program = qgetenv("TAV_POS_PROGRAM");
@@ -23,18 +24,24 @@ qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
-PosRun::PosRun(const XDisplay& display) : m_display(display) {
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
+    const std::string connection = "Provider=SQLite;Data Source=" + folder.toStdString() + "/pos.db";
+    const ProcessOutput seeded = runProgram(posProgram(), {"--init", "--connection", QString::fromStdString(connection)},
+                                            display.environment(), kOnceLimitMs);
+    if (!seeded.finished || seeded.exitCode != 0) throw std::runtime_error("pos --init failed: " + seeded.out + seeded.err);
+    const QString written = QFileInfo(posProgram()).absolutePath() + "/PARAMETROSZEL.CDS";
+    const QString copy = folder + "/PARAMETROSZEL.CDS";
+    QFile::remove(copy);
+    if (!QFile::copy(written, copy)) throw std::runtime_error("cannot copy " + written.toStdString());
+    return connection;
+}
+
+PosRun::PosRun(const XDisplay& display, Mode mode)
+    : m_display(display), m_limitMs(mode == Mode::Once ? kOnceLimitMs : kOrderWindowLimitMs) {
     if (!m_folder.isValid()) throw std::runtime_error("no temporary folder for the database");
-    m_connection = "Provider=SQLite;Data Source=" + m_folder.filePath("pos.db").toStdString();
+    m_connection = seedDemoDatabase(m_display, m_folder.path());
 
     QProcessEnvironment environment = m_display.environment();
-    const ProcessOutput seeded =
-        runProgram(posProgram(), {"--init", "--connection", QString::fromStdString(m_connection)},
-                   environment, kRunLimitMs);
-    if (!seeded.finished || seeded.exitCode != 0) {
-        throw std::runtime_error("pos --init failed: " + seeded.out + seeded.err);
-    }
-
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));
     environment.insert("QT_QPA_PLATFORM", "xcb");
     m_process.setProcessEnvironment(environment);
@@ -44,12 +51,17 @@ PosRun::PosRun(const XDisplay& display) : m_display(display) {
     m_process.setStandardOutputFile(m_folder.filePath("pos.out"));
     m_process.setStandardErrorFile(m_folder.filePath("pos.err"));
     m_startedAt = now();
-    m_process.start(posProgram(), {"--once"});
+    m_process.start(posProgram(), mode == Mode::Once ? QStringList{"--once"} : QStringList{});
     if (!m_process.waitForStarted(5000)) {
-        throw std::runtime_error("pos --once did not start: " + m_process.errorString().toStdString());
+        throw std::runtime_error("pos did not start: " + m_process.errorString().toStdString());
     }
     try {
-        waitForWindow();
+        if (mode == Mode::Once) {
+            waitForScreen();
+        } else {
+            m_orderWindow = waitForWindowWhere([this](const std::string& id) { return !isScreen(id); },
+                                               "the order window");
+        }
     } catch (...) {
         stop();
         throw;
@@ -64,31 +76,61 @@ void PosRun::stop() {
     m_process.waitForFinished(2000);
 }
 
-// The window of the combination screen is the visible window of the program that has the
-// screen's size; the program's other windows (if any) are skipped.
-void PosRun::waitForWindow() {
+// The program's shown windows, by xdotool's ids.
+std::string PosRun::waitForWindowWhere(const std::function<bool(const std::string& id)>& wanted,
+                                       const std::string& what) {
     const QString pid = QString::number(m_process.processId());
-    while (now() - m_startedAt < kRunLimitMs) {
+    while (now() - m_startedAt < m_limitMs) {
         if (m_process.state() == QProcess::NotRunning) {
-            throw std::runtime_error("pos --once ended before showing its window: " + printed("pos.err"));
+            throw std::runtime_error("pos ended before showing " + what + ": " + printed("pos.err"));
         }
         const ProcessOutput found = runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid},
                                                m_display.environment(), 5000);
         for (const QString& id : QString::fromStdString(found.out).split('\n', Qt::SkipEmptyParts)) {
-            const QString geometry = QString::fromStdString(
-                m_display.xdotool({"getwindowgeometry", "--shell", id}));
-            if (geometry.contains(QString("WIDTH=%1\n").arg(kScreenWidth)) &&
-                geometry.contains(QString("HEIGHT=%1\n").arg(kScreenHeight))) {
-                m_window = id.toStdString();
-                m_display.xdotool({"windowfocus", "--sync", id});
-                m_display.xdotool({"mousemove", "--window", id, "400", "10"});
-                return;
-            }
+            if (wanted(id.toStdString())) return id.toStdString();
         }
         QThread::msleep(100);
     }
-    throw std::runtime_error("the combination window did not appear within 30 s");
+    throw std::runtime_error(what + " did not appear in time");
 }
+
+// The combination screen is the program's window of the screen's size.
+bool PosRun::isScreen(const std::string& id) const {
+    const QString geometry =
+        QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", QString::fromStdString(id)}));
+    return geometry.contains(QString("WIDTH=%1\n").arg(kScreenWidth)) &&
+           geometry.contains(QString("HEIGHT=%1\n").arg(kScreenHeight));
+}
+
+void PosRun::waitForScreen() {
+    m_window = waitForWindowWhere([this](const std::string& id) { return isScreen(id); }, "the combination window");
+    const QString id = QString::fromStdString(m_window);
+    m_display.xdotool({"windowfocus", "--sync", id});
+    m_display.xdotool({"mousemove", "--window", id, "400", "10"});
+}
+
+void PosRun::waitForDialog() {
+    const std::string dialog = waitForWindowWhere(
+        [this](const std::string& id) { return id != m_orderWindow && id != m_window && !isScreen(id); },
+        "a dialog");
+    m_display.xdotool({"windowfocus", "--sync", QString::fromStdString(dialog)});
+}
+
+void PosRun::waitForScreenGone() {
+    const QString pid = QString::number(m_process.processId());
+    while (now() - m_startedAt < m_limitMs) {
+        const ProcessOutput found = runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid},
+                                               m_display.environment(), 5000);
+        if (!QString::fromStdString(found.out).split('\n').contains(QString::fromStdString(m_window))) return;
+        QThread::msleep(100);
+    }
+    throw std::runtime_error("the combination window was still shown at the end of the run");
+}
+
+unsigned PosRun::pixel(int x, int y) const { return m_display.pixel(m_window, x, y); }
+
+void PosRun::requestCloseOfScreen() { m_display.requestClose(m_window); }
+void PosRun::requestCloseOfOrderWindow() { m_display.requestClose(m_orderWindow); }
 
 std::string PosRun::printed(const QString& fileName) const {
     QFile file(m_folder.filePath(fileName));
@@ -96,8 +138,11 @@ std::string PosRun::printed(const QString& fileName) const {
     return file.readAll().toStdString();
 }
 
-void PosRun::click(int x, int y) {
-    const QString window = QString::fromStdString(m_window);
+void PosRun::click(int x, int y) { clickIn(m_window, x, y); }
+void PosRun::clickOrderWindow(int x, int y) { clickIn(m_orderWindow, x, y); }
+
+void PosRun::clickIn(const std::string& id, int x, int y) {
+    const QString window = QString::fromStdString(id);
     m_display.xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
     m_display.xdotool({"click", "1"});
     QThread::msleep(60);
@@ -114,15 +159,15 @@ void PosRun::key(const std::string& keys) {
 }
 
 std::string PosRun::output() {
-    const qint64 left = std::max<qint64>(1000, kRunLimitMs - (now() - m_startedAt));
+    const qint64 left = std::max<qint64>(1000, m_limitMs - (now() - m_startedAt));
     if (!m_process.waitForFinished(static_cast<int>(left))) {
         stop();
-        throw std::runtime_error("pos --once did not end within 30 s and was killed; it printed: " +
+        throw std::runtime_error("pos did not end in time and was killed; it printed: " +
                                  printed("pos.out") + printed("pos.err"));
     }
     const std::string out = printed("pos.out");
     if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0) {
-        throw std::runtime_error("pos --once failed: " + out + printed("pos.err"));
+        throw std::runtime_error("pos failed: " + out + printed("pos.err"));
     }
     return out;
 }

@@ -1,20 +1,36 @@
 #pragma once
-// One run of the demo point of sale's `pos --once` in a real X server: a freshly seeded SQLite
-// database in a temporary folder, the program started in its own window, driven with real X
-// events, and what it printed when the combination screen closed.
+// One run of the demo point of sale in a real X server: a freshly seeded SQLite database in a
+// temporary folder, the program started in its own window (`pos --once`, or the order window),
+// driven with real X events, and what it printed when the combination screen closed.
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "XDisplay.h"
 
+// The size of the combination screen's window.
+inline constexpr int kScreenWidth = 809;
+inline constexpr int kScreenHeight = 591;
+
+// Seeds a SQLite database in folder with `pos --init`; returns its connection string, and copies
+// the parameters file it wrote beside the program into folder (for hosts that run from there).
+// Raises std::runtime_error when seeding fails.
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder);
+
 class PosRun {
 public:
-    // Seeds the database and starts the program; returns once its combination window is shown
-    // and has the keyboard focus. Raises std::runtime_error when any of that fails.
-    explicit PosRun(const XDisplay& display);
+    enum class Mode {
+        Once,         // `pos --once`: one call of the combination screen
+        OrderWindow,  // `pos`: the order window, whose group buttons each make a call
+    };
+
+    // Seeds the database and starts the program; returns once its first window is shown (the
+    // combination screen with the keyboard focus, or the order window). Raises
+    // std::runtime_error when any of that fails.
+    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once);
     ~PosRun();  // kills a program still running
     PosRun(const PosRun&) = delete;
     PosRun& operator=(const PosRun&) = delete;
@@ -26,13 +42,34 @@ public:
     // Key combinations in xdotool's spelling ("Return", "alt+c", "Caps_Lock").
     void key(const std::string& keys);
 
-    // Waits for the program to end (at most 30 s after it started, then it is killed) and
-    // returns its standard output; raises std::runtime_error when it did not end by itself or
-    // failed.
+    // The colour the combination screen shows at a position of its layout, as 0xRRGGBB.
+    unsigned pixel(int x, int y) const;
+
+    // The order window: a left click at a position of it.
+    void clickOrderWindow(int x, int y);
+    // Waits for the combination screen to show and gives it the keyboard focus.
+    void waitForScreen();
+    // Waits for a window of the program that is neither the order window nor the combination
+    // screen (a dialog over the screen) and gives it the keyboard focus.
+    void waitForDialog();
+    // Waits until the combination screen's window is no longer shown.
+    void waitForScreenGone();
+    // The window system's close request (WM_DELETE_WINDOW) to the combination screen, or to
+    // the order window.
+    void requestCloseOfScreen();
+    void requestCloseOfOrderWindow();
+
+    // Waits for the program to end (at most 30 s after it started, 60 s for the order window;
+    // then it is killed) and returns its standard output; raises std::runtime_error when it did
+    // not end by itself or failed.
     std::string output();
 
 private:
-    void waitForWindow();
+    // The first shown window of the program that the test accepts, within the run's time.
+    std::string waitForWindowWhere(const std::function<bool(const std::string& id)>& wanted,
+                                   const std::string& what);
+    bool isScreen(const std::string& id) const;
+    void clickIn(const std::string& window, int x, int y);
     void stop();  // kills the program when it still runs
     std::string printed(const QString& fileName) const;  // what the program wrote to that file
 
@@ -40,6 +77,8 @@ private:
     QTemporaryDir m_folder;
     std::string m_connection;
     QProcess m_process;
-    std::string m_window;
+    std::string m_window;       // the combination screen's window
+    std::string m_orderWindow;  // the order window's
     qint64 m_startedAt = 0;
+    int m_limitMs = 30000;
 };

@@ -7,6 +7,7 @@
 #ifdef TAV_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 std::optional<XDisplay> XDisplay::fromEnvironment() {
@@ -39,6 +40,10 @@ struct DisplayConnection {
     ~DisplayConnection() { XCloseDisplay(display); }
     Display* display;
 };
+
+// A window that has gone (or a point outside it) is a failed read, not the end of the tests:
+// Xlib's own handler would exit the process.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 bool XDisplay::capsLock() const {
@@ -53,7 +58,42 @@ void XDisplay::setCapsLock(bool on) const {
     XkbLockModifiers(connection.display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
     XSync(connection.display, False);
 }
+
+void XDisplay::requestClose(const std::string& windowId) const {
+    DisplayConnection connection(m_name);
+    Display* display = connection.display;
+    const Window window = std::stoul(windowId);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    if (XSendEvent(display, window, False, NoEventMask, &event) == 0) {
+        throw std::runtime_error("cannot send the close request to the window " + windowId);
+    }
+    XSync(display, False);
+}
+
+unsigned XDisplay::pixel(const std::string& windowId, int x, int y) const {
+    DisplayConnection connection(m_name);
+    const auto previous = XSetErrorHandler(ignoreError);
+    XImage* image = XGetImage(connection.display, std::stoul(windowId), x, y, 1, 1, AllPlanes, ZPixmap);
+    XSync(connection.display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr) throw std::runtime_error("cannot read the window " + windowId + " at a point");
+    const unsigned long value = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return static_cast<unsigned>(value & 0xFFFFFF);
+}
 #else
 bool XDisplay::capsLock() const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
 void XDisplay::setCapsLock(bool) const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
+void XDisplay::requestClose(const std::string&) const {
+    throw std::runtime_error("built without Xlib: no close request can be sent");
+}
+unsigned XDisplay::pixel(const std::string&, int, int) const {
+    throw std::runtime_error("built without Xlib: no window can be read");
+}
 #endif

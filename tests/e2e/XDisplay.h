@@ -23,6 +23,14 @@ public:
     bool capsLock() const;
     void setCapsLock(bool on) const;
 
+    // Asks a window (xdotool's window id) to close as a desktop's close button or Alt+F4 does:
+    // the WM_DELETE_WINDOW message of the window-manager protocols, sent to the window itself,
+    // so no window manager is needed.
+    void requestClose(const std::string& windowId) const;
+
+    // The colour shown at a point of a window, as 0xRRGGBB (the server's 24-bit visual).
+    unsigned pixel(const std::string& windowId, int x, int y) const;
+
 private:
     explicit XDisplay(std::string name) : m_name(std::move(name)) {}
     std::string m_name;

@@ -1,10 +1,14 @@
 // The host library's dialogs and components need the Qt application before the first test.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Offscreen unless told otherwise: no test needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Application().qt();
     return RUN_ALL_TESTS();
 }

@@ -136,6 +136,26 @@ TEST_F(ButtonTest, glyphSitsAboveTheCaptionAndGivesWayToTheDisabledGlyph) {
     EXPECT_EQ(disabled.pixelColor(glyphPoint), QColor(0x0000FF));
 }
 
+// A graphic control of the touch screen: the keyboard focus stays on the control that had it,
+// whether the button is clicked, touched or tabbed past.
+TEST_F(ButtonTest, neverTakesTheFocusByClickTouchOrTab) {
+    auto* focused = new TPanel(&form);
+    focused->SetParent(&form);
+    focused->SetBounds(100, 10, 50, 50);
+    focused->SetFocus();
+    ASSERT_TRUE(focused->Focused());
+
+    QTest::mouseClick(button->widget(), Qt::LeftButton, Qt::NoModifier, centre());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(focused->Focused()) << "a click moved the focus";
+    QTest::touchEvent(button->widget(), touchScreen).press(0, centre());
+    QTest::touchEvent(button->widget(), touchScreen).release(0, centre());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(focused->Focused()) << "a touch moved the focus";
+    EXPECT_FALSE(button->widget()->focusPolicy() & Qt::TabFocus) << "tabbing would stop on the button";
+    EXPECT_NE(form.widget()->focusWidget(), button->widget());
+}
+
 TEST_F(ButtonTest, badGlyphsAreRefusedWithAClearError) {
     EXPECT_THROW(button->SetGlyphPixels(34, 34, std::vector<std::uint8_t>(10)), Exception);
     try {

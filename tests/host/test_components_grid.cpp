@@ -149,6 +149,27 @@ TEST_F(GridTest, rebindsWhenTheSourceIsGivenAnotherList) {
     EXPECT_EQ(static_cast<QTableView*>(grid->widget())->model()->rowCount(), 0);
 }
 
+// A grid larger than its panel: whichever row is current lies wholly in the part the panel shows.
+TEST_F(GridTest, largerThanItsPanelScrollsTheCurrentRowIntoThePartShown) {
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 400, 100);
+    grid->SetParent(panel);
+    grid->SetBounds(0, 1, 400, 200);
+    for (int i = 4; i <= 15; ++i) {
+        list.Append();
+        list.FieldByName("CDARVPROD").SetAsString(std::to_string(i));
+        list.Post();
+    }
+    auto* view = static_cast<QTableView*>(grid->widget());
+    for (int recNo : {15, 1, 9, 14, 2, 15}) {
+        list.SetRecNo(recNo);
+        const QRect row = view->visualRect(view->model()->index(recNo - 1, 0));
+        const QRect inPanel(view->viewport()->mapTo(panel->widget(), row.topLeft()), row.size());
+        EXPECT_TRUE(panel->widget()->rect().contains(inPanel)) << "row " << recNo << " at " << inPanel.y();
+    }
+}
+
 TEST_F(GridTest, survivesItsListGoingFirst) {
     auto* early = new TClientDataSet;
     early->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
 
 #include "platform/data/PacketXml.h"
 
@@ -25,7 +28,7 @@ protected:
 
     // Runs the program offscreen with POS_CONNECTION set (or removed when empty); fails the
     // test when it does not end by itself.
-    PosOutput run(const QStringList& arguments, const QString& connection) {
+    PosOutput run(const QStringList& arguments, const QString& connection, const QByteArray& input = {}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -33,6 +36,8 @@ protected:
         else environment.insert("POS_CONNECTION", connection);
         process.setProcessEnvironment(environment);
         process.start(TAV_POS_PROGRAM, arguments);
+        process.write(input);
+        process.closeWriteChannel();
         PosOutput result;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -103,10 +108,63 @@ TEST_F(Pos, initCanRunAgainAndWritesTheParametersFileBesideTheProgram) {
     EXPECT_FALSE(truth("SISTEMAZELNFCE"));
 }
 
+TEST_F(Pos, initWritesTheParametersFileInTheBinaryFormAndKeepsItUnlessForced) {
+    const std::string file = QFileInfo(TAV_POS_PROGRAM).absolutePath().toStdString() + "/PARAMETROSZEL.CDS";
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const PosOutput forced = run({"--init", "--force", "--connection", m_connection}, "");
+    ASSERT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(forced.out.find("parameters written to " + file), std::string::npos) << forced.out;
+    EXPECT_TRUE(contents().starts_with("\x96\x19\xE0\xBD"));
+
+    // A file the host changed (here: saved again as XML) stays as it is.
+    SavePacketFile(*LoadPacketFile(file), file, TDataPacketFormat::dfXML);
+    const std::string changed = contents();
+    const PosOutput kept = run({"--init", "--connection", m_connection}, "");
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_NE(kept.out.find("parameters kept in " + file), std::string::npos) << kept.out;
+    EXPECT_EQ(contents(), changed);
+
+    ASSERT_EQ(run({"--init", "--force", "--connection", m_connection}, "").exitCode, 0);
+    EXPECT_TRUE(contents().starts_with("\x96\x19\xE0\xBD"));
+}
+
 TEST_F(Pos, initReportsADatabaseItCannotOpen) {
     const PosOutput seeded = run({"--init", "--connection", "Provider=MSDAORA.1;Data Source=x"}, "");
     EXPECT_EQ(seeded.exitCode, 1);
     EXPECT_NE(seeded.err.find("MSDAORA.1"), std::string::npos) << seeded.err;
+}
+
+// The ways to give --init a connection string that holds a password without showing it in the
+// process list: the environment, a file of the owner's alone, standard input.
+TEST_F(Pos, initTakesTheConnectionFromTheEnvironmentAFileOrStandardInput) {
+    const auto seeded = [this](const char* name) { return QFileInfo(m_folder.filePath(name)).exists(); };
+    const PosOutput fromEnvironment = run({"--init"}, "Provider=SQLite;Data Source=" + m_folder.filePath("env.db"));
+    EXPECT_EQ(fromEnvironment.exitCode, 0) << fromEnvironment.err;
+    EXPECT_TRUE(seeded("env.db"));
+
+    const QString file = m_folder.filePath("connection");
+    QFile connection(file);
+    ASSERT_TRUE(connection.open(QIODevice::WriteOnly));
+    connection.write(("Provider=SQLite;Data Source=" + m_folder.filePath("file.db") + "\n").toUtf8());
+    connection.close();
+    connection.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const PosOutput readable = run({"--init", "--connection-file", file}, "");
+    EXPECT_EQ(readable.exitCode, 1);
+    EXPECT_NE(readable.err.find("may be read by other users; make it its owner's alone (chmod 600)"), std::string::npos)
+        << readable.err;
+    EXPECT_FALSE(seeded("file.db"));
+    connection.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const PosOutput fromFile = run({"--init", "--connection-file", file}, "");
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_TRUE(seeded("file.db"));
+
+    const PosOutput fromInput =
+        run({"--init", "--connection-file", "-"}, "", ("Provider=SQLite;Data Source=" + m_folder.filePath("in.db")).toUtf8());
+    EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err;
+    EXPECT_TRUE(seeded("in.db"));
 }
 
 struct Refusal {
@@ -131,7 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"missingValue", {"--once", "--text1"}, "--text1 needs a value"},
                     Refusal{"twoModes", {"--init", "--once"}, "only one of --init and --once"},
                     Refusal{"onceOptionWithoutOnce", {"--flag"}, "go with --once"},
+                    Refusal{"forceWithoutInit", {"--once", "--force"}, "--force goes with --init"},
                     Refusal{"connectionWithoutInit", {"--once", "--connection", "x"}, "--connection goes with --init"},
+                    Refusal{"passwordOnTheCommandLine",
+                            {"--init", "--connection", "Provider=PostgreSQL;Host=h;User ID=u;Password=s3cr3t"},
+                            "--connection would show the password to every user of this machine"},
+                    Refusal{"passwordInAStringThatDoesNotParse", {"--init", "--connection", "Provider=x;PASSWORD='s3"},
+                            "pass the string in POS_CONNECTION"},
+                    Refusal{"bothConnectionOptions", {"--init", "--connection", "x", "--connection-file", "f"},
+                            "one of --connection and --connection-file"},
                     Refusal{"onceWithoutDisplayOrScreenshot", {"--once"}, "--screenshot FILE"},
                     Refusal{"windowWithoutDisplay", {}, "QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QScreen>
 #include <QFontInfo>
 #include <QImage>
@@ -72,6 +75,19 @@ TEST_F(LabelTest, rightJustifiedAutoSizedLabelKeepsItsRightEdge) {
     label->SetCaption("TAV52817 1.0 2024-01-01");
     EXPECT_EQ(label->Left() + label->Width(), right);
     EXPECT_LT(label->Left(), right - label->Width() + 1);
+}
+
+TEST_F(LabelTest, autoSizedLabelGrowsNoWiderThanItsMaximumAndKeepsItsCaption) {
+    label->SetConstraints(TSizeConstraints{120});
+    const std::string code(30, 'W');
+    label->SetCaption(code);
+    EXPECT_EQ(label->Width(), 120);
+    EXPECT_EQ(label->Caption(), code);
+    label->SetCaption("1");
+    EXPECT_LT(label->Width(), 120);
+    label->SetConstraints(TSizeConstraints{});
+    label->SetCaption(code);
+    EXPECT_GT(label->Width(), 120);
 }
 
 TEST_F(LabelTest, fixedSizeLabelKeepsItsBounds) {
@@ -161,6 +177,53 @@ TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {
     });
     QTimer::singleShot(0, [&] { SendMessageA(&form, WM_KEYDOWN, VK_ESCAPE, 0); });
     form.ShowModal();
+    EXPECT_FALSE(form.Showing());
+}
+
+// The first control in tab order that takes the focus gets it when the form is shown: controls
+// that cannot take it (a panel here) are passed over.
+TEST(FormTest, showModalFocusesTheFirstControlThatTakesTheFocus) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    auto* passive = new TPanel(&form);
+    passive->SetParent(&form);
+    passive->SetBounds(0, 0, 100, 100);
+    auto* focusable = new TPanel(&form);
+    focusable->SetParent(&form);
+    focusable->SetBounds(100, 0, 100, 100);
+    focusable->widget()->setFocusPolicy(Qt::StrongFocus);
+    TWinControl* focusedWhenShown = nullptr;
+    QTimer::singleShot(0, [&] {
+        focusedWhenShown = form.ActiveControl();
+        form.Close();
+    });
+    form.ShowModal();
+    EXPECT_EQ(focusedWhenShown, focusable);
+}
+
+// The window system's close request reaches the form's window as a close event: the modal run
+// ends, as after Close(), instead of going on behind a hidden window.
+TEST(FormTest, closeRequestOfTheWindowSystemEndsTheModalRun) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    bool requested = false;
+    QTimer::singleShot(0, [&] {
+        requested = true;
+        QCloseEvent request;
+        QCoreApplication::sendEvent(form.widget()->windowHandle(), &request);
+    });
+    // Never hangs the suite: a run the request did not end is closed after a while.
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool closedByGuard = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        closedByGuard = true;
+        form.Close();
+    });
+    guard.start(10000);
+    EXPECT_EQ(form.ShowModal(), TModalResult::mrCancel);
+    EXPECT_TRUE(requested);
+    EXPECT_FALSE(closedByGuard) << "the run went on after the close request";
     EXPECT_FALSE(form.Showing());
 }
 

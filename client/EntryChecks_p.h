@@ -1,0 +1,28 @@
+#pragma once
+// What the module's entry makes sure of before a call builds anything, and how it reports what
+// ends a call: one call at a time, and a message that reaches the operator or at least the log.
+
+#include <string>
+
+// Marks a call of ProdCombinado as running for its lifetime. A call is never made from inside a
+// running one: its handlers would meet a screen and lists that the second call replaced.
+class TRunningCall {
+public:
+    TRunningCall();
+    ~TRunningCall();
+    TRunningCall(const TRunningCall&) = delete;
+    TRunningCall& operator=(const TRunningCall&) = delete;
+
+    static bool Active();
+};
+
+// Raises Exception saying why when the screen cannot be shown: no display can be had, or the host
+// runs a Qt application without windows. A host's own QApplication is used as it is.
+void RequireDisplay();
+
+// The text shown when a call is made while another runs.
+extern const char* const kNestedCallRefused;
+
+// Shows the text of what ended a call through Mensagem with scheme "002"; where Mensagem cannot
+// show (no display, a Qt application without windows), writes it to standard error instead.
+void ShowCallError(const std::string& text);

@@ -1,0 +1,73 @@
+// The combination screen closed by the window system (a desktop's title-bar close or Alt+F4,
+// which reach the program as WM_DELETE_WINDOW): the call ends with null, and the order window
+// goes on to make fresh calls.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ConfirmedPacket.h"
+#include "PosRun.h"
+#include "XDisplay.h"
+
+namespace {
+
+// Inside the order window's first group button (its layout's top left).
+constexpr int kFirstGroupX = 90;
+constexpr int kFirstGroupY = 50;
+
+class CloseRequest : public testing::Test {
+protected:
+    void SetUp() override {
+        display = XDisplay::fromEnvironment();
+        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
+        display->setCapsLock(false);
+    }
+    void TearDown() override {
+        if (display) display->setCapsLock(false);
+    }
+    // A group button of the order window opens the screen with that group's search over it;
+    // the search is left without a choice.
+    static void openScreenAndLeaveTheSearch(PosRun& pos) {
+        pos.clickOrderWindow(kFirstGroupX, kFirstGroupY);
+        pos.waitForScreen();
+        pos.waitForDialog();
+        pos.key("Escape");
+        pos.waitForScreen();
+    }
+
+    std::optional<XDisplay> display;
+};
+
+TEST_F(CloseRequest, endsTheOnceRunWithNull) {
+    PosRun pos(*display);
+    pos.type("CALG");
+    pos.key("Return");
+    pos.requestCloseOfScreen();
+
+    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt);
+}
+
+TEST_F(CloseRequest, letsTheOrderWindowStartAFreshCallThatConfirms) {
+    PosRun pos(*display, PosRun::Mode::OrderWindow);
+    openScreenAndLeaveTheSearch(pos);
+    pos.requestCloseOfScreen();
+    pos.waitForScreenGone();
+
+    openScreenAndLeaveTheSearch(pos);
+    pos.type("CALG");
+    pos.key("Return");
+    pos.key("alt+c");
+    pos.waitForScreenGone();
+    pos.requestCloseOfOrderWindow();
+
+    // One result per call, in the order of the calls.
+    const std::string out = pos.output();
+    const auto firstEnd = out.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << out;
+    EXPECT_EQ(confirmedCodes(out.substr(0, firstEnd)), std::nullopt);
+    EXPECT_EQ(confirmedCodes(out.substr(firstEnd + 1)), (std::map<std::string, int>{{"CALG", 1}}));
+}
+
+}  // namespace

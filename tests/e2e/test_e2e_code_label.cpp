@@ -1,0 +1,55 @@
+// The widest typed code (30 characters) in a real window: its text stops at the list panel's
+// right edge, and the Remove button beside it takes a click on the code's row.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ConfirmedPacket.h"
+#include "PosRun.h"
+#include "XDisplay.h"
+
+namespace {
+
+constexpr unsigned kCodeColour = 0x000080;  // navy
+constexpr int kPanelRight = 9 + 642;
+constexpr int kCodeTop = 81, kCodeBottom = 81 + 22;
+constexpr int kRemoveLeft = 730;
+
+class CodeLabelInRealWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        display = XDisplay::fromEnvironment();
+        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
+        display->setCapsLock(false);
+    }
+    void TearDown() override {
+        if (display) display->setCapsLock(false);
+    }
+    std::optional<XDisplay> display;
+};
+
+TEST_F(CodeLabelInRealWindow, widestCodeStopsAtThePanelAndLeavesRemoveItsClicks) {
+    PosRun pos(*display);
+    pos.type("CALG");
+    pos.key("Return");
+    pos.type(std::string(30, 'W'));
+    bool drawnNearTheEdge = false;  // the code reaches the panel's edge, so there is a cut to see
+    for (int x = kPanelRight - 30; x < kPanelRight && !drawnNearTheEdge; ++x) {
+        for (int y = kCodeTop; y < kCodeBottom && !drawnNearTheEdge; ++y) drawnNearTheEdge = pos.pixel(x, y) == kCodeColour;
+    }
+    ASSERT_TRUE(drawnNearTheEdge) << "the typed code does not reach the panel's edge";
+    for (int x = kPanelRight; x < kRemoveLeft; x += 3) {
+        for (int y = kCodeTop; y < kCodeBottom; y += 2) {
+            ASSERT_NE(pos.pixel(x, y), kCodeColour) << "the code is drawn at " << x << ", " << y;
+        }
+    }
+    pos.click(kRemoveLeft + 4, kCodeTop + 12);  // Remove, on the code's row
+    pos.key("alt+c");                           // nothing to confirm once the line is removed
+    pos.key("Escape");
+
+    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt) << "the click on Remove did not reach it";
+}
+
+}  // namespace
