@@ -3,4 +3,4 @@
 # same key press.
 tav_add_bench(bench_keys
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_keys.cpp
-  LIBS tav52817 tavhost tav_ui Qt6::Widgets Qt6::Test)
+  LIBS tav_client tav_server tavhost tav_ui Qt6::Widgets Qt6::Test)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <memory>
 
+#pragma GCC visibility push(default)
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,3 +59,5 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
 };
+
+#pragma GCC visibility pop

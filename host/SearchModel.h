@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 class TClientDataSet;
 
 class SearchModel : public QAbstractTableModel {
@@ -29,3 +31,5 @@ private:
     std::vector<int> m_fields;
     std::vector<int> m_rows;
 };
+
+#pragma GCC visibility pop

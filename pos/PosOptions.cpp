@@ -13,6 +13,7 @@ const char* const kPosUsage =
     "                               (an existing one is kept unless --force is given)\n"
     "       pos --once [--flag] [--text1 T] [--text2 T] [--screenshot FILE]\n"
     "                               run the combination screen once and print its result\n"
+    "       pos --help | --version  print this text, or the program's version\n"
     "The database is POS_CONNECTION when set, else the SQLite file pos.db beside the program.\n"
     "A connection string with a password goes in POS_CONNECTION or in a file only its owner can\n"
     "read (--connection-file FILE, or - for standard input), never on the command line.\n";

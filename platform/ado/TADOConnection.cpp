@@ -129,6 +129,14 @@ QSqlQuery* TADOConnection::PreparedQuery(const QString& sql, QSqlError& error) {
     return m_prepared.emplace(key, std::move(query)).first->second.get();
 }
 
+void TADOConnection::Execute(const std::string& commandText) {
+    if (!Connected()) throw EDatabaseError("Cannot run a statement: the connection is closed");
+    QSqlQuery query(database());
+    if (query.exec(QString::fromStdString(commandText))) return;
+    const std::string password = ParseConnectionString(m_connectionString).Password();
+    throw EDatabaseError("The statement failed: " + driverMessage(query.lastError(), password));
+}
+
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
     const int subscription = m_nextSubscription++;
     m_closeListeners.emplace(subscription, std::move(listener));

@@ -12,6 +12,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 
+#pragma GCC visibility push(default)
+
 enum class TFieldType {
     ftString,    // string, string.uni: text of at most Size characters
     ftSmallint,  // i1, i2, ui1
@@ -68,3 +70,5 @@ public:
 inline TDataPacketPtr MakePacket(TDataPacket packet) {
     return std::make_shared<const TDataPacket>(std::move(packet));
 }
+
+#pragma GCC visibility pop

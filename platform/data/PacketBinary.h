@@ -10,9 +10,13 @@
 
 #include "platform/data/DataPacket.h"
 
+#pragma GCC visibility push(default)
+
 TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName = "packet");
 
 // A packet without a change log; the same packet read back, value for value. A packet the form
 // cannot carry (a field type whose binary encoding is not known, a text outside Windows-1252)
 // raises an EDatabaseError and nothing is written.
 std::string WritePacketBinary(const TDataPacket& packet);
+
+#pragma GCC visibility pop

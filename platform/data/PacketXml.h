@@ -11,6 +11,8 @@
 
 #include "platform/data/DataPacket.h"
 
+#pragma GCC visibility push(default)
+
 // sourceName names the text in error messages (a file name, "packet").
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName = "packet");
 // Every row a packet stores, change log included, in the order stored, each with its RowState
@@ -38,3 +40,5 @@ std::string WritePacketXml(const TDataPacket& packet);
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName);
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDataPacketFormat format);
 TDataPacketFormat PacketFormatOfName(const std::string& fileName);
+
+#pragma GCC visibility pop

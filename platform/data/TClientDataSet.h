@@ -12,6 +12,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
 
+#pragma GCC visibility push(default)
+
 class TClientDataSet;
 
 // A field definition made before the list opens (a design-time field).
@@ -187,3 +189,5 @@ private:
     std::unique_ptr<Impl> m_impl;
     TIndexDefs m_indexDefs{*this};
 };
+
+#pragma GCC visibility pop

@@ -202,4 +202,35 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"windowWithoutDisplay", {}, "QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+TEST_F(Pos, anUnknownArgumentPrintsTheUsage) {
+    const PosOutput refused = run({"--bogus"}, m_connection);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("usage: pos "), std::string::npos) << refused.err;
+}
+
+struct Information {
+    const char* name;
+    QStringList arguments;
+    const char* prints;
+};
+
+class PosInformation : public Pos, public testing::WithParamInterface<Information> {};
+
+// Answered at once on standard output, also beside other arguments, and nothing else runs.
+TEST_P(PosInformation, isPrintedAndNothingRuns) {
+    const PosOutput answered = run(GetParam().arguments, m_connection);
+    EXPECT_EQ(answered.exitCode, 0) << answered.err;
+    EXPECT_EQ(answered.err, "");
+    EXPECT_NE(answered.out.find(GetParam().prints), std::string::npos) << answered.out;
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("pos.db"))) << "no database was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosInformation,
+    testing::Values(Information{"help", {"--help"}, "usage: pos "},
+                    Information{"helpShort", {"-h"}, "pos --help | --version"},
+                    Information{"helpBesideAMode", {"--init", "--help"}, "pos --init"},
+                    Information{"version", {"--version"}, "pos 1.0.0 (built "}),
+    [](const testing::TestParamInfo<Information>& info) { return std::string(info.param.name); });
+
 }  // namespace
