@@ -1,13 +1,17 @@
-// The key pipeline, offscreen: an on-screen character key from its click to the typed code and
-// the letter captions, and a physical key-down from the Qt event to the typed code.
+// The key pipeline on a shown window (offscreen platform): an on-screen character key from its
+// click to the typed code and the letter captions, and a physical key-down from the Qt event to
+// the typed code, each with the painting it causes; beside a shown plain Qt line edit taking the
+// same key press and painting it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <memory>
+#include <stdexcept>
 
 #include "client/TfrmProdCombinado.h"
 #include "host/TBlendedBitBtn.h"
@@ -15,7 +19,21 @@
 
 namespace {
 
-std::unique_ptr<TfrmProdCombinado> makeScreen() { return std::make_unique<TfrmProdCombinado>(nullptr); }
+// Shown and exposed, so that what a key changes is painted.
+void show(QWidget* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) throw std::runtime_error("the window was not shown");
+    QApplication::processEvents();
+}
+
+std::unique_ptr<TfrmProdCombinado> makeScreen() {
+    auto screen = std::make_unique<TfrmProdCombinado>(nullptr);
+    show(screen->widget());
+    return screen;
+}
+
+// The updates a key asked for, painted now.
+void paint() { QApplication::processEvents(); }
 
 // The code grows without limit; keep it short so every iteration appends to a similar caption.
 void keepCodeShort(TfrmProdCombinado& screen) {
@@ -31,6 +49,7 @@ void BM_CharacterKeyClickWithRelabel(benchmark::State& state) {
         screen->shiftOn = true;
         state.ResumeTiming();
         screen->sbta->Click();
+        paint();
         benchmark::DoNotOptimize(screen->lblCod->Caption().data());
     }
 }
@@ -41,6 +60,7 @@ void BM_CharacterKeyClick(benchmark::State& state) {
     for (auto _ : state) {
         keepCodeShort(*screen);
         screen->sbta->Click();
+        paint();
         benchmark::DoNotOptimize(screen->lblCod->Caption().data());
     }
 }
@@ -50,6 +70,7 @@ void BM_CaseKeyClickRelabelsLetters(benchmark::State& state) {
     auto screen = makeScreen();
     for (auto _ : state) {
         screen->sbtShift->Click();
+        paint();
         benchmark::DoNotOptimize(screen->sbta->Caption().data());
     }
 }
@@ -63,6 +84,7 @@ void BM_PhysicalKeyDown(benchmark::State& state) {
         keepCodeShort(*screen);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(window, &press);
+        paint();
         benchmark::DoNotOptimize(screen->lblCod->Caption().data());
     }
 }
@@ -71,10 +93,12 @@ BENCHMARK(BM_PhysicalKeyDown);
 // The alternative: the same key press typed into a plain Qt line edit.
 void BM_QLineEditKeyPress(benchmark::State& state) {
     QLineEdit edit;
+    show(&edit);
     for (auto _ : state) {
         if (edit.text().size() > 32) edit.clear();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&edit, &press);
+        paint();
         benchmark::DoNotOptimize(edit.text().constData());
     }
 }

@@ -1,10 +1,18 @@
 // The in-memory list at 1,000, 10,000 and 100,000 combination item records, each operation beside
 // SQLite in memory doing the same work, and the XML load beside pugixml's bare parse of the same
-// file. Compare List_X with Sqlite_X (and List_LoadXmlFile with Pugixml_ParseFile) at equal sizes;
-// the binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) with the XML ones of
-// the same content and with Sqlite_LoadTable.
+// file. Pairs that do the same work (bench/report prints their ratios):
+//   List_LoadXmlFile / Pugixml_ParseFile, List_LoadXmlFile / Sqlite_LoadXmlFile (file to store),
+//   List_DeepCopyData / Sqlite_CopyTable, List_CodeFilter / Sqlite_CodeWhere,
+//   List_GroupFilter / Sqlite_GroupWhere, List_Locate / Sqlite_LookupIndexed (repeated searches:
+//   the list keeps its own map), List_LocateOnFreshContent / Sqlite_LookupScan (the first search),
+//   List_SortByX / Sqlite_OrderByX (row numbers in order), List_Memory / Sqlite_Memory (bytes per
+//   record held). The binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) go
+//   beside the XML ones of the same content and Sqlite_LoadXmlFile. List_SharePacket and
+//   List_ShareData are the list's own figures: taking a packet shares a pointer, which SQLite has
+//   no counterpart for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
@@ -152,7 +160,7 @@ void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(10
 
 // ---- Loading ----------------------------------------------------------------------------------
 
-void List_LoadPacket(benchmark::State& state) {
+void List_SharePacket(benchmark::State& state) {
     const TDataPacketPtr packet = ItemsPacket(static_cast<int>(state.range(0)));
     TClientDataSet list("cdsItens");
     list.SetFieldDefs(CombinationItemFields());
@@ -161,14 +169,7 @@ void List_LoadPacket(benchmark::State& state) {
         benchmark::DoNotOptimize(list.RecordCount());
     }
 }
-BENCHMARK(List_LoadPacket)->Apply(Sizes);
-
-void Sqlite_LoadTable(benchmark::State& state) {
-    const TDataPacketPtr packet = ItemsPacket(static_cast<int>(state.range(0)));
-    Sqlite db;
-    for (auto _ : state) db.LoadItems(*packet);
-}
-BENCHMARK(Sqlite_LoadTable)->Apply(Sizes);
+BENCHMARK(List_SharePacket)->Apply(Sizes);
 
 void List_LoadXmlFile(benchmark::State& state) {
     const std::string path = XmlFile(static_cast<int>(state.range(0)));
@@ -212,6 +213,68 @@ void Pugixml_ParseFile(benchmark::State& state) {
     }
 }
 BENCHMARK(Pugixml_ParseFile)->Apply(Sizes);
+
+// The same work as the list's load: the file parsed and every row stored, texts as texts and
+// numbers as numbers.
+void Sqlite_LoadXmlFile(benchmark::State& state) {
+    const std::string path = XmlFile(static_cast<int>(state.range(0)));
+    const std::vector<TPacketField> fields = PacketFields();
+    Sqlite db;
+    db.Exec(std::string("CREATE TABLE items (") + Sqlite::kColumns + ")");
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str())) state.SkipWithError("the file did not parse");
+        db.Exec("DELETE FROM items");
+        db.Exec("BEGIN");
+        sqlite3_stmt* insert = db.Prepare("INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        for (const pugi::xml_node& row : document.child("DATAPACKET").child("ROWDATA").children("ROW")) {
+            for (int c = 0; c < 13; ++c) {
+                const pugi::xml_attribute value = row.attribute(fields[static_cast<std::size_t>(c)].name.c_str());
+                if (!value)
+                    sqlite3_bind_null(insert, c + 1);
+                else if (fields[static_cast<std::size_t>(c)].type == TFieldType::ftString)
+                    sqlite3_bind_text(insert, c + 1, value.value(), -1, SQLITE_STATIC);
+                else
+                    sqlite3_bind_double(insert, c + 1, value.as_double());
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        db.Exec("COMMIT");
+    }
+}
+BENCHMARK(Sqlite_LoadXmlFile)->Apply(Sizes);
+
+// Bytes held per record once loaded: the list's packet from the XML file (the heap in use before
+// and after, glibc's own count), SQLite's table in memory (sqlite3_memory_used).
+void List_Memory(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = XmlFile(count);
+    double perRecord = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        TDataPacketPtr packet = LoadPacketFile(path);
+        perRecord = static_cast<double>(mallinfo2().uordblks - before) / count;
+        benchmark::DoNotOptimize(packet.get());
+    }
+    state.counters["bytes_per_record"] = perRecord;
+}
+BENCHMARK(List_Memory)->Apply(Sizes)->Iterations(1);
+
+void Sqlite_Memory(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const TDataPacketPtr packet = ItemsPacket(count);
+    double perRecord = 0;
+    for (auto _ : state) {
+        Sqlite db;
+        const sqlite3_int64 before = sqlite3_memory_used();
+        db.LoadItems(*packet);
+        perRecord = static_cast<double>(sqlite3_memory_used() - before) / count;
+    }
+    state.counters["bytes_per_record"] = perRecord;
+}
+BENCHMARK(Sqlite_Memory)->Apply(Sizes)->Iterations(1);
 
 // ---- Filters ----------------------------------------------------------------------------------
 
@@ -294,10 +357,11 @@ void List_LocateOnFreshContent(benchmark::State& state) {
 }
 BENCHMARK(List_LocateOnFreshContent)->Apply(Sizes);
 
-void Sqlite_Lookup(benchmark::State& state) {
+void SqliteLookup(benchmark::State& state, bool indexed) {
     const int count = static_cast<int>(state.range(0));
     Sqlite db;
     db.LoadItems(*ItemsPacket(count));
+    if (indexed) db.Exec("CREATE INDEX items_code ON items (CDPRODUTO)");
     sqlite3_stmt* query = db.Prepare("SELECT rowid FROM items WHERE CDPRODUTO=?1 LIMIT 1");
     int i = 0;
     for (auto _ : state) {
@@ -308,7 +372,12 @@ void Sqlite_Lookup(benchmark::State& state) {
     }
     sqlite3_finalize(query);
 }
-BENCHMARK(Sqlite_Lookup)->Apply(Sizes);
+// Repeated searches beside an index (the list builds its own map of the column); the first search
+// beside a scan.
+void Sqlite_LookupIndexed(benchmark::State& state) { SqliteLookup(state, true); }
+void Sqlite_LookupScan(benchmark::State& state) { SqliteLookup(state, false); }
+BENCHMARK(Sqlite_LookupIndexed)->Apply(Sizes);
+BENCHMARK(Sqlite_LookupScan)->Apply(Sizes);
 
 // ---- Sorting ----------------------------------------------------------------------------------
 
@@ -329,7 +398,9 @@ void ListSort(benchmark::State& state, const char* field) {
 void SqliteSort(benchmark::State& state, const char* field) {
     Sqlite db;
     db.LoadItems(*ItemsPacket(static_cast<int>(state.range(0))));
-    sqlite3_stmt* query = db.Prepare(std::string("SELECT * FROM items ORDER BY ") + field);
+    // The row numbers in order, as the list's sort makes them (SELECT * would carry every column
+    // through the sorter).
+    sqlite3_stmt* query = db.Prepare(std::string("SELECT rowid FROM items ORDER BY ") + field);
     for (auto _ : state) benchmark::DoNotOptimize(Sqlite::StepAll(query));
     sqlite3_finalize(query);
 }
@@ -345,7 +416,8 @@ BENCHMARK(Sqlite_OrderByQuantity)->Apply(Sizes);
 
 // ---- Copying a list's content into another ----------------------------------------------------
 
-void List_CopyData(benchmark::State& state) {
+// Taking another list's content shares it.
+void List_ShareData(benchmark::State& state) {
     auto source = LoadedList(static_cast<int>(state.range(0)));
     TClientDataSet target("cdsListaDest");
     target.SetFieldDefs(CombinationItemFields());
@@ -354,7 +426,19 @@ void List_CopyData(benchmark::State& state) {
         benchmark::DoNotOptimize(target.RecordCount());
     }
 }
-BENCHMARK(List_CopyData)->Apply(Sizes);
+BENCHMARK(List_ShareData)->Apply(Sizes);
+
+// A copy of every row, as a write to a shared content makes it.
+void List_DeepCopyData(benchmark::State& state) {
+    auto source = LoadedList(static_cast<int>(state.range(0)));
+    TClientDataSet target("cdsListaDest");
+    target.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        target.SetData(MakePacket(TDataPacket(*source->Data())));
+        benchmark::DoNotOptimize(target.RecordCount());
+    }
+}
+BENCHMARK(List_DeepCopyData)->Apply(Sizes);
 
 void Sqlite_CopyTable(benchmark::State& state) {
     Sqlite db;

@@ -1,6 +1,8 @@
 // The combination screen, offscreen: the call of ProdCombinado until the screen is shown and
-// ready for the operator, by number of candidates; an Enter action that adds a sixteenth line
-// under the highest-price rule with the reference price function on SQLite (16 price requests);
+// ready for the operator, by number of candidates (names of 20 to 40 characters); an Enter action
+// that adds a sixteenth line under the highest-price rule with the reference price function
+// (16 price requests), on SQLite and on PostgreSQL (the test command's server, TAV_PG_CONNECTION),
+// beside the catalogue alone and among 100,000 more candidates (the code filter runs over them);
 // and the removal of one of 16 lines (15 price requests).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchDatabase.h"
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
@@ -27,10 +30,13 @@
 
 namespace {
 
-// A folder beside a fake host program: the parameters file and a seeded SQLite database.
+enum Backend { SQLite = 0, PostgreSQL = 1 };
+
+// A folder beside a fake host program: the parameters file, and a seeded database: SQLite in the
+// folder, or the benchmarks' own on the PostgreSQL server.
 class HostFolder {
 public:
-    HostFolder() {
+    explicit HostFolder(Backend backend = SQLite) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         Application().qt();
         std::random_device random;
@@ -38,15 +44,14 @@ public:
         std::filesystem::create_directories(m_dir);
         SetProgramFileNameForTesting((m_dir / "pos").string());
         writeParameters();
-        const std::string connection = "Provider=SQLite;Data Source=" + (m_dir / "pos.db").string();
-        {
-            TADOConnection seed(nullptr);
-            seed.SetConnectionString(connection);
-            seed.SetCreateDatabaseFile(true);
-            seed.SetConnected(true);
-            CreateSchema(seed);
-            SeedCatalogue(seed);
+        std::string connection;
+        if (backend == PostgreSQL) {
+            connection = bench::PostgresConnection();
+        } else {
+            connection = "Provider=SQLite;Data Source=" + (m_dir / "pos.db").string();
+            bench::Seed(connection);
         }
+        m_ready = !connection.empty();
         SetStringConexZel(connection);
         SetMensagemHandler([](const TMensagemCall&) {});
         SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) { return mrOk; });
@@ -65,6 +70,9 @@ public:
         std::filesystem::remove_all(m_dir, ignored);
     }
 
+    // False on PostgreSQL without a server.
+    bool Ready() const { return m_ready; }
+
 private:
     void writeParameters() {
         TClientDataSet file;
@@ -82,16 +90,35 @@ private:
     }
 
     std::filesystem::path m_dir;
+    bool m_ready = false;
 };
 
-void FillCandidates(TClientDataSet& list, int count) {
-    list.SetFieldDefs(CombinationItemFields());
-    list.CreateDataSet();
-    for (int i = 0; i < count; ++i) {
+const char* const kWords[] = {"Pizza", "Calabresa", "Mussarela", "Portuguesa", "Frango", "Catupiry", "Atum",
+                              "Marguerita", "Quatro", "Queijos", "Napolitana", "Bacon", "Milho", "Palmito",
+                              "Meia", "Grande", "Broto", "Borda", "Recheada", "Especial"};
+
+// A product name of 20 to 40 characters, as a catalogue has them: words, then a number.
+std::string ProductName(std::mt19937& random, std::int64_t number) {
+    const std::size_t length = 20 + random() % 21;
+    std::string name;
+    while (name.size() < length) name += std::string(kWords[random() % std::size(kWords)]) + " ";
+    const std::string suffix = std::to_string(number);
+    name.resize(length - suffix.size());
+    return name + suffix;
+}
+
+// Candidates appended to the list (created when inactive), with codes from 100000 + first on.
+void FillCandidates(TClientDataSet& list, int count, int first = 0) {
+    if (!list.Active()) {
+        list.SetFieldDefs(CombinationItemFields());
+        list.CreateDataSet();
+    }
+    std::mt19937 random(20261218u);
+    for (int i = first; i < first + count; ++i) {
         const std::string code = std::to_string(100000 + i);
         list.Append();
         list.FieldByName("CDARVPROD").SetAsString("A" + code);
-        list.FieldByName("NMPRODUTO").SetAsString("Produto " + std::to_string((i * 7919) % count));
+        list.FieldByName("NMPRODUTO").SetAsString(ProductName(random, (std::int64_t{i} * 7919) % (first + count)));
         list.FieldByName("CDPRODUTO").SetAsString(code);
         list.FieldByName("CDBARPRODUTO").SetAsString("789" + code);
         list.FieldByName("CDPRODINTE").SetAsString("I" + code);
@@ -136,18 +163,26 @@ void BM_ProdCombinadoUntilReady(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(ready - called).count());
     }
 }
-BENCHMARK(BM_ProdCombinadoUntilReady)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProdCombinadoUntilReady)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// A started screen on the seeded catalogue with 15 lines of one group without a limit.
+// A started screen on the seeded catalogue, with more candidates after it, and 15 lines of one
+// group without a limit.
 class ScreenWithFifteenLines {
 public:
-    ScreenWithFifteenLines() {
+    explicit ScreenWithFifteenLines(int moreCandidates) {
         TADOConnection reader(nullptr);
         reader.SetConnectionString(_GetStringConexZel(""));
         reader.SetConnected(true);
         LoadCandidates(reader, m_candidates);
         LoadMenu(reader, m_menu);
         reader.SetConnected(false);
+        FillCandidates(m_candidates, moreCandidates, 900000);
         m_screen = std::make_unique<TfrmProdCombinado>(nullptr);
         frmProdCombinado = m_screen.get();
         m_screen->InicializaForm(false, m_candidates, m_menu, "", "");
@@ -189,9 +224,14 @@ private:
     std::string m_code;
 };
 
+// Arguments: the backend, the candidates beside the catalogue.
 void BM_EnterAddsTheSixteenthLine(benchmark::State& state) {
-    HostFolder host;
-    ScreenWithFifteenLines screen;
+    HostFolder host(static_cast<Backend>(state.range(0)));
+    if (!host.Ready()) {
+        state.SkipWithError("no PostgreSQL server: TAV_PG_CONNECTION is not set");
+        return;
+    }
+    ScreenWithFifteenLines screen(static_cast<int>(state.range(1)));
     if (screen.Lines() != 15) state.SkipWithError("could not build 15 priced lines");
     for (auto _ : state) {
         screen.Enter();
@@ -201,11 +241,17 @@ void BM_EnterAddsTheSixteenthLine(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EnterAddsTheSixteenthLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterAddsTheSixteenthLine)
+    ->ArgNames({"postgres", "candidates"})
+    ->Args({SQLite, 0})
+    ->Args({SQLite, 100000})
+    ->Args({PostgreSQL, 0})
+    ->Args({PostgreSQL, 100000})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RemoveOneOfSixteenLines(benchmark::State& state) {
     HostFolder host;
-    ScreenWithFifteenLines screen;
+    ScreenWithFifteenLines screen(0);
     if (screen.Lines() != 15) state.SkipWithError("could not build 15 priced lines");
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,5 +1,6 @@
-# The key pipeline's benchmarks: an on-screen character key and a physical key press, offscreen,
-# beside a plain Qt line edit taking the same key press.
+# The key pipeline's benchmarks on a shown window (offscreen): an on-screen character key and a
+# physical key press with the painting they cause, beside a shown plain Qt line edit taking the
+# same key press.
 tav_add_bench(bench_keys
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_keys.cpp
-  LIBS tav_client tav_server tavhost tav_ui Qt6::Widgets)
+  LIBS tav_client tav_server tavhost tav_ui Qt6::Widgets Qt6::Test)

@@ -21,6 +21,13 @@ namespace {
 // itself; that of a missing one is empty, as on a system that has them.
 std::string ShortPathName(const std::string& path) { return FileExists(path) ? path : std::string(); }
 
+TDataPacketPtr EmptyPacketLike(const TDataPacket& packet) {
+    TDataPacket empty;
+    empty.fields = packet.fields;
+    empty.params = packet.params;
+    return MakePacket(std::move(empty));
+}
+
 void AddIndexPerVisibleField(TClientDataSet& list) {
     for (int i = 0; i < list.FieldCount(); ++i) {
         const TField& field = list.Fields(i);
@@ -63,11 +70,6 @@ void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TC
 
     dbgListDest->SetDefaultColors(true);
 
-    // The combination starts empty. It held a copy of the candidates only to prove that they
-    // bring every field it needs; emptied at once, not row by row, so the start does not grow
-    // with the square of the candidates. Its fields and its order on VRQUANT stay.
-    cdsListaDest.EmptyDataSet();
-
     lblCodTela->SetCaption(MontaRodapeGeral(!kostavendeSystem && !zelNfceSystem, "TAV52817", "S"));
 }
 
@@ -76,7 +78,9 @@ void TfrmProdCombinado::PreparaLista(TClientDataSet& candidates) {
     Cor_Botao("1");
 
     cdsItens.SetData(candidates.Data());
-    cdsListaDest.SetData(candidates.Data());
+    // The combination starts empty, with the candidates' fields: taking them proves that the
+    // candidates bring every field it needs, and no candidate is copied or sorted on VRQUANT.
+    cdsListaDest.SetData(EmptyPacketLike(*cdsItens.Data()));
 
     candidates.IndexDefs().Clear();
     AddIndexPerVisibleField(cdsItens);

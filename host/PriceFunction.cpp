@@ -33,18 +33,26 @@ struct Price {
 };
 
 // Every statement binds its values: nothing the caller passes becomes part of the SQL text. All
-// statements of one request run within the connection's command time limit.
+// statements of one request run within the connection's command time limit. The statements are
+// prepared once per connection and kept with it; a reader finishes those it ran when the request
+// ends, so that none keeps the database's read open between requests.
 class Reader {
 public:
-    explicit Reader(TADOConnection& connection) : m_scope(connection), m_db(connection.database()) {}
+    explicit Reader(TADOConnection& connection) : m_scope(connection), m_session(connection) {}
+    ~Reader() {
+        for (QSqlQuery* query : m_used) query->finish();
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
-    QSqlQuery run(const char* sql, const std::vector<QString>& values) {
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.prepare(QString::fromLatin1(sql))) fail(query);
-        for (const QString& value : values) query.addBindValue(value);
-        if (!query.exec()) fail(query);
-        return query;
+    QSqlQuery& run(const char* sql, const std::vector<QString>& values) {
+        QSqlError error;
+        QSqlQuery* query = m_session.PreparedQuery(QString::fromLatin1(sql), error);
+        if (query == nullptr) m_scope.Fail("The price query failed", error);
+        m_used.push_back(query);
+        for (int i = 0; i < static_cast<int>(values.size()); ++i) query->bindValue(i, values[static_cast<std::size_t>(i)]);
+        if (!query->exec()) fail(*query);
+        return *query;
     }
 
     // The next row; false at the end. A row that cannot be fetched is an error, not the end.
@@ -55,7 +63,7 @@ public:
     }
 
     std::optional<PriceTable> table(const char* sql, const std::vector<QString>& values) {
-        QSqlQuery query = run(sql, values);
+        QSqlQuery& query = run(sql, values);
         if (!next(query) || query.value(0).isNull()) return std::nullopt;
         return PriceTable{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                           query.value(2).toString().trimmed()};
@@ -64,8 +72,9 @@ public:
 private:
     [[noreturn]] void fail(const QSqlQuery& query) const { m_scope.Fail("The price query failed", query.lastError()); }
 
-    TADOCommandScope m_scope;
-    QSqlDatabase m_db;
+    TADOCommandScope m_scope;  // first: it opens a cut-off connection again before any statement
+    TADOConnection& m_session;
+    std::vector<QSqlQuery*> m_used;
 };
 
 QString checkedTime(const std::string& text) {
@@ -92,7 +101,7 @@ bool windowHolds(const QString& from, const QString& to, const QString& time) {
 // that starts latest (the narrower offer inside a wider one); without one, the price without a
 // window. None: nullopt.
 std::optional<double> priceAt(Reader& reader, const QString& table, const QString& product, const QString& time) {
-    QSqlQuery query = reader.run(
+    QSqlQuery& query = reader.run(
         "SELECT HRINIPREC, HRFINPREC, VRPRECO FROM ITEMTABELAPRECO WHERE CDTABEPREC = ? AND CDPRODUTO = ?",
         {table, product});
     std::optional<double> allDay;
@@ -122,7 +131,7 @@ std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValue
     const QString product = QString::fromStdString(values[Product]);
     const QString time = checkedTime(values[Time]);
 
-    QSqlQuery blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
+    QSqlQuery& blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
     if (reader.next(blocked) && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
 
     const QString day = today();

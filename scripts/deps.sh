@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|demo
+# Usage: scripts/deps.sh build|test|demo|bench
 set -euo pipefail
 kind=${1:-build}
 build=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpugixml-dev libpq-dev
        libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libx11-dev fonts-liberation fonts-wine)
 test=(xvfb xdotool postgresql clang libclang-rt-14-dev python3)
 demo=(xvfb)
+bench=(postgresql pgbouncer python3)
 want=("${build[@]}")
 case "$kind" in
   test) want+=("${test[@]}") ;;
   demo) want+=("${demo[@]}") ;;
+  bench) want+=("${bench[@]}") ;;
 esac
 missing=()
 for p in "${want[@]}"; do

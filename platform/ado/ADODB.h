@@ -29,6 +29,8 @@
 
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
 class QSqlError;
+class QSqlQuery;
+class QString;
 class TCommandWatchdog;
 struct TConnectionString;
 
@@ -73,6 +75,13 @@ public:
     // outlive the connection's closing.
     QSqlDatabase database() const;
 
+    // A statement of the open connection, prepared on its first use and kept until the
+    // connection closes or is opened again, so that running it again does not parse it again.
+    // The caller binds, executes and reads it, then calls finish() (an unfinished read keeps the
+    // database's read open). Null when the statement does not prepare, with error telling why;
+    // EDatabaseError when the connection is closed.
+    QSqlQuery* PreparedQuery(const QString& sql, QSqlError& error);
+
     // Called whenever the open connection closes (also on destruction), so that whoever keeps a
     // pointer to it can drop it. The returned number unsubscribes.
     int SubscribeClose(std::function<void()> listener);
@@ -90,6 +99,7 @@ private:
     // True when the open connection can no longer carry a command: cut off by its time limit,
     // or closed by the server.
     bool isBroken() const;
+    bool answers();  // whether a trivial command runs
 
     std::string m_connectionString;
     std::string m_provider = "MSDAORA.1";
@@ -98,6 +108,8 @@ private:
     TNotifyEvent m_afterConnect;
     std::string m_connectionName;  // unique per connection; registered with Qt only while open
     std::string m_activeProvider;
+    std::map<std::string, std::unique_ptr<QSqlQuery>> m_prepared;  // by SQL text; only while open
+    bool m_commandFailed = false;  // a command scope failed since the last one began
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
     int m_commandTimeout = 5;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <utility>
 #include <iostream>
 
 #include "platform/ado/CommandWatchdog_p.h"
@@ -105,6 +106,7 @@ void TADOConnection::Close() {
     const QString name = QString::fromStdString(m_connectionName);
     m_connectionName.clear();
     m_activeProvider.clear();
+    m_prepared.clear();  // before the close, which would leave them unusable
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -112,6 +114,19 @@ void TADOConnection::Close() {
     QSqlDatabase::removeDatabase(name);
     const auto listeners = m_closeListeners;  // a listener may unsubscribe
     for (const auto& [subscription, listener] : listeners) listener();
+}
+
+QSqlQuery* TADOConnection::PreparedQuery(const QString& sql, QSqlError& error) {
+    if (!Connected()) throw EDatabaseError("The connection is closed: no statement can be prepared");
+    const std::string key = sql.toStdString();
+    if (const auto kept = m_prepared.find(key); kept != m_prepared.end()) return kept->second.get();
+    auto query = std::make_unique<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        error = query->lastError();
+        return nullptr;
+    }
+    return m_prepared.emplace(key, std::move(query)).first->second.get();
 }
 
 void TADOConnection::Execute(const std::string& commandText) {
@@ -177,14 +192,25 @@ bool TADOConnection::isBroken() const {
 // the server's side is opened anew, and the host's preparation of a new session runs again.
 void TADOConnection::reopen() {
     m_watchdog.reset();
+    m_prepared.clear();  // prepared on the session that is ending
     QSqlDatabase db = database();
     db.close();
     connectPostgres(db);
     if (m_afterConnect) m_afterConnect(this);
 }
 
+// After a failed command the connection is asked first: a kept statement that failed against a
+// server gone away can leave libpq's status OK, the end not yet read.
+bool TADOConnection::answers() {
+    if (m_activeProvider != "PostgreSQL") return true;
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
 TADOCommandScope::TADOCommandScope(TADOConnection& connection) : m_connection(connection) {
-    if (m_connection.isBroken()) m_connection.reopen();
+    const bool failedBefore = std::exchange(m_connection.m_commandFailed, false);
+    if (failedBefore) m_connection.m_prepared.clear();
+    if (m_connection.isBroken() || (failedBefore && !m_connection.answers())) m_connection.reopen();
     if (m_connection.m_watchdog) m_connection.m_watchdog->Arm(std::chrono::seconds(m_connection.m_commandTimeout));
 }
 
@@ -193,6 +219,7 @@ TADOCommandScope::~TADOCommandScope() {
 }
 
 void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) const {
+    m_connection.m_commandFailed = true;
     const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
     const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
     std::string reason;

@@ -5,6 +5,8 @@
 // the text it was written as. Two fields of different kinds compare as numbers.
 #include "platform/data/FilterExpression.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 #include "platform/data/FilterExpression_p.h"
@@ -100,10 +102,22 @@ void ConstantAsNumber(Side& side, bool truthWords) {
     }
 }
 
+// The record values a node reads: what evaluating it costs, each value a likely cache miss.
+int ValuesRead(const TBoundFilter::Node& node) {
+    int count = (node.left.column >= 0 ? 1 : 0) + (node.right.column >= 0 ? 1 : 0);
+    for (const auto& child : node.children) count += ValuesRead(child);
+    return count;
+}
+
 TBoundFilter::Node BindNode(const TFilterExpression::Node& node, const std::vector<TPacketField>& fields) {
     TBoundFilter::Node bound;
     bound.kind = node.kind;
     for (const auto& child : node.children) bound.children.push_back(BindNode(child, fields));
+    // Evaluation is free of effects, so the terms of AND and OR may run in any order: the cheaper
+    // first, so that one deciding the result spares reading the others' values.
+    if (node.kind == NodeKind::And || node.kind == NodeKind::Or)
+        std::stable_sort(bound.children.begin(), bound.children.end(),
+                         [](const TBoundFilter::Node& a, const TBoundFilter::Node& b) { return ValuesRead(a) < ValuesRead(b); });
     if (node.kind == NodeKind::IsNull || node.kind == NodeKind::IsNotNull) {
         bound.left = BindOperand(node.left, fields).bound;
         return bound;

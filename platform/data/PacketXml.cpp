@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/data/PacketBinary.h"
@@ -34,7 +35,16 @@ const char* KindOf(mode_t mode) {
     throw EDatabaseError("Cannot " + action + " '" + fileName + "': it is " + KindOf(mode) + ", not a list file");
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+// A file's bytes in a buffer of its own size, not zero-filled first: the XML reader parses them
+// in place.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view View() const { return {data.get(), size}; }
+};
+
+FileBytes ReadWholeFile(const std::string& fileName) {
     // Without O_NONBLOCK opening a pipe waits for a writer; only a regular file is read.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) FailFile("open", fileName, errno);
@@ -48,11 +58,18 @@ std::string ReadWholeFile(const std::string& fileName) {
         ::close(fd);
         FailNotRegular("open", fileName, info.st_mode);
     }
-    std::string content(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
+    // One byte more than the size, so that the read that finds the end needs no larger buffer; a
+    // file that grows meanwhile is still read whole.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
     while (true) {
-        if (filled == content.size()) content.resize(content.size() * 2 + 4096);
-        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        if (bytes.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+        }
+        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int error = errno;
@@ -60,11 +77,10 @@ std::string ReadWholeFile(const std::string& fileName) {
             FailFile("read", fileName, error);
         }
         if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
+        bytes.size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    content.resize(filled);
-    return content;
+    return bytes;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -94,10 +110,15 @@ TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName)
     return ReadPacketXml(bytes, sourceName);
 }
 
-TDataPacketPtr LoadPacketFile(const std::string& fileName) { return ReadPacket(ReadWholeFile(fileName), fileName); }
+TDataPacketPtr LoadPacketFile(const std::string& fileName) {
+    FileBytes bytes = ReadWholeFile(fileName);
+    if (packetxml::IsBinaryPacket(bytes.View()) || !LooksLikeXml(bytes.View())) return ReadPacket(bytes.View(), fileName);
+    return packetxml::ReadPacketXmlInPlace(bytes.data.get(), bytes.size, fileName);
+}
 
 TStoredRows LoadStoredRows(const std::string& fileName) {
-    const std::string bytes = ReadWholeFile(fileName);
+    const FileBytes file = ReadWholeFile(fileName);
+    const std::string_view bytes = file.View();
     if (!packetxml::IsBinaryPacket(bytes) && LooksLikeXml(bytes)) return ReadStoredRowsXml(bytes, fileName);
     TStoredRows stored;
     stored.packet = ReadPacket(bytes, fileName);

@@ -151,6 +151,14 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
 
 // ---- Values -------------------------------------------------------------------------------
 
+// Whether a NUL-terminated attribute name is the field name; inline, since rows name their fields
+// in order and this test runs once per value.
+bool IsNamed(const std::string& fieldName, const char* name) {
+    for (const char c : fieldName)
+        if (*name++ != c) return false;
+    return *name == '\0';
+}
+
 class RowReader {
 public:
     RowReader(const std::vector<TPacketField>& fields, const std::string& source) : m_fields(fields), m_source(source) {
@@ -172,7 +180,7 @@ public:
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
             int index = -1;
-            if (guess < m_fields.size() && std::strcmp(m_fields[guess].name.c_str(), name) == 0) {
+            if (guess < m_fields.size() && IsNamed(m_fields[guess].name, name)) {
                 index = static_cast<int>(guess);
             } else if (auto found = m_byName.find(name); found != m_byName.end()) {
                 index = found->second;
@@ -352,8 +360,10 @@ void RefuseNulReferences(std::string_view xml, const std::string& source) {
 
 namespace {
 
-// The whole reading; with storedRows, every ROW is kept in file order with its state.
-TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std::vector<int>* storedRows) {
+// The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
+// with its state.
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows) {
+    const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
         Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
 
@@ -366,7 +376,7 @@ TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std:
     const unsigned options = pugi::parse_default;
     const pugi::xml_parse_result parsed =
         wasConverted ? document.load_buffer_inplace(converted.data(), converted.size(), options, pugi::encoding_utf8)
-                     : document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+                     : document.load_buffer_inplace(bytes, size, options, pugi::encoding_utf8);
     if (!parsed) {
         // Offsets name the source's own bytes; each Windows-1252 byte became one character.
         std::size_t offset = static_cast<std::size_t>(parsed.offset);
@@ -440,10 +450,18 @@ TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std:
 
 }  // namespace
 
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) { return ReadXml(xml, sourceName, nullptr); }
+TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
+    return ReadXml(text.data(), text.size(), sourceName, nullptr);
+}
+
+TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
+    return ReadXml(bytes, size, sourceName, nullptr);
+}
 
 TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
     TStoredRows stored;
-    stored.packet = ReadXml(xml, sourceName, &stored.states);
+    stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored.states);
     return stored;
 }

@@ -74,6 +74,10 @@ __attribute__((visibility("default"))) void AppendBase64(std::string& out, std::
 // number.
 void AppendEscaped(std::string& out, std::string_view text);
 
+// ReadPacketXml over a buffer the caller gives up: the parser writes into it (no copy of a
+// file's bytes), so its content is unspecified afterwards.
+TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName);
+
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);
 

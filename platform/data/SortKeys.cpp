@@ -1,14 +1,16 @@
 // Sorting a view fast: each record's first sort value is first turned into a 64-bit key whose
 // unsigned order is the value's order (texts: eight bytes after the prefix all texts of the
-// column share; numbers: their bits made order-preserving), so that most comparisons touch one
-// small contiguous array instead of the records. Ties of a text key are settled on the rest of
-// the texts, copied once into one buffer; other ties on the values themselves. The order is
-// exactly TViewRule::Less: by the columns, then natural position.
+// column share; numbers: their bits made order-preserving), and a radix sort of the keys orders
+// the records without comparing them. Only runs of equal keys are compared: ties of a text key
+// on the rest of the texts, copied once into one buffer; other ties on the values themselves.
+// The order is exactly TViewRule::Less: by the columns, then natural position.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/data/TClientDataSet_p.h"
 
@@ -91,19 +93,68 @@ Entry MakeEntry(const TFieldValue& value, int row, std::size_t textSkip, std::st
     return e;
 }
 
+// An entry's place in a sort: its key of the moment (the first value's, then, among texts that
+// tie, the next eight bytes of their rests), and its kind.
+struct Item {
+    std::uint64_t key;
+    std::uint32_t entry;
+    std::uint32_t kind;
+};
+
+// Orders items by (kind, key), stably: an LSD radix sort, one pass per byte of the key that is not
+// the same in every item, then one by kind when kinds differ.
+void RadixSort(Item* items, std::size_t n, std::vector<Item>& spare) {
+    std::array<std::array<std::uint32_t, 256>, 9> counts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = items[i].key;
+        for (std::size_t byte = 0; byte < 8; ++byte) ++counts[byte][(key >> (8 * byte)) & 0xFF];
+        ++counts[8][items[i].kind];
+    }
+    spare.resize(std::max(spare.size(), n));
+    Item* from = items;
+    Item* to = spare.data();
+    for (std::size_t pass = 0; pass < 9; ++pass) {
+        auto& count = counts[pass];
+        if (std::find(count.begin(), count.end(), static_cast<std::uint32_t>(n)) != count.end()) continue;
+        std::uint32_t start = 0;
+        for (auto& c : count) start += std::exchange(c, start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Item& item = from[i];
+            const std::size_t digit = pass == 8 ? item.kind : (item.key >> (8 * pass)) & 0xFF;
+            to[count[digit]++] = item;
+        }
+        std::swap(from, to);
+    }
+    if (from != items) std::copy(from, from + n, items);
+}
+
+bool HoldsTexts(TFieldType type) {
+    return type == TFieldType::ftString || type == TFieldType::ftMemo || type == TFieldType::ftBlob;
+}
+
+// Texts that tie on a key are ordered by radix on their next eight bytes while a run is long;
+// shorter runs by comparison.
+constexpr std::size_t kRefinedRun = 32;
+
 }  // namespace
 
 void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows) {
     const auto first = static_cast<std::size_t>(columns[0]);
-    const std::size_t skip = CommonTextPrefix(packet, first, rows);
+    const std::size_t skip = HoldsTexts(packet.fields[first].type) ? CommonTextPrefix(packet, first, rows) : 0;
     std::vector<Entry> entries;
     entries.reserve(rows.size());
     std::string rests;
-    for (const int row : rows)
-        entries.push_back(MakeEntry(packet.rows[static_cast<std::size_t>(row)][first], row, skip, rests));
+    // The eight text bytes after the key are read with it, while the text is in the cache: the
+    // first refinement of tied texts then reads one small array instead of the copied rests.
+    std::vector<std::uint64_t> secondKeys(rows.size());
+    for (const int row : rows) {
+        const TFieldValue& value = packet.rows[static_cast<std::size_t>(row)][first];
+        if (const auto* text = std::get_if<std::string>(&value)) secondKeys[entries.size()] = TextBits(*text, skip + 8);
+        entries.push_back(MakeEntry(value, row, skip, rests));
+    }
 
     const auto valuesOf = [&](std::uint32_t row) -> const TDataPacket::Row& { return packet.rows[row]; };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const auto less = [&](const Entry& a, const Entry& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         if (a.key != b.key) return a.key < b.key;
         bool firstEqual = a.exact && b.exact;
@@ -125,8 +176,53 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
             if (order != 0) return order < 0;
         }
         return a.row < b.row;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i) rows[i] = static_cast<int>(entries[i].row);
+    };
+    const auto restBits = [&](const Item& item, std::size_t depth) {
+        if (depth == 0) return secondKeys[item.entry];
+        const Entry& e = entries[item.entry];
+        std::uint64_t key = 0;
+        for (std::size_t i = depth * 8; i < depth * 8 + 8; ++i) {
+            key <<= 8;
+            if (i < e.restLength) key |= static_cast<unsigned char>(rests[e.restOffset + i]);
+        }
+        return key;
+    };
+
+    std::vector<Item> items(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items[i] = {entries[i].key, static_cast<std::uint32_t>(i), entries[i].kind};
+    std::vector<Item> spare;
+    RadixSort(items.data(), items.size(), spare);
+
+    // Runs of equal keys are settled: exact keys of a single column are already in row order when
+    // the rows came so (every pass is stable); long runs of texts by radix on the next bytes of
+    // their rests (depth: rest bytes already in the keys / 8); the others by comparison.
+    const bool rowsAscending = std::is_sorted(rows.begin(), rows.end());
+    const auto settle = [&](auto& self, Item* run, std::size_t n, std::size_t depth) -> void {
+        for (std::size_t begin = 0; begin < n;) {
+            std::size_t end = begin + 1;
+            bool allExact = entries[run[begin].entry].exact;
+            std::size_t longestRest = entries[run[begin].entry].restLength;
+            for (; end < n && run[end].key == run[begin].key && run[end].kind == run[begin].kind; ++end) {
+                const Entry& e = entries[run[end].entry];
+                allExact = allExact && e.exact;
+                longestRest = std::max(longestRest, e.restLength);
+            }
+            const std::size_t length = end - begin;
+            Item* const tied = run + begin;
+            begin = end;
+            if (length == 1 || (allExact && columns.size() == 1 && rowsAscending)) continue;
+            if (tied[0].kind == TextKey && length > kRefinedRun && longestRest > depth * 8) {
+                for (std::size_t i = 0; i < length; ++i) tied[i].key = restBits(tied[i], depth);
+                RadixSort(tied, length, spare);
+                self(self, tied, length, depth + 1);
+                continue;
+            }
+            std::sort(tied, tied + length, [&](const Item& a, const Item& b) { return less(entries[a.entry], entries[b.entry]); });
+        }
+    };
+    settle(settle, items.data(), items.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i) rows[i] = static_cast<int>(entries[items[i].entry].row);
 }
 
 }  // namespace dataset_detail

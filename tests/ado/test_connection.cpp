@@ -285,6 +285,39 @@ TEST_P(ConnectionOnEachDatabase, neverAsksForALogin) {
     EXPECT_EQ(connection.ActiveProvider(), onPostgres() ? "PostgreSQL" : "SQLite");
 }
 
+TEST_P(ConnectionOnEachDatabase, keepsEachPreparedStatementUntilItCloses) {
+    TADOConnection connection(nullptr);
+    QSqlError error;
+    EXPECT_THROW(connection.PreparedQuery(QStringLiteral("SELECT 1"), error), EDatabaseError) << "closed";
+    connection.SetConnectionString(connectionString());
+    connection.Open();
+    const QString sql = QStringLiteral("SELECT ? + 1");
+    QSqlQuery* query = connection.PreparedQuery(sql, error);
+    ASSERT_NE(query, nullptr) << error.text().toStdString();
+    EXPECT_EQ(connection.PreparedQuery(sql, error), query) << "prepared once";
+    EXPECT_NE(connection.PreparedQuery(QStringLiteral("SELECT ? + 2"), error), query);
+    for (const int value : {1, 41}) {
+        query->bindValue(0, value);
+        ASSERT_TRUE(query->exec());
+        ASSERT_TRUE(query->next());
+        EXPECT_EQ(query->value(0).toInt(), value + 1);
+        query->finish();
+    }
+    EXPECT_EQ(connection.PreparedQuery(QStringLiteral("SELEC nothing"), error), nullptr);
+    EXPECT_TRUE(error.isValid());
+
+    // Closed and opened again, the statement is prepared anew on the new connection.
+    connection.Close();
+    EXPECT_THROW(connection.PreparedQuery(sql, error), EDatabaseError);
+    connection.Open();
+    QSqlQuery* again = connection.PreparedQuery(sql, error);
+    ASSERT_NE(again, nullptr);
+    again->bindValue(0, 2);
+    ASSERT_TRUE(again->exec());
+    ASSERT_TRUE(again->next());
+    EXPECT_EQ(again->value(0).toInt(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ConnectionOnEachDatabase,
                          testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL), testBackendName);
 

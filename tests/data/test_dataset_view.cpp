@@ -230,7 +230,8 @@ using namespace dataset_test;
 TEST(DataSetSort, MatchesAStableSortOfTheValues) {
     TClientDataSet list;
     list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftString, 30),
-                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint), Def("TX2", TFieldType::ftString, 40)});
+                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint), Def("TX2", TFieldType::ftString, 40),
+                       Def("BOO", TFieldType::ftBoolean)});
     list.CreateDataSet();
     // Texts that all share a long start, and differ before, at and after eight bytes past it.
     const char* shared[] = {"Pizza Calabresa 10", "Pizza Calabresa 9", "Pizza Calabresa 10 grande", "Pizza Calabresa ",
@@ -247,10 +248,11 @@ TEST(DataSetSort, MatchesAStableSortOfTheValues) {
         if (next() % 6) list.FieldByName("NUM").SetAsFloat(numbers[next() % std::size(numbers)]);
         if (next() % 6) list.FieldByName("INT").SetAsString(IntToStr(integers[next() % std::size(integers)]));
         list.FieldByName("TX2").SetAsString(shared[next() % std::size(shared)]);
+        if (next() % 4) list.FieldByName("BOO").SetAsBoolean(next() % 2 == 0);
         list.Post();
     }
     const TDataPacket& packet = *list.Data();
-    for (const char* fields : {"TXT", "NUM", "INT", "TX2", "TXT;NUM", "NUM;INT;TXT", "TX2;INT"}) {
+    for (const char* fields : {"TXT", "NUM", "INT", "TX2", "BOO", "TXT;NUM", "NUM;INT;TXT", "TX2;INT", "BOO;NUM"}) {
         std::vector<int> columns;
         std::string names = fields;
         for (std::size_t start = 0; start <= names.size();) {
@@ -275,6 +277,7 @@ TEST(DataSetSort, MatchesAStableSortOfTheValues) {
                         if (*n == std::get<double>(y)) continue;  // -0 equals 0
                         return *n < std::get<double>(y);
                     }
+                    if (const auto* b = std::get_if<bool>(&x)) return !*b;
                     return std::get<std::int64_t>(x) < std::get<std::int64_t>(y);
                 }
             }

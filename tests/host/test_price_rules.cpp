@@ -232,6 +232,26 @@ TEST_P(PriceRules, withoutAnOpenSessionItRaises) {
     }
 }
 
+// The statements stay prepared between requests but no request leaves its reads open: another
+// connection can change a price at once, and the next request sees it.
+TEST_P(PriceRules, aPriceChangedBetweenRequestsIsTheNextAnswer) {
+    EXPECT_DOUBLE_EQ(ask("0001", "", "P1", "01", "1200").price, 30.0);
+    EXPECT_EQ(ask("0001", "", "P2", "01", "1200").result.AsString(), "BLOQUEADO");
+    {
+        auto other = open();
+        if (!onPostgres()) exec(*other, "PRAGMA busy_timeout = 0");  // a pending read would fail the write at once
+        exec(*other, "UPDATE ITEMTABELAPRECO SET VRPRECO = 31.5 WHERE CDTABEPREC = 'STD' AND CDPRODUTO = 'P1'");
+        exec(*other, "UPDATE PRODUTO SET IDBLOQUEADO = 'N' WHERE CDPRODUTO = 'P2'");
+    }
+    EXPECT_DOUBLE_EQ(ask("0001", "", "P1", "01", "1200").price, 31.5);
+    EXPECT_DOUBLE_EQ(ask("0001", "", "P2", "01", "1200").price, 44.0);
+
+    // A new session prepares its own statements.
+    m_connection = open();
+    SetADODBSession(m_connection.get());
+    EXPECT_DOUBLE_EQ(ask("0001", "C1", "P1", "01", "1200").price, 20.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PriceRules, testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL),
                          testBackendName);
 
