@@ -46,6 +46,12 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(folder.isValid());
         environment = display->environment();
+#ifdef TAV_SANITIZED
+        // LeakSanitizer's tracer crashes reading the dynamic thread-local blocks of the window
+        // system's threads (one run in five at exit); without that scan it is stable, and what
+        // only those blocks hold (glib's per-thread data) is listed in tests/lsan.supp.
+        environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
+#endif
         environment.insert("POS_CONNECTION", QString::fromStdString(seedDemoDatabase(*display, folder.path())));
     }
 
@@ -53,6 +59,12 @@ protected:
     // the operator closes), one left with Esc, then the module unloaded and loaded again and a
     // combination of two flavours confirmed.
     static QStringList steps() { return {"nolist", "badxml", "call", "reload", "call"}; }
+
+    WindowedProgram::Ended runHost(const QString& host, const QStringList& arguments) {
+        WindowedProgram program(*display, folder.path(), environment, host, arguments, 60000);
+        driveSteps(program);
+        return program.waitForEnd();
+    }
 
     void driveSteps(WindowedProgram& host) {
         for (int error = 0; error < 2; ++error) {
@@ -93,9 +105,7 @@ protected:
 TEST_F(ForeignHost, cHostCallsEveryPathReloadsAndExitsCleanly) {
     const QString host = folder.filePath("c_host");
     ASSERT_TRUE(QFile::copy(QString(TAV_C_HOST), host));
-    WindowedProgram program(*display, folder.path(), environment, host, listArguments() + steps(), 60000);
-    driveSteps(program);
-    expectResults(program.waitForEnd());
+    expectResults(runHost(host, listArguments() + steps()));
 }
 
 // Debian's interpreter, copied into the till's folder: the executable beside which the module
@@ -109,12 +119,7 @@ TEST_F(ForeignHost, pythonHostCallsEveryPathReloadsAndExitsCleanly) {
     const QString host = folder.filePath("python3");
     ASSERT_TRUE(QFile::copy(interpreter, host));
     QFile::setPermissions(host, QFile::permissions(host) | QFileDevice::ExeOwner);
-    WindowedProgram program(*display, folder.path(), environment, host,
-                            QStringList{QString(TAV_HOST_LISTS) + "/python_host.py"} + listArguments() +
-                                steps(),
-                            60000);
-    driveSteps(program);
-    expectResults(program.waitForEnd());
+    expectResults(runHost(host, QStringList{QString(TAV_HOST_LISTS) + "/python_host.py"} + listArguments() + steps()));
 }
 
 // The plainest host of all: it loads the module and exits. The module's load and unload work
