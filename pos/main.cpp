@@ -8,6 +8,7 @@
 #include "host/HostServices.h"
 #include "pos/CombinationModule.h"
 #include "pos/DemoDatabase.h"
+#include "pos/FlavourPrices.h"
 #include "pos/Headless.h"
 #include "pos/OnceRun.h"
 #include "pos/OrderWindow.h"
@@ -46,7 +47,11 @@ int runOrderWindow() {
         std::cerr << "pos: the catalogue cannot be read: " << openError << "\n(run pos --init first)\n";
         return 1;
     }
-    OrderWindow window(module, catalogue);
+    const PosParameters parameters = readParametersFile(parametersFileName());
+    const FlavourPrices flavourPrices(connection, parameters);
+    OrderPricing pricing{ChargeRuleOf(parameters.chargeType),
+                         [&flavourPrices](const std::vector<std::string>& codes) { return flavourPrices.unitPrices(codes); }};
+    OrderWindow window(module, catalogue, pricing);
     window.show();
     return QApplication::exec();
 }
