@@ -214,6 +214,27 @@ TEST_F(Search, typingReachesTheDialogOpenedOverAnActiveForm) {
     EXPECT_EQ(screenKeys, 0);
 }
 
+// A till that opens the screen with a group chosen asks for the search as soon as the screen
+// shows, before the window system has made it the active window: the dialog still belongs over
+// the modal screen, not over the till's window that was active until then.
+TEST_F(Search, opensCentredOverTheModalScreenEvenWhileAnotherWindowIsStillActive) {
+    QWidget till;
+    till.setGeometry(0, 0, 1000, 700);
+    till.show();
+    TForm screen(nullptr);
+    screen.widget()->setWindowModality(Qt::ApplicationModal);
+    screen.widget()->setGeometry(400, 300, 809, 591);
+    screen.widget()->show();
+    QApplication::setActiveWindow(&till);
+    ASSERT_EQ(QApplication::activeWindow(), &till);
+    QPoint dialogCentre;
+    search([&](SearchDialog& dialog) {
+        dialogCentre = dialog.frameGeometry().center();
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogCentre, screen.widget()->frameGeometry().center());
+}
+
 TEST_F(Search, offersNothingForAnEmptyOrClosedList) {
     list.SetFilter("IDTIPOPROD='9'");
     list.SetFiltered(true);
