@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/HostServices.h"
+#include "host/SearchPrices.h"
 #include "pos/CombinationModule.h"
 #include "pos/DemoDatabase.h"
 #include "pos/FlavourPrices.h"
@@ -48,6 +49,7 @@ int runOrderWindow() {
         return 1;
     }
     const PosParameters parameters = readParametersFile(parametersFileName());
+    SetSearchPriceContext(TSearchPriceContext{parameters.branch, "", parameters.store, ""});  // the calls' texts
     const FlavourPrices flavourPrices(connection, parameters);
     OrderPricing pricing{ChargeRuleOf(parameters.chargeType),
                          [&flavourPrices](const std::vector<std::string>& codes) { return flavourPrices.unitPrices(codes); }};
