@@ -98,7 +98,8 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     m_total->setObjectName("orderTotal");
     m_remove = new QPushButton(tr("Remover"), this);
     m_remove->setObjectName("removeLine");
-    m_remove->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }");
+    m_remove->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }"
+                            "QPushButton:disabled { background: #CCCCCC; }");
     connect(m_remove, &QPushButton::clicked, this, &OrderWindow::removeCurrentLine);
     auto* newOrder = new QPushButton(tr("Nova venda"), this);
     newOrder->setObjectName("newOrder");

@@ -211,6 +211,19 @@ INSTANTIATE_TEST_SUITE_P(
                     DiscardCase{"LeavingDiscards", "leave", true, "discardOrder", true, true, false}),
     [](const testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
 
+TEST_F(OrderWindowTest, RemoveLooksUnavailableUntilALineIsChosen) {
+    OrderWindow& order = window();
+    order.addCombination(ResultPacket("2", kTwoFlavours));
+    QApplication::processEvents();
+    const auto fill = [this] {
+        const QImage image = button("removeLine")->grab().toImage();
+        return image.pixel(8, image.height() / 2);
+    };
+    EXPECT_EQ(fill(), qRgb(0xCC, 0xCC, 0xCC));
+    m_window->findChild<QTableWidget*>("orderLines")->setCurrentCell(0, 0);
+    EXPECT_EQ(fill(), qRgb(0xCC, 0x5B, 0x2C));
+}
+
 TEST_F(OrderWindowTest, GroupButtonsShowTheirGroupsColour) {
     window();
     QApplication::processEvents();
