@@ -8,6 +8,8 @@
 
 #include "host/SearchPrices.h"
 
+#pragma GCC visibility push(default)
+
 class TClientDataSet;
 
 class CandidatePrices {
@@ -35,3 +37,5 @@ private:
     int m_requests = 0;
     std::map<int, Price> m_prices;
 };
+
+#pragma GCC visibility pop

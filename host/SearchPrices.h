@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 struct TSearchPriceContext {
     std::string branch;  // the branch code of the price request
     std::string text1;   // the first caller text (a customer code, or "")
@@ -18,3 +20,5 @@ struct TSearchPriceContext {
 // nullopt (the start) shows no prices.
 void SetSearchPriceContext(std::optional<TSearchPriceContext> context);
 const std::optional<TSearchPriceContext>& SearchPriceContext();
+
+#pragma GCC visibility pop
