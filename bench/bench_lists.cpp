@@ -1,6 +1,8 @@
 // The in-memory list at 1,000, 10,000 and 100,000 combination item records, each operation beside
 // SQLite in memory doing the same work, and the XML load beside pugixml's bare parse of the same
-// file. Compare List_X with Sqlite_X (and List_LoadXmlFile with Pugixml_ParseFile) at equal sizes.
+// file. Compare List_X with Sqlite_X (and List_LoadXmlFile with Pugixml_ParseFile) at equal sizes;
+// the binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) with the XML ones of
+// the same content and with Sqlite_LoadTable.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -59,17 +61,21 @@ TDataPacketPtr ItemsPacket(int count) {
     return made[count] = MakePacket(std::move(packet));
 }
 
-std::string XmlPath(int count) {
+// The same content in each form: ".xml" gives XML, ".cds" the binary form.
+std::string ItemsPath(int count, const char* extension) {
     return (std::filesystem::temp_directory_path() /
-            ("tav-bench-items-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".xml"))
+            ("tav-bench-items-" + std::to_string(::getpid()) + "-" + std::to_string(count) + extension))
         .string();
 }
 
-std::string XmlFile(int count) {
-    const std::string path = XmlPath(count);
+std::string ItemsFile(int count, const char* extension) {
+    const std::string path = ItemsPath(count, extension);
     if (!std::filesystem::exists(path)) SavePacketFile(*ItemsPacket(count), path);
     return path;
 }
+
+std::string XmlFile(int count) { return ItemsFile(count, ".xml"); }
+std::string BinaryFile(int count) { return ItemsFile(count, ".cds"); }
 
 std::unique_ptr<TClientDataSet> LoadedList(int count) {
     auto list = std::make_unique<TClientDataSet>("cdsItens");
@@ -174,6 +180,29 @@ void List_LoadXmlFile(benchmark::State& state) {
     }
 }
 BENCHMARK(List_LoadXmlFile)->Apply(Sizes);
+
+void List_LoadBinaryFile(benchmark::State& state) {
+    const std::string path = BinaryFile(static_cast<int>(state.range(0)));
+    TClientDataSet list("cdsItens");
+    list.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        list.LoadFromFile(path);
+        benchmark::DoNotOptimize(list.RecordCount());
+    }
+}
+BENCHMARK(List_LoadBinaryFile)->Apply(Sizes);
+
+// Saving, temporary file and rename included, in each form.
+void SaveFile(benchmark::State& state, const char* extension) {
+    auto list = LoadedList(static_cast<int>(state.range(0)));
+    const std::string path = ItemsPath(static_cast<int>(state.range(0)), extension) + ".saved";
+    for (auto _ : state) list->SaveToFile(path, PacketFormatOfName(extension));
+    std::filesystem::remove(path);
+}
+void List_SaveXmlFile(benchmark::State& state) { SaveFile(state, ".xml"); }
+void List_SaveBinaryFile(benchmark::State& state) { SaveFile(state, ".cds"); }
+BENCHMARK(List_SaveXmlFile)->Apply(Sizes);
+BENCHMARK(List_SaveBinaryFile)->Apply(Sizes);
 
 void Pugixml_ParseFile(benchmark::State& state) {
     const std::string path = XmlFile(static_cast<int>(state.range(0)));
@@ -345,6 +374,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (int count : {1000, 10000, 100000}) std::filesystem::remove(XmlPath(count));
+    for (int count : {1000, 10000, 100000})
+        for (const char* extension : {".xml", ".cds"}) std::filesystem::remove(ItemsPath(count, extension));
     return 0;
 }

@@ -2,4 +2,4 @@
 # removal with the reference price function on SQLite.
 tav_add_bench(bench_screen
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_screen.cpp
-  LIBS tav52817 tavhost Qt6::Widgets)
+  LIBS tav_client tav_server tavhost Qt6::Widgets)

@@ -30,8 +30,11 @@
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Variant.h"
 
+// Declared before the exported part: the screen and the data module are the module's own.
 class TfrmProdCombinado;
 class TrdmProdCombinado;
+
+#pragma GCC visibility push(default)
 
 // The module's name in the runtime's registry (platform/rtl/Modules.h), under which its language
 // resource is found.
@@ -83,3 +86,5 @@ void ReleaseCallState();
 
 // The entry's signature, for hosts that resolve it by name.
 using TProdCombinadoFunction = Variant (*)(bool, TClientDataSet*, TClientDataSet*, const char*, const char*);
+
+#pragma GCC visibility pop

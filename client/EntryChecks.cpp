@@ -1,5 +1,7 @@
 #include "client/EntryChecks_p.h"
 
+#include "client/CallError_p.h"
+
 #include <exception>
 #include <iostream>
 
@@ -21,6 +23,7 @@ const char* const kNestedCallRefused =
     "inside a running one. The running call goes on.";
 
 void ShowCallError(const std::string& text) {
+    NoteCallError(text);
     try {
         Mensagem(text, "", "N", "N", 3, "", "002", 0, nullptr);
         return;

@@ -24,5 +24,6 @@ void RequireDisplay();
 extern const char* const kNestedCallRefused;
 
 // Shows the text of what ended a call through Mensagem with scheme "002"; where Mensagem cannot
-// show (no display, a Qt application without windows), writes it to standard error instead.
+// show (no display, a Qt application without windows), writes it to standard error instead. The
+// text is kept for tav52817_last_error (client/CallError_p.h).
 void ShowCallError(const std::string& text);

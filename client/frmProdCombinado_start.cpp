@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/Cli_tav52817.h"
+#include "client/ParametersFile_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
@@ -19,8 +20,6 @@ namespace {
 // Where the file system keeps no short names, the short form of an existing path is the path
 // itself; that of a missing one is empty, as on a system that has them.
 std::string ShortPathName(const std::string& path) { return FileExists(path) ? path : std::string(); }
-
-std::string ParametersFilePath() { return ExtractFileDir(ProgramFileName()) + "/PARAMETROSZEL.CDS"; }
 
 void AddIndexPerVisibleField(TClientDataSet& list) {
     for (int i = 0; i < list.FieldCount(); ++i) {

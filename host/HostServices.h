@@ -13,6 +13,8 @@
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 class TADOConnection;
 
 // A modal message box sized for a touch screen; returns when closed. The further arguments are
@@ -93,7 +95,15 @@ extern TRelFiscaisFunction RelFiscais;
 // "" for the default).
 std::string _GetStringConexZel(const std::string& name);
 void SetStringConexZel(const std::string& connectionString);
+// A source of the connection string of the host's own: while set, _GetStringConexZel asks it
+// instead of the setting and the environment. Empty restores them.
+using TStringConexZelSource = std::function<std::string(const std::string& name)>;
+void SetStringConexZelSource(TStringConexZelSource source);
 // Prepares the open connection's session for the host; the reference price function reads
-// through it.
+// through it. Then runs the host's own preparation, when one is set.
 void SetADODBSession(TADOConnection* connection);
+using TSessionPreparation = std::function<void(TADOConnection& connection)>;
+void SetSessionPreparation(TSessionPreparation prepare);  // empty: the reference one alone
 TADOConnection* ADODBSession();
+
+#pragma GCC visibility pop

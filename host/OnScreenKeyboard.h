@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#pragma GCC visibility push(default)
+
 class OnScreenKeyboard : public QWidget {
     Q_OBJECT
 
@@ -19,3 +21,5 @@ private:
     class QPushButton* addKey(const QString& caption, const QString& name, int row, int column, int span = 1);
     class QGridLayout* m_grid = nullptr;
 };
+
+#pragma GCC visibility pop

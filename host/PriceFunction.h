@@ -6,9 +6,13 @@
 
 #include "host/HostServices.h"
 
+#pragma GCC visibility push(default)
+
 // values: branch, first caller text (a customer code or ""), product code, store, second caller
 // text, time "HHMM", "S". On success the reply holds one record and result is true; on a refusal
 // the reply is empty and result is the host error code ("BLOQUEADO", "DTCLI", "DTLOJ",
 // "TABENCAD", "DTPAR", "PRECNCAD", "PRECZERO"). Raises EDatabaseError without an open session or
 // when a query fails, EConvertError for a time text that is not a time of day.
 void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& reply, Variant& extra, Variant& result);
+
+#pragma GCC visibility pop

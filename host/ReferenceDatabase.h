@@ -1,4 +1,6 @@
 #pragma once
+
+#pragma GCC visibility push(default)
 // The reference host's database: the schema the reference price function and the demo point of
 // sale read, the demo catalogue, and the readers that turn the catalogue into the lists
 // ProdCombinado takes. The same SQL runs on SQLite and PostgreSQL; host/DATABASE.md describes it.
@@ -18,3 +20,5 @@ void SeedCatalogue(TADOConnection& connection);
 // created with the record's fields when it is not active, and emptied first.
 void LoadCandidates(TADOConnection& connection, TClientDataSet& list);
 void LoadMenu(TADOConnection& connection, TClientDataSet& list);
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <memory>
 
+#pragma GCC visibility push(default)
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,3 +64,5 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
 };
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 class TClientDataSet;
 
 class SearchIndex {
@@ -25,3 +27,5 @@ private:
     std::vector<int> m_fields;
     std::vector<QString> m_texts;
 };
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 class CandidatePrices;
 class TClientDataSet;
 
@@ -35,3 +37,5 @@ private:
     CandidatePrices* m_prices = nullptr;  // null: no price column
     std::vector<int> m_rows;
 };
+
+#pragma GCC visibility pop

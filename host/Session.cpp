@@ -11,6 +11,8 @@ namespace {
 
 struct SessionState {
     std::string connectionString;  // the host's setting; empty: none, the environment decides
+    TStringConexZelSource source;  // the host's own source, before the setting
+    TSessionPreparation prepare;   // the host's own preparation, after the reference one
     TADOConnection* session = nullptr;
     int subscription = 0;
 
@@ -28,8 +30,9 @@ SessionState& state() {
 
 }  // namespace
 
-std::string _GetStringConexZel(const std::string&) {
+std::string _GetStringConexZel(const std::string& name) {
     const SessionState& s = state();
+    if (s.source) return s.source(name);
     if (!s.connectionString.empty()) return s.connectionString;
     if (const char* fromEnvironment = std::getenv("POS_CONNECTION")) return fromEnvironment;
     return {};
@@ -38,6 +41,10 @@ std::string _GetStringConexZel(const std::string&) {
 void SetStringConexZel(const std::string& connectionString) {
     state().connectionString = connectionString;
 }
+
+void SetStringConexZelSource(TStringConexZelSource source) { state().source = std::move(source); }
+
+void SetSessionPreparation(TSessionPreparation prepare) { state().prepare = std::move(prepare); }
 
 void SetADODBSession(TADOConnection* connection) {
     if (connection == nullptr || !connection->Connected())
@@ -49,6 +56,8 @@ void SetADODBSession(TADOConnection* connection) {
     // The session ends when its connection closes: the data module closes it at the end of every
     // call, and nothing may read through a connection that is gone.
     s.subscription = connection->SubscribeClose([] { state().release(); });
+    // A copy, so that the preparation may replace itself while it runs.
+    if (const TSessionPreparation prepare = s.prepare) prepare(*connection);
 }
 
 TADOConnection* ADODBSession() {

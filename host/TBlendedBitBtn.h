@@ -22,6 +22,8 @@
 
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 enum class TButtonShape { RoundRect, Circle };
 enum class TButtonState { Normal, Pressed, Disabled };
 
@@ -71,3 +73,5 @@ private:
     TColor m_disabledText = clWhite;
     std::unique_ptr<Glyphs> m_glyphs;
 };
+
+#pragma GCC visibility pop

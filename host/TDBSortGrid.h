@@ -13,6 +13,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DB.h"
 
+#pragma GCC visibility push(default)
+
 struct TGridColumn {
     std::string FieldName;
     int Width = 64;     // pixels
@@ -89,3 +91,5 @@ private:
     int m_rowHeight = 20;
     std::unique_ptr<Impl> m_impl;
 };
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#pragma GCC visibility push(default)
+
 class QLabel;
 class QPushButton;
 
@@ -33,3 +35,5 @@ private:
     QLabel* m_text = nullptr;
     QPushButton* m_ok = nullptr;
 };
+
+#pragma GCC visibility pop

@@ -19,11 +19,11 @@ constexpr std::array<TPackageUnit, 3> kUnits{{
 
 // What the dynamic loader must have loaded for the module to run, most basic last.
 constexpr std::array<const char*, 9> kRequires{{
-    "libtavhost.so",
-    "libtav_ado.so",
-    "libtav_ui.so",
-    "libtav_data.so",
-    "libtav_rtl.so",
+    "libtav52817-host.so.1",
+    "libtav52817-ado.so.1",
+    "libtav52817-ui.so.1",
+    "libtav52817-data.so.1",
+    "libtav52817-rtl.so.1",
     "libQt6Sql.so.6",
     "libQt6Widgets.so.6",
     "libQt6Gui.so.6",

@@ -1,4 +1,6 @@
 #pragma once
+
+#pragma GCC visibility push(default)
 // Pkg_tav52817: the load and unload housekeeping of the module library libtav52817.so.
 //
 // At load the library registers itself with the runtime's module registry (platform/rtl/
@@ -35,3 +37,5 @@ void Finalize();
 const TPackageInfoTable* GetPackageInfoTable();
 
 }  // extern "C"
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "client/tav52817.h"
+
 namespace {
 
 std::string loaderError() {
@@ -14,7 +16,7 @@ std::string loaderError() {
 }  // namespace
 
 CombinationModule::CombinationModule(const std::string& folder) {
-    const std::string fileName = folder + "/libtav52817.so";
+    const std::string fileName = folder + "/" TAV52817_LIBRARY;
     m_library = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_library == nullptr) throw std::runtime_error("cannot load " + fileName + ": " + loaderError());
     m_prodCombinado = reinterpret_cast<TProdCombinadoFunction>(dlsym(m_library, "ProdCombinado"));

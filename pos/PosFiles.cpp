@@ -59,7 +59,7 @@ void writeParametersFile(const std::string& fileName) {
     file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsBoolean(false);
     file.FieldByName(ParamSISTEMAZELNFCE).SetAsBoolean(false);
     file.Post();
-    file.SaveToFile(fileName);
+    file.SaveToFile(fileName, TDataPacketFormat::dfBinary);  // the form hosts write it in
 }
 
 PosParameters readParametersFile(const std::string& fileName) {

@@ -16,7 +16,7 @@ std::string readConnectionFile(const std::string& fileName);
 std::string parametersFileName();
 
 // Writes the parameters file: branch "0001", store "01", scheme "001", charge type "" (the
-// highest-price rule), both host-system flags false; in the XML packet form.
+// highest-price rule), both host-system flags false; in the binary packet form, as hosts write it.
 void writeParametersFile(const std::string& fileName);
 
 // What the till reads back from the parameters file to bill a combination as the screen priced

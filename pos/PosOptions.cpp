@@ -8,10 +8,12 @@
 
 const char* const kPosUsage =
     "usage: pos                     open the order window\n"
-    "       pos --init [--connection STRING | --connection-file FILE]\n"
+    "       pos --init [--connection STRING | --connection-file FILE] [--force]\n"
     "                               create the schema, seed the catalogue, write PARAMETROSZEL.CDS\n"
+    "                               (an existing one is kept unless --force is given)\n"
     "       pos --once [--flag] [--text1 T] [--text2 T] [--screenshot FILE]\n"
     "                               run the combination screen once and print its result\n"
+    "       pos --help | --version  print this text, or the program's version\n"
     "The database is POS_CONNECTION when set, else the SQLite file pos.db beside the program.\n"
     "A connection string with a password goes in POS_CONNECTION or in a file only its owner can\n"
     "read (--connection-file FILE, or - for standard input), never on the command line.\n";
@@ -47,6 +49,7 @@ PosOptions parsePosOptions(const std::vector<std::string>& arguments) {
         if (argument == "--init") setMode(options, PosOptions::Mode::Init);
         else if (argument == "--once") setMode(options, PosOptions::Mode::Once);
         else if (argument == "--connection") options.connection = value();
+        else if (argument == "--force") options.force = true;
         else if (argument == "--connection-file") options.connectionFile = value();
         else if (argument == "--flag") options.callerFlag = true;
         else if (argument == "--text1") options.text1 = value();
@@ -57,6 +60,7 @@ PosOptions parsePosOptions(const std::vector<std::string>& arguments) {
     const bool onceOnly = options.callerFlag || !options.text1.empty() || !options.text2.empty() || !options.screenshot.empty();
     if (onceOnly && options.mode != PosOptions::Mode::Once)
         throw std::invalid_argument("--flag, --text1, --text2 and --screenshot go with --once");
+    if (options.force && options.mode != PosOptions::Mode::Init) throw std::invalid_argument("--force goes with --init");
     if ((options.connection || options.connectionFile) && options.mode != PosOptions::Mode::Init)
         throw std::invalid_argument("--connection goes with --init; the other modes read POS_CONNECTION");
     if (options.connection && options.connectionFile)

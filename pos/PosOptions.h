@@ -10,6 +10,7 @@ struct PosOptions {
     Mode mode = Mode::Window;
     std::optional<std::string> connection;      // --connection (with --init; never with a password)
     std::optional<std::string> connectionFile;  // --connection-file FILE, "-" for standard input
+    bool force = false;                         // --force (with --init): rewrite the parameters file
     bool callerFlag = false;                // --flag
     std::string text1, text2;               // --text1, --text2
     std::string screenshot;                 // --screenshot FILE

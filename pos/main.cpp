@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "host/HostServices.h"
@@ -18,6 +20,21 @@
 
 namespace {
 
+// --help and --version answer at once, whatever else the command line holds.
+std::optional<int> answerInformationOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kPosUsage;
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "pos " TAV_POS_VERSION " (built " TAV_POS_BUILD_DATE ")\n";
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 // The string given on the command line, else in the file named there, else POS_CONNECTION, as
 // the other modes read it, else the SQLite file beside the program.
 std::string initConnection(const PosOptions& options) {
@@ -28,8 +45,13 @@ std::string initConnection(const PosOptions& options) {
 
 int runInit(const PosOptions& options) {
     initialiseDatabase(initConnection(options));
-    writeParametersFile(parametersFileName());
-    std::cout << "pos: catalogue ready; parameters written to " << parametersFileName() << '\n';
+    const std::string parameters = parametersFileName();
+    if (std::filesystem::exists(parameters) && !options.force) {
+        std::cout << "pos: catalogue ready; parameters kept in " << parameters << " (--force rewrites them)\n";
+        return 0;
+    }
+    writeParametersFile(parameters);
+    std::cout << "pos: catalogue ready; parameters written to " << parameters << '\n';
     return 0;
 }
 
@@ -69,9 +91,11 @@ void chooseOffscreenWithoutDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const std::optional<int> answered = answerInformationOption(arguments)) return *answered;
     PosOptions options;
     try {
-        options = parsePosOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = parsePosOptions(arguments);
     } catch (const std::invalid_argument& error) {
         std::cerr << "pos: " << error.what() << '\n' << kPosUsage;
         return 2;

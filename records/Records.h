@@ -6,6 +6,8 @@
 
 #include "platform/data/TClientDataSet.h"
 
+#pragma GCC visibility push(default)
+
 // The combination item record as the caller's candidate list carries it: the display labels
 // "Código" (CDARVPROD, CDPRODUTO), "Nome", "Quantidade"; display widths 15 and 20.
 std::vector<TFieldDef> CombinationItemFields();
@@ -29,3 +31,5 @@ inline constexpr const char* ParamSISTEMAZELNFCE = "SISTEMAZELNFCE";        // t
 // The parameters file as the reference host writes it: the six fields above, codes as text and
 // the two system flags as truth values.
 std::vector<TFieldDef> ParametersFields();
+
+#pragma GCC visibility pop

@@ -3,7 +3,9 @@
 # warnings as errors, starts PostgreSQL and Xvfb on loopback, and runs under ctest
 #   1. the fuzzers for a bounded time (clang, libFuzzer),
 #   2. the suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the suite in the normal build, whose ctest summary closes the output.
+#   3. the suite in the normal build, whose ctest summary closes the output; it installs the build
+#      and its Debian package and runs the example hosts against them.
+# A build without tests (TAV_TESTS=OFF) shows that the libraries need no test framework.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,6 +20,8 @@ build() {  # build DIR CMAKE-ARGS...
 
 build build/test
 build build/asan -DTAV_SANITIZE=ON -DTAV_BENCH=OFF
+# The libraries and programs alone build without any test framework, even where one is installed.
+build build/notests -DTAV_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 fuzz_seconds=${TAV_FUZZ_SECONDS:-30}
 build build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTAV_FUZZ=ON -DTAV_BENCH=OFF
 
@@ -33,9 +37,16 @@ for fuzzer in build/fuzz/bin/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/${name#fuzz_}"
+  # The binary packet reader also starts from the interoperability corpus's real files, linked
+  # from outside the project.
+  twins=""
+  if [ "$name" = fuzz_packet_binary ] && [ -d "$root/../shared/interop/datapackets" ]; then
+    twins="$tav_services_dir/twins"; mkdir -p "$twins"
+    ln -sf "$root"/../shared/interop/datapackets/*.cds "$twins"/
+  fi
   echo "Fuzzing $name for ${fuzz_seconds}s"
   "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>"$tav_services_dir/$name.log" \
+    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log" \
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
 

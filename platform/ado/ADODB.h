@@ -25,6 +25,8 @@
 
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 class QSqlDatabase;  // <QSqlDatabase>: only the host library's queries need it
 class QSqlError;
 class TCommandWatchdog;
@@ -60,6 +62,10 @@ public:
     void SetConnected(bool connected);
     void Open() { SetConnected(true); }
     void Close();
+
+    // Runs one statement that returns no rows on the open connection. EDatabaseError when the
+    // connection is closed or the statement fails (the driver's reason, without the password).
+    void Execute(const std::string& commandText);
 
     // The provider the open connection uses ("SQLite" or "PostgreSQL"); "" when closed.
     const std::string& ActiveProvider() const { return m_activeProvider; }
@@ -119,3 +125,5 @@ public:
 private:
     TADOConnection& m_connection;
 };
+
+#pragma GCC visibility pop

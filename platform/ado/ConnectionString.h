@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 struct TConnectionString {
     // Every pair in the order written, keys as written.
     std::vector<std::pair<std::string, std::string>> properties;
@@ -42,3 +44,5 @@ TConnectionString ParseConnectionString(std::string_view text);
 // text with every occurrence of secret replaced by "****" (nothing when secret is empty): driver
 // messages are passed through this before they reach an error text.
 std::string RedactSecret(std::string text, std::string_view secret);
+
+#pragma GCC visibility pop

@@ -4,8 +4,12 @@
 
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 class TDataModule : public TComponent {
 public:
     explicit TDataModule(TComponent* owner);
     ~TDataModule() override;
 };
+
+#pragma GCC visibility pop

@@ -114,6 +114,14 @@ void TADOConnection::Close() {
     for (const auto& [subscription, listener] : listeners) listener();
 }
 
+void TADOConnection::Execute(const std::string& commandText) {
+    if (!Connected()) throw EDatabaseError("Cannot run a statement: the connection is closed");
+    QSqlQuery query(database());
+    if (query.exec(QString::fromStdString(commandText))) return;
+    const std::string password = ParseConnectionString(m_connectionString).Password();
+    throw EDatabaseError("The statement failed: " + driverMessage(query.lastError(), password));
+}
+
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
     const int subscription = m_nextSubscription++;
     m_closeListeners.emplace(subscription, std::move(listener));

@@ -12,6 +12,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 
+#pragma GCC visibility push(default)
+
 enum class TFieldType {
     ftString,    // string, string.uni: text of at most Size characters
     ftSmallint,  // i1, i2, ui1
@@ -29,6 +31,9 @@ enum class TFieldType {
     ftBlob,      // bin.hex otherwise: bytes
 };
 
+// The two forms a packet travels in: the binary one, and XML (written in UTF-8).
+enum class TDataPacketFormat { dfBinary, dfXML };
+
 // Null is std::monostate. Text and blobs are std::string (text in UTF-8), integers and truth
 // values their own kinds, floats, money, BCD, dates and times double (TDateTime for the last).
 using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
@@ -44,6 +49,9 @@ struct TPacketField {
     bool required = false;
     bool readonly = false;
     bool hidden = false;
+    // <PARAM> children (such as PROVFLAGS), each kept as TDataPacket::params keeps a <PARAM>
+    // element: its attributes as name, value, name, value ... joined by NUL characters.
+    std::vector<std::string> params;
 };
 
 class TDataPacket {
@@ -62,3 +70,5 @@ public:
 inline TDataPacketPtr MakePacket(TDataPacket packet) {
     return std::make_shared<const TDataPacket>(std::move(packet));
 }
+
+#pragma GCC visibility pop

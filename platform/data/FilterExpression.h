@@ -16,6 +16,8 @@
 
 #include "platform/data/DataPacket.h"
 
+#pragma GCC visibility push(default)
+
 class TBoundFilter;
 
 class TFilterExpression {
@@ -41,3 +43,5 @@ private:
     friend class TFilterExpression;
     std::shared_ptr<const Node> m_root;
 };
+
+#pragma GCC visibility pop

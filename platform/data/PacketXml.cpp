@@ -1,4 +1,4 @@
-// Packet files: read whole, written beside the target and renamed over it.
+// Packet files in either form: read whole, written beside the target and renamed over it.
 #include "platform/data/PacketXml.h"
 
 #include <dirent.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
 
@@ -78,13 +79,36 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// XML starts with '<' after an optional byte order mark and blanks.
+bool LooksLikeXml(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
 }  // namespace
 
-TDataPacketPtr LoadPacketFile(const std::string& fileName) {
+TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
+    if (packetxml::IsBinaryPacket(bytes)) return ReadPacketBinary(bytes, sourceName);
+    if (!LooksLikeXml(bytes)) throw EDatabaseError(sourceName + " is not a list file");
+    return ReadPacketXml(bytes, sourceName);
+}
+
+TDataPacketPtr LoadPacketFile(const std::string& fileName) { return ReadPacket(ReadWholeFile(fileName), fileName); }
+
+TStoredRows LoadStoredRows(const std::string& fileName) {
     const std::string bytes = ReadWholeFile(fileName);
-    if (packetxml::IsBinaryPacket(bytes))
-        throw EDatabaseError(fileName + ": the list is in the binary packet form, which cannot be read; save it in the XML form");
-    return ReadPacketXml(bytes, fileName);
+    if (!packetxml::IsBinaryPacket(bytes) && LooksLikeXml(bytes)) return ReadStoredRowsXml(bytes, fileName);
+    TStoredRows stored;
+    stored.packet = ReadPacket(bytes, fileName);
+    stored.states.assign(stored.packet->rows.size(), 0);
+    return stored;
+}
+
+TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
+    const std::string_view name = fileName;
+    return name.size() >= 4 && packetxml::EqualsIgnoreCase(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
+                                                                                                 : TDataPacketFormat::dfBinary;
 }
 
 namespace {
@@ -133,7 +157,12 @@ void RemoveAbandonedTemporaries(const std::string& target) {
 }  // namespace
 
 void SavePacketFile(const TDataPacket& packet, const std::string& fileName) {
-    const std::string xml = WritePacketXml(packet);  // a packet that cannot be written touches no file
+    SavePacketFile(packet, fileName, PacketFormatOfName(fileName));
+}
+
+void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDataPacketFormat format) {
+    // A packet that cannot be written touches no file.
+    const std::string bytes = format == TDataPacketFormat::dfXML ? WritePacketXml(packet) : WritePacketBinary(packet);
 
     const std::string target = SaveTarget(fileName);
     struct stat old {};
@@ -147,7 +176,7 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName) {
     ::flock(fd, LOCK_EX);
     // The new file keeps the permissions of the one it replaces.
     ::fchmod(fd, replacing ? old.st_mode & 07777 : 0644);
-    const bool written = WriteAll(fd, xml) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (!written) {
         ::close(fd);

@@ -105,6 +105,17 @@ bool ReadFlag(const pugi::xml_node& node, const char* name) {
     return EqualsIgnoreCase(node.attribute(name).value(), "true");
 }
 
+std::string JoinParamElement(const pugi::xml_node& node) {
+    std::string joined;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (!joined.empty()) joined.push_back('\0');
+        joined.append(attribute.name());
+        joined.push_back('\0');
+        joined.append(attribute.value());
+    }
+    return joined;
+}
+
 TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source) {
     const std::string where = "field " + std::to_string(number);
     TPacketField field;
@@ -130,6 +141,11 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     field.required = ReadFlag(node, "required");
     field.readonly = ReadFlag(node, "readonly");
     field.hidden = ReadFlag(node, "hidden");
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "PARAM") != 0) Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
+        field.params.push_back(JoinParamElement(child));
+    }
     return field;
 }
 
@@ -148,10 +164,10 @@ public:
         m_stamp.assign(fields.size(), 0);
     }
 
-    // Reads one ROW; answers whether it belongs to the current data.
-    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row) {
+    // Reads one ROW; answers whether it belongs to the current data, and gives its RowState.
+    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row, int& state) {
         row.assign(m_fields.size(), TFieldValue{});
-        bool current = true;
+        state = 0;
         std::size_t guess = 0;  // rows usually name the fields in their own order
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
@@ -161,7 +177,7 @@ public:
             } else if (auto found = m_byName.find(name); found != m_byName.end()) {
                 index = found->second;
             } else if (std::strcmp(name, "RowState") == 0) {
-                current = ReadRowState(attribute.value(), rowNumber);
+                state = ReadRowState(attribute.value(), rowNumber);
                 continue;
             } else {
                 Fail(m_source, "row " + std::to_string(rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
@@ -173,7 +189,7 @@ public:
             Convert(std::string_view(value, std::strlen(value)), index, rowNumber, row[index]);
             guess = static_cast<std::size_t>(index) + 1;
         }
-        return current;
+        return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
     }
 
 private:
@@ -181,11 +197,11 @@ private:
         return "row " + std::to_string(rowNumber) + ", field '" + m_fields[index].name + "'";
     }
 
-    bool ReadRowState(std::string_view text, int rowNumber) const {
+    int ReadRowState(std::string_view text, int rowNumber) const {
         std::int64_t state;
         if (!ParseInteger(text, state) || state < 0 || state > 0xFFFF)
             Fail(m_source, "row " + std::to_string(rowNumber) + ": RowState " + Quoted(text) + " is not valid");
-        return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
+        return static_cast<int>(state);
     }
 
     [[noreturn]] void BadValue(std::string_view text, int rowNumber, int index) const {
@@ -286,16 +302,6 @@ private:
 
 // ---- Parameters and the change log --------------------------------------------------------
 
-std::string JoinParamElement(const pugi::xml_node& node) {
-    std::string joined;
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (!joined.empty()) joined.push_back('\0');
-        joined.append(attribute.name());
-        joined.push_back('\0');
-        joined.append(attribute.value());
-    }
-    return joined;
-}
 
 // CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
 // takes that row's place in the natural order; the order key of each row is the row it replaces.
@@ -344,9 +350,12 @@ void RefuseNulReferences(std::string_view xml, const std::string& source) {
 
 }  // namespace
 
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+namespace {
+
+// The whole reading; with storedRows, every ROW is kept in file order with its state.
+TDataPacketPtr ReadXml(std::string_view xml, const std::string& sourceName, std::vector<int>* storedRows) {
     if (IsBinaryPacket(xml))
-        Fail(sourceName, "the list is in the binary packet form, which cannot be read; save it in the XML form");
+        Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
 
     RefuseNulReferences(xml, sourceName);
     std::string converted;
@@ -402,17 +411,20 @@ TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName
     std::vector<int> rowNumbers;  // file position (1-based) of each current row
     int rowNumber = 0;
     TDataPacket::Row row;
+    int state = 0;
     for (const pugi::xml_node& node : root.child("ROWDATA").children()) {
         if (node.type() != pugi::node_element) continue;
         ++rowNumber;
         if (std::strcmp(node.name(), "ROW") != 0)
             Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " + std::to_string(rowNumber));
-        if (!reader.Read(node, rowNumber, row)) continue;
+        const bool current = reader.Read(node, rowNumber, row, state);
+        if (storedRows) storedRows->push_back(state);
+        else if (!current) continue;
         packet.rows.push_back(std::move(row));
         rowNumbers.push_back(rowNumber);
     }
 
-    if (!changeLog.empty()) {
+    if (!changeLog.empty() && !storedRows) {
         const std::vector<int> key = NaturalOrderKeys(changeLog, rowNumber, sourceName);
         std::vector<std::size_t> order(packet.rows.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -424,4 +436,14 @@ TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName
         packet.rows = std::move(ordered);
     }
     return MakePacket(std::move(packet));
+}
+
+}  // namespace
+
+TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) { return ReadXml(xml, sourceName, nullptr); }
+
+TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
+    TStoredRows stored;
+    stored.packet = ReadXml(xml, sourceName, &stored.states);
+    return stored;
 }

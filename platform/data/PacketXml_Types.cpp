@@ -13,7 +13,7 @@ struct TokenType {
 };
 
 // "nested" is absent on purpose: a list of lists has no field type here and is refused.
-constexpr std::array<TokenType, 20> kTokens{{
+constexpr std::array<TokenType, 21> kTokens{{
     {"string", TFieldType::ftString},     {"string.uni", TFieldType::ftString},
     {"i1", TFieldType::ftSmallint},       {"i2", TFieldType::ftSmallint},
     {"ui1", TFieldType::ftSmallint},      {"i4", TFieldType::ftInteger},
@@ -21,6 +21,7 @@ constexpr std::array<TokenType, 20> kTokens{{
     {"ui4", TFieldType::ftLargeint},      {"ui8", TFieldType::ftLargeint},
     {"r4", TFieldType::ftFloat},          {"r8", TFieldType::ftFloat},
     {"r10", TFieldType::ftFloat},         {"fixed", TFieldType::ftBCD},
+    {"fixedFMT", TFieldType::ftBCD},  // the wide BCD, WIDTH and DECIMALS as for fixed
     {"boolean", TFieldType::ftBoolean},   {"date", TFieldType::ftDate},
     {"time", TFieldType::ftTime},         {"dateTime", TFieldType::ftDateTime},
     {"SQLdateTime", TFieldType::ftDateTime}, {"bin.hex", TFieldType::ftBlob},

@@ -8,8 +8,6 @@
 namespace packetxml {
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86'400'000;
-
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -71,23 +69,6 @@ bool ParseMilliseconds(std::string_view text, std::int64_t& ms) {
     return true;
 }
 
-// A TDateTime is whole days plus the time as a fraction; before the epoch the fraction still
-// counts forward from midnight, so -1.25 is 1899-12-29 06:00.
-double Compose(std::int64_t days, std::int64_t ms) {
-    const double fraction = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
-    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
-}
-
-void Decompose(double value, std::int64_t& days, std::int64_t& ms) {
-    const double whole = std::trunc(value);
-    days = static_cast<std::int64_t>(whole);
-    ms = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        days += value >= 0 ? 1 : -1;
-    }
-}
-
 void AppendDigits(std::string& out, std::int64_t value, int width) {
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -125,6 +106,49 @@ struct Base64Table {
 constexpr Base64Table kBase64Table;
 
 }  // namespace
+
+// A TDateTime is whole days plus the time as a fraction; before the epoch the fraction still
+// counts forward from midnight, so -1.25 is 1899-12-29 06:00.
+double Compose(std::int64_t days, std::int64_t ms) {
+    const double fraction = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
+    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+}
+
+void Decompose(double value, std::int64_t& days, std::int64_t& ms) {
+    const double whole = std::trunc(value);
+    days = static_cast<std::int64_t>(whole);
+    ms = std::llround(std::fabs(value - whole) * static_cast<double>(kMsPerDay));
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        days += value >= 0 ? 1 : -1;
+    }
+}
+
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> SplitParamElement(std::string_view joined) {
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    if (joined.empty()) return attributes;
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t cut = joined.find('\0');
+        parts.push_back(joined.substr(0, cut));
+        if (cut == std::string_view::npos) break;
+        joined.remove_prefix(cut + 1);
+    }
+    if (parts.size() % 2 != 0) return std::nullopt;
+    for (std::size_t i = 0; i < parts.size(); i += 2) attributes.emplace_back(parts[i], parts[i + 1]);
+    return attributes;
+}
+
+std::string JoinParamElement(const std::vector<std::pair<std::string, std::string>>& attributes) {
+    std::string joined;
+    for (const auto& [name, value] : attributes) {
+        if (!joined.empty()) joined.push_back('\0');
+        joined.append(name);
+        joined.push_back('\0');
+        joined.append(value);
+    }
+    return joined;
+}
 
 bool IsBinaryPacket(std::string_view bytes) { return bytes.substr(0, kBinaryMagic.size()) == kBinaryMagic; }
 

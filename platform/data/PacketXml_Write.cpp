@@ -38,6 +38,18 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     out.push_back('"');
 }
 
+// A <PARAM> element from its attributes as name, value ... joined by NUL characters.
+void AppendParamElement(std::string& out, std::string_view joined) {
+    out.append("<PARAM");
+    const auto attributes = SplitParamElement(joined);
+    if (!attributes) Fail("a PARAM element does not hold name and value pairs");
+    for (const auto& [name, value] : *attributes) {
+        if (!IsXmlName(name)) Fail("'" + std::string(name) + "' is not a valid PARAM attribute name");
+        AppendAttribute(out, name, value);
+    }
+    out.append("/>");
+}
+
 void AppendField(std::string& out, const TPacketField& field) {
     const TypeToken token = TypeTokenOf(field);
     out.append("<FIELD");
@@ -53,7 +65,13 @@ void AppendField(std::string& out, const TPacketField& field) {
         const int width = IsWideString(token.xmlType) ? field.width * 2 : field.width;
         AppendAttribute(out, "WIDTH", std::to_string(width));
     }
-    out.append("/>");
+    if (field.params.empty()) {
+        out.append("/>");
+        return;
+    }
+    out.push_back('>');
+    for (const std::string& param : field.params) AppendParamElement(out, param);
+    out.append("</FIELD>");
 }
 
 void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params) {
@@ -73,25 +91,8 @@ void AppendParams(std::string& out, const std::vector<std::pair<std::string, std
         return;
     }
     out.push_back('>');
-    for (const auto& [name, value] : params) {
-        if (name != kParamElementKey) continue;
-        out.append("<PARAM");
-        std::vector<std::string_view> parts;
-        std::string_view rest = value;
-        while (true) {
-            const std::size_t cut = rest.find('\0');
-            parts.push_back(rest.substr(0, cut));
-            if (cut == std::string_view::npos) break;
-            rest.remove_prefix(cut + 1);
-        }
-        if (value.empty()) parts.clear();
-        if (parts.size() % 2 != 0) Fail("a PARAM element does not hold name and value pairs");
-        for (std::size_t i = 0; i < parts.size(); i += 2) {
-            if (!IsXmlName(parts[i])) Fail("'" + std::string(parts[i]) + "' is not a valid PARAM attribute name");
-            AppendAttribute(out, parts[i], parts[i + 1]);
-        }
-        out.append("/>");
-    }
+    for (const auto& [name, value] : params)
+        if (name == kParamElementKey) AppendParamElement(out, value);
     out.append("</PARAMS>");
 }
 

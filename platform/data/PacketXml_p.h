@@ -7,20 +7,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DataPacket.h"
 
 namespace packetxml {
 
-// The first bytes of the binary form, which this reader does not decode.
+// The first bytes of the binary form, by which ReadPacket tells the two forms apart.
 inline constexpr std::string_view kBinaryMagic{"\x96\x19\xE0\xBD", 4};
-bool IsBinaryPacket(std::string_view bytes);
+// Exported from the library, with AppendBase64, for the cds tool.
+__attribute__((visibility("default"))) bool IsBinaryPacket(std::string_view bytes);
 
 // Key under which a <PARAM> child of PARAMS is kept in TDataPacket::params: no attribute name can
 // be spelt so. Its value holds the element's attributes as name, value, name, value ... separated
 // by NUL characters (which no XML text can hold).
 inline constexpr std::string_view kParamElementKey{"<PARAM>"};
 inline constexpr std::string_view kChangeLogParam{"CHANGE_LOG"};
+// The attributes of a kept <PARAM> element as (name, value) pairs; none for a value that does not
+// hold whole pairs.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> SplitParamElement(std::string_view joined);
+std::string JoinParamElement(const std::vector<std::pair<std::string, std::string>>& attributes);
 
 // fieldtype token (with SUBTYPE) to field type; none for an unknown token.
 std::optional<TFieldType> FieldTypeOf(std::string_view xmlType, std::string_view subtype);
@@ -49,6 +56,12 @@ bool ParseDateTime(std::string_view text, double& value);  // YYYYMMDD[THH:MM:SS
 bool ParseBoolean(std::string_view text, bool& value);  // TRUE / FALSE
 bool DecodeBase64(std::string_view text, std::string& bytes);
 
+// A date and time as TDateTime from whole days since 1899-12-30 and milliseconds into the day,
+// and back; every form keeps dates and times on this millisecond grid.
+inline constexpr std::int64_t kMsPerDay = 86'400'000;
+double Compose(std::int64_t days, std::int64_t ms);
+void Decompose(double value, std::int64_t& days, std::int64_t& ms);
+
 // Dates the form can write: years 1 to 9999.
 bool IsWritableDateTime(double value);
 void AppendInteger(std::string& out, std::int64_t value);
@@ -56,7 +69,7 @@ void AppendFloat(std::string& out, double value);  // shortest text that reads b
 void AppendDate(std::string& out, double value);
 void AppendTime(std::string& out, double value);
 void AppendDateTime(std::string& out, double value);  // time part left out at midnight
-void AppendBase64(std::string& out, std::string_view bytes);
+__attribute__((visibility("default"))) void AppendBase64(std::string& out, std::string_view bytes);
 // Attribute value text: & < > " ' escaped by name, CR LF tab and other control characters by
 // number.
 void AppendEscaped(std::string& out, std::string_view text);

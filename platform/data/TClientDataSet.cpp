@@ -241,6 +241,11 @@ void TClientDataSet::SaveToFile(const std::string& fileName) const {
     SavePacketFile(*m_impl->packet, fileName);
 }
 
+void TClientDataSet::SaveToFile(const std::string& fileName, TDataPacketFormat format) const {
+    m_impl->CheckActive();
+    SavePacketFile(*m_impl->packet, fileName, format);
+}
+
 void TClientDataSet::EmptyDataSet() {
     Impl& d = *m_impl;
     d.CheckActive();

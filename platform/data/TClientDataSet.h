@@ -12,6 +12,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
 
+#pragma GCC visibility push(default)
+
 class TClientDataSet;
 
 // A field definition made before the list opens (a design-time field).
@@ -125,8 +127,10 @@ public:
     TDataPacketPtr Data() const;      // the whole content; EDatabaseError when inactive
     void SetData(TDataPacketPtr packet);  // replace the content and open; null pointer closes
     void SetData(const Variant& packet);  // the packet a Variant holds
-    void LoadFromFile(const std::string& fileName);  // XML packet form; opens the list
+    void LoadFromFile(const std::string& fileName);  // either packet form; opens the list
+    // ".xml" (any case) gives XML, any other name the binary form.
     void SaveToFile(const std::string& fileName) const;
+    void SaveToFile(const std::string& fileName, TDataPacketFormat format) const;
     void EmptyDataSet();
 
     // Cursor over the current view.
@@ -185,3 +189,5 @@ private:
     std::unique_ptr<Impl> m_impl;
     TIndexDefs m_indexDefs{*this};
 };
+
+#pragma GCC visibility pop

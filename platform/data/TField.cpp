@@ -84,13 +84,30 @@ int TField::AsInteger() const {
     return static_cast<int>(rounded);
 }
 
+namespace {
+
+// Hosts store flags as text too, in English or Portuguese: T/Y/S, True, Sim are true; F/N, False,
+// Não and the empty text are false, whatever the case.
+bool TruthOfText(std::string_view text, bool& truth) {
+    std::string folded(text);  // EqualsIgnoringCase folds ASCII only; Ã is folded here
+    if (const std::size_t tilde = folded.find("\xC3\x83"); tilde != std::string::npos) folded[tilde + 1] = '\xA3';
+    for (const char* word : {"t", "y", "s", "true", "sim"})
+        if (EqualsIgnoringCase(folded, word)) return truth = true, true;
+    for (const char* word : {"", "f", "n", "false", "n\xC3\xA3o"})
+        if (EqualsIgnoringCase(folded, word)) return truth = false, true;
+    return false;
+}
+
+}  // namespace
+
 bool TField::AsBoolean() const {
     const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
     if (const auto* truth = std::get_if<bool>(&value)) return *truth;
     if (const auto* text = std::get_if<std::string>(&value)) {
-        if (EqualsIgnoringCase(*text, "True")) return true;
-        if (EqualsIgnoringCase(*text, "False")) return false;
-        throw EConvertError("'" + *text + "' is not a valid boolean value");
+        bool truth = false;
+        if (!TruthOfText(*text, truth))
+            throw EConvertError("Field '" + m_def.name + "': '" + *text + "' is not a valid truth value");
+        return truth;
     }
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer != 0;
     if (const auto* number = std::get_if<double>(&value)) return *number != 0.0;

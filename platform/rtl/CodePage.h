@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 // The number of characters of a UTF-8 text (code points).
 std::size_t Utf8Length(std::string_view utf8);
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
@@ -19,3 +21,5 @@ std::string Win1252ToUtf8(std::string_view bytes);
 // One Windows-1252 byte as UTF-8, and back (0 when the character is not in the code page).
 std::string Win1252CharToUtf8(unsigned char c);
 unsigned char Utf8CharToWin1252(std::u32string_view::value_type codePoint);
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#pragma GCC visibility push(default)
+
 using TDateTime = double;
 
 TDateTime EncodeDate(int year, int month, int day);  // EConvertError on an impossible date
@@ -16,3 +18,5 @@ TDateTime Now();
 using TClockFunction = std::function<TDateTime()>;
 // Replaces the clock; an empty function restores the system clock.
 void SetClock(TClockFunction clock);
+
+#pragma GCC visibility pop

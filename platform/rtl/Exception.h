@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message);
@@ -35,3 +37,5 @@ public:
 };
 
 [[noreturn]] void Abort();
+
+#pragma GCC visibility pop

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 // A catalogue of translations: a text file of lines "original=translation" (UTF-8). Blank lines
 // and lines starting with '#' are skipped; the first '=' splits a line, so an original holds no
 // '=' while a translation may. A later line for the same original replaces an earlier one.
@@ -53,3 +55,5 @@ std::shared_ptr<const TLanguageResource> ModuleResource(const std::string& name)
 // One of a module's texts in the user's language: the translation from the module's resource,
 // or text unchanged.
 std::string LoadResString(const std::string& moduleName, const std::string& text);
+
+#pragma GCC visibility pop

@@ -10,6 +10,8 @@
 
 #include "platform/rtl/DateTime.h"
 
+#pragma GCC visibility push(default)
+
 struct TFormatSettings {
     char DecimalSeparator = '.';
     char TimeSeparator = ':';
@@ -61,3 +63,5 @@ std::string ProgramFileName();
 void SetProgramFileNameForTesting(std::string path);  // empty restores the real one
 std::string ExtractFileDir(std::string_view path);
 bool FileExists(const std::string& path);
+
+#pragma GCC visibility pop

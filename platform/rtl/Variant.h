@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#pragma GCC visibility push(default)
+
 class TDataPacket;  // platform/data/DataPacket.h; held here only by shared pointer
 using TDataPacketPtr = std::shared_ptr<const TDataPacket>;
 
@@ -39,3 +41,5 @@ private:
     };
     std::variant<std::monostate, NullTag, std::string, double, bool, TDataPacketPtr> m_value;
 };
+
+#pragma GCC visibility pop

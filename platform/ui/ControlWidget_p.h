@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <utility>
 
+#pragma GCC visibility push(default)
+
 class TControlWidget : public QWidget {
 public:
     explicit TControlWidget(QWidget* parent = nullptr);
@@ -36,3 +38,5 @@ Widget* newControlWidget(Args&&... args) {
     ensureQtApplication();
     return new Widget(std::forward<Args>(args)...);
 }
+
+#pragma GCC visibility pop

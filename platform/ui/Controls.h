@@ -11,6 +11,8 @@
 
 #include "platform/ui/Windows.h"
 
+#pragma GCC visibility push(default)
+
 class QWidget;
 
 class TObject {
@@ -251,3 +253,5 @@ TForm* GetParentForm(const TControl* control);
 // The control a widget of platform/ui or host/ stands for (the widget's own control, or that
 // of the nearest ancestor that has one), or null.
 TControl* ControlOfWidget(const QWidget* widget);
+
+#pragma GCC visibility pop

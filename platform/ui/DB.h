@@ -8,6 +8,8 @@
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/Controls.h"
 
+#pragma GCC visibility push(default)
+
 class TDataSource : public TComponent {
 public:
     explicit TDataSource(TComponent* owner) : TComponent(owner) {}
@@ -30,3 +32,5 @@ private:
     std::vector<std::pair<int, TDataSetChanged>> m_listeners;
     int m_nextSubscription = 1;
 };
+
+#pragma GCC visibility pop

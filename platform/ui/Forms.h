@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 class QApplication;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -49,3 +51,5 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
 using TMessageDlgHandler =
     std::function<int(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext)>;
 void SetMessageDlgHandler(TMessageDlgHandler handler);  // empty restores the real dialog
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#pragma GCC visibility push(default)
+
 class TWinControl;
 
 using HWND = TWinControl*;
@@ -60,3 +62,5 @@ constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
 constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
 // The RGB value of a colour (system colours resolved: window white, window text black).
 std::uint32_t ColorToRGB(TColor color);
+
+#pragma GCC visibility pop

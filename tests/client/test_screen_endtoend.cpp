@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "client/Cli_tav52817.h"
@@ -98,6 +99,33 @@ TEST_F(EndToEndTest, ConfirmedCombinationOfThreeFlavours) {
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
     EXPECT_EQ(inQtdeItens, 3);
+}
+
+TEST_F(EndToEndTest, BinaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPrices) {
+    // The host's file in the binary form, switched to the share-only rule.
+    m_parameters.chargeType = "M";
+    WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);
+    std::ifstream file((m_dir / "PARAMETROSZEL.CDS").string(), std::ios::binary);
+    std::string magic(4, '\0');
+    file.read(magic.data(), 4);
+    ASSERT_EQ(magic, "\x96\x19\xE0\xBD");
+
+    m_choices = {"1001", "1003"};
+    const Variant result = Run([&](TfrmProdCombinado& screen) {
+        screen.tcb1->Click();
+        screen.tcbPesquisar->Click();
+        screen.sbtConfirma->Click();
+    });
+    ASSERT_TRUE(result.IsPacket());
+    TClientDataSet packet;
+    packet.SetData(result);
+    std::vector<Line> lines;
+    for (packet.First(); !packet.Eof(); packet.Next())
+        lines.push_back({packet.FieldByName("CDPRODUTO").AsString(),
+                         FormatFloat("0.000", packet.FieldByName("VRQUANT").AsFloat()),
+                         packet.FieldByName("VRPRECO").AsString()});
+    // Shares only, no price (the highest-price rule gives these lines 45.50).
+    EXPECT_EQ(lines, (std::vector<Line>{{"1001", "0.500", "0"}, {"1003", "0.500", "0"}}));
 }
 
 TEST_F(EndToEndTest, ExitReturnsNullEvenWithLinesInTheList) {

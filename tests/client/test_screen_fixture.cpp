@@ -81,6 +81,10 @@ void WriteParameters(const std::string& fileName, const Parameters& p) {
     // The host's layout, and one field the screen does not read.
     std::vector<TFieldDef> fields = ParametersFields();
     fields.push_back(TextField("NMFILIAL", 30));
+    for (TFieldDef& field : fields) {
+        if (field.name == "SISTEMAKOSTAVENDE" && p.kostavendeText) field = TextField("SISTEMAKOSTAVENDE", 10);
+        if (field.name == "SISTEMAZELNFCE" && p.zelNfceText) field = TextField("SISTEMAZELNFCE", 10);
+    }
     file.SetFieldDefs(fields);
     file.CreateDataSet();
     file.Append();
@@ -88,11 +92,13 @@ void WriteParameters(const std::string& fileName, const Parameters& p) {
     file.FieldByName("CDLOJA").SetAsString(p.store);
     file.FieldByName("IDESQUEMA").SetAsString(p.schema);
     file.FieldByName("IDTIPCOBRA").SetAsString(p.chargeType);
-    file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(p.kostavende);
-    file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(p.zelNfce);
+    if (p.kostavendeText) file.FieldByName("SISTEMAKOSTAVENDE").SetAsString(*p.kostavendeText);
+    else file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(p.kostavende);
+    if (p.zelNfceText) file.FieldByName("SISTEMAZELNFCE").SetAsString(*p.zelNfceText);
+    else file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(p.zelNfce);
     file.FieldByName("NMFILIAL").SetAsString("Centro");
     file.Post();
-    file.SaveToFile(fileName);
+    file.SaveToFile(fileName, p.form);
 }
 
 void ScreenTest::SetUp() {

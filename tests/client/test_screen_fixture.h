@@ -44,6 +44,9 @@ struct MenuRow {
 struct Parameters {
     std::string branch = "0001", store = "01", schema = "005", chargeType = "";
     bool kostavende = false, zelNfce = false;
+    TDataPacketFormat form = TDataPacketFormat::dfBinary;  // as hosts write it
+    // When set, the two flags are stored as text fields holding these (as some hosts do).
+    std::optional<std::string> kostavendeText, zelNfceText;
 };
 
 // What one price request carried.

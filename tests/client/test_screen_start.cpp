@@ -21,7 +21,7 @@ TBlendedBitBtn* GroupButton(TfrmProdCombinado& screen, int n) {
 }
 
 TEST_F(StartTest, ParametersFileBesideTheProgramGivesTheSixSettings) {
-    m_parameters = {"0007", "03", "005", "M", false, true};
+    m_parameters = {"0007", "03", "005", "M", false, true, TDataPacketFormat::dfBinary, {}, {}};
     Start();
     EXPECT_EQ(m_screen->branchCode, "0007");
     EXPECT_EQ(m_screen->storeCode, "03");
@@ -31,6 +31,36 @@ TEST_F(StartTest, ParametersFileBesideTheProgramGivesTheSixSettings) {
     EXPECT_TRUE(m_screen->zelNfceSystem);
     EXPECT_EQ(m_screen->callerText1, "T1");
     EXPECT_EQ(m_screen->callerText2, "T2");
+}
+
+class ParametersFormTest : public ScreenTest, public ::testing::WithParamInterface<TDataPacketFormat> {};
+
+TEST_P(ParametersFormTest, EitherFormOfTheParametersFileGivesTheSixSettings) {
+    m_parameters = {"0007", "03", "005", "M", true, false, GetParam(), {}, {}};
+    Start();
+    const std::string bytes = [&] {
+        std::ifstream in((m_dir / "PARAMETROSZEL.CDS").string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_EQ(bytes.starts_with("\x96\x19\xE0\xBD"), GetParam() == TDataPacketFormat::dfBinary);
+    EXPECT_EQ(m_screen->branchCode, "0007");
+    EXPECT_EQ(m_screen->storeCode, "03");
+    EXPECT_EQ(m_screen->schemaId, "005");
+    EXPECT_EQ(m_screen->chargeType, "M");
+    EXPECT_TRUE(m_screen->kostavendeSystem);
+    EXPECT_FALSE(m_screen->zelNfceSystem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParametersFormTest,
+                         ::testing::Values(TDataPacketFormat::dfBinary, TDataPacketFormat::dfXML),
+                         [](const auto& info) { return info.param == TDataPacketFormat::dfXML ? "Xml" : "Binary"; });
+
+TEST_F(StartTest, FlagsStoredAsTextAreReadAsTruthValues) {
+    m_parameters.kostavendeText = "S";
+    m_parameters.zelNfceText = "Não";
+    Start();
+    EXPECT_TRUE(m_screen->kostavendeSystem);
+    EXPECT_FALSE(m_screen->zelNfceSystem);
 }
 
 TEST_F(StartTest, AbsentParametersFileGivesEmptySettingsAndTheScreenStillOpens) {
@@ -277,6 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                          file.SaveToFile((d / "PARAMETROSZEL.CDS").string());
                      },
                      "IDTIPCOBRA"},
+        FailingStart{"ParametersFlagIsNoTruthValue",
+                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                         Parameters parameters;
+                         parameters.zelNfceText = "talvez";
+                         WriteParameters((d / "PARAMETROSZEL.CDS").string(), parameters);
+                     },
+                     "Field 'SISTEMAZELNFCE': 'talvez' is not a valid truth value"},
         FailingStart{"DatabaseDoesNotOpen",
                      [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          SetStringConexZel("Provider=SQLite;Data Source=" + (d / "missing" / "x.db").string());

@@ -92,6 +92,31 @@ TEST_F(DataSetFields, TruthValues) {
     EXPECT_THROW(F("TXT").AsBoolean(), EConvertError);
 }
 
+TEST_F(DataSetFields, TextReadAsATruthValue) {
+    struct Case {
+        const char* text;
+        bool truth;
+    };
+    const Case cases[] = {{"T", true},     {"t", true},     {"Y", true},      {"y", true},     {"S", true},
+                          {"s", true},     {"True", true},  {"TRUE", true},   {"Sim", true},   {"SIM", true},
+                          {"sim", true},   {"F", false},    {"f", false},     {"N", false},    {"n", false},
+                          {"False", false}, {"false", false}, {"Não", false}, {"NÃO", false},  {"não", false},
+                          {"", false}};
+    for (const Case& c : cases) {
+        F("TXT").SetAsString(c.text);
+        EXPECT_EQ(F("TXT").AsBoolean(), c.truth) << c.text;
+    }
+    for (const char* other : {"yes", "1", "0", "Si", "x", " T", "Nao"}) {
+        F("TXT").SetAsString(other);
+        try {
+            F("TXT").AsBoolean();
+            ADD_FAILURE() << other;
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message(), "Field 'TXT': '" + std::string(other) + "' is not a valid truth value");
+        }
+    }
+}
+
 TEST_F(DataSetFields, TextWidthCountsCharacters) {
     F("TXT").SetAsString("Pão!!");  // five characters, six bytes
     EXPECT_EQ(F("TXT").AsString(), "Pão!!");

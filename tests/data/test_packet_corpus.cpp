@@ -1,5 +1,5 @@
 // The interoperability corpus: real list files written by the component library. Each XML file
-// must load with the right field types, record counts and values; each binary twin is refused.
+// must load with the right field types, record counts and values; each binary twin loads too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,21 +97,19 @@ TEST(PacketCorpusSet, everyXmlFileIsInTheTable) {
     EXPECT_EQ(files, std::size(kFiles));
 }
 
-TEST(PacketCorpusSet, everyBinaryFileIsRefusedSayingSo) {
+TEST(PacketCorpusSet, everyBinaryFileLoadsWithItsTwinsTypesAndRecordCount) {
     SKIP_WITHOUT_CORPUS();
-    int refused = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        if (entry.path().extension() != ".cds") continue;
-        ++refused;
-        try {
-            LoadPacketFile(entry.path().string());
-            ADD_FAILURE() << entry.path() << " was read";
-        } catch (const EDatabaseError& error) {
-            EXPECT_NE(error.Message().find(entry.path().string()), std::string::npos) << error.Message();
-            EXPECT_NE(error.Message().find("binary packet form"), std::string::npos) << error.Message();
-        }
+    int read = 0;
+    for (const CorpusFile& file : kFiles) {
+        std::filesystem::path binary = kCorpus / file.name;
+        binary.replace_extension(".cds");
+        if (!std::filesystem::exists(binary)) continue;
+        ++read;
+        const TDataPacketPtr packet = LoadPacketFile(binary.string());
+        EXPECT_EQ(TypeWord(*packet), file.types) << binary;
+        EXPECT_EQ(packet->rows.size(), file.records) << binary;
     }
-    EXPECT_GT(refused, 0);
+    EXPECT_EQ(read, 20);
 }
 
 TEST(PacketCorpusValues, countryHoldsItsCountries) {

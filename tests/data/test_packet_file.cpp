@@ -96,12 +96,14 @@ TEST_F(PacketFile, loadingRefusesWhatIsNoPacketFile) {
     };
     Put(PathOf("binary.cds"), std::string("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8));
     Put(PathOf("broken.xml"), "<DATAPACKET><METADATA>");
+    Put(PathOf("pos.db"), std::string("SQLite format 3\0\x10\x00\x01\x01", 20));
     std::filesystem::create_directory(PathOf("folder.xml"));
     ASSERT_EQ(::mkfifo(PathOf("pipe.xml").c_str(), 0600), 0);
     const Case cases[] = {
         {PathOf("pipe.xml"), "Cannot open '" + PathOf("pipe.xml") + "': it is a pipe, not a list file"},
         {"/dev/zero", "Cannot open '/dev/zero': it is a device, not a list file"},
-        {PathOf("binary.cds"), PathOf("binary.cds") + ": the list is in the binary packet form"},
+        {PathOf("binary.cds"), PathOf("binary.cds") + ": at byte offset 8: the file ends inside the header"},
+        {PathOf("pos.db"), PathOf("pos.db") + " is not a list file"},
         {PathOf("broken.xml"), PathOf("broken.xml") + ": malformed XML at offset"},
         {PathOf("absent.xml"), "Cannot open '" + PathOf("absent.xml") + "'"},
         {PathOf("folder.xml"), "Cannot open '" + PathOf("folder.xml") + "': it is a folder, not a list file"},

@@ -51,7 +51,7 @@ inline std::string TypeWord(const TDataPacket& packet) {
 inline bool SameField(const TPacketField& a, const TPacketField& b) {
     return a.name == b.name && a.realName == b.realName && a.type == b.type && a.xmlType == b.xmlType &&
            a.subtype == b.subtype && a.width == b.width && a.decimals == b.decimals && a.required == b.required &&
-           a.readonly == b.readonly && a.hidden == b.hidden;
+           a.readonly == b.readonly && a.hidden == b.hidden && a.params == b.params;
 }
 
 // Equal packets: the same fields, parameters and rows, value for value (the same kind too).

@@ -9,6 +9,7 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
@@ -17,16 +18,8 @@ namespace {
 constexpr int kFirstGroupX = 90;
 constexpr int kFirstGroupY = 50;
 
-class CloseRequest : public testing::Test {
+class CloseRequest : public RealWindowTest {
 protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
-    void TearDown() override {
-        if (display) display->setCapsLock(false);
-    }
     // A group button of the order window opens the screen with that group's search over it;
     // the search is left without a choice.
     static void openScreenAndLeaveTheSearch(PosRun& pos) {
@@ -37,7 +30,6 @@ protected:
         pos.waitForScreen();
     }
 
-    std::optional<XDisplay> display;
 };
 
 TEST_F(CloseRequest, endsTheOnceRunWithNull) {

@@ -8,6 +8,7 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
@@ -17,18 +18,7 @@ constexpr int kPanelRight = 9 + 642;
 constexpr int kCodeTop = 81, kCodeBottom = 81 + 22;
 constexpr int kRemoveLeft = 730;
 
-class CodeLabelInRealWindow : public testing::Test {
-protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
-    void TearDown() override {
-        if (display) display->setCapsLock(false);
-    }
-    std::optional<XDisplay> display;
-};
+using CodeLabelInRealWindow = RealWindowTest;
 
 TEST_F(CodeLabelInRealWindow, widestCodeStopsAtThePanelAndLeavesRemoveItsClicks) {
     PosRun pos(*display);

@@ -10,6 +10,7 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
@@ -42,17 +43,12 @@ constexpr Point kCapsLockKey{428 + 117 / 2, 524 + kKeyHeight / 2};
 constexpr Point kEnterKey{608 + 119 / 2, 475 + 95 / 2};
 constexpr Point kConfirmButton{729 + 70 / 2, 508 + 62 / 2};
 
-class CombinationInRealWindow : public testing::Test {
+class CombinationInRealWindow : public RealWindowTest {
 protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
     void TearDown() override {
         if (!display) return;
         run.reset();
-        display->setCapsLock(false);
+        RealWindowTest::TearDown();
         EXPECT_FALSE(display->capsLock()) << "Caps Lock was left on";
     }
     PosRun& start() {
@@ -66,7 +62,6 @@ protected:
         }
     }
 
-    std::optional<XDisplay> display;
     std::unique_ptr<PosRun> run;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "Process.h"
 #include "WindowedProgram.h"
 #include "XDisplay.h"
@@ -38,11 +39,11 @@ bool holdsCode(const std::string& packet, const std::string& code) {
     return packet.find("CDPRODINTE=\"" + code + "\"") != std::string::npos;
 }
 
-class ForeignHost : public testing::Test {
+class ForeignHost : public RealWindowTest {
 protected:
     void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
+        RealWindowTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(folder.isValid());
         environment = display->environment();
         environment.insert("POS_CONNECTION", QString::fromStdString(seedDemoDatabase(*display, folder.path())));
@@ -83,7 +84,6 @@ protected:
         return {QString(TAV_MODULE_FILE), lists + "/candidates.xml", lists + "/menu.xml"};
     }
 
-    std::optional<XDisplay> display;
     QTemporaryDir folder;
     QProcessEnvironment environment;
 };

@@ -11,6 +11,7 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
@@ -27,16 +28,8 @@ constexpr int kLastLineX = 662 + 24, kLastLineY = 259 + 23;
 constexpr int kRowsShown = 8;  // whole rows in the 194 pixels the panel shows of the grid
 constexpr int kDigitOneX = 8 + 28, kDigitOneY = 326 + 23;
 
-class HighlightInRealWindow : public testing::Test {
+class HighlightInRealWindow : public RealWindowTest {
 protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
-    void TearDown() override {
-        if (display) display->setCapsLock(false);
-    }
     // Whether the row comes to show the highlight as expected once the screen has repainted
     // (looked at for two seconds).
     static bool becomes(const PosRun& pos, int row, bool highlighted) {
@@ -57,7 +50,6 @@ protected:
         }
         return false;
     }
-    std::optional<XDisplay> display;
 };
 
 TEST_F(HighlightInRealWindow, staysOnTheCurrentLineWhileTheOperatorClicksKeys) {

@@ -9,6 +9,7 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
@@ -17,18 +18,7 @@ namespace {
 constexpr int kFirstGroupX = 90;
 constexpr int kFirstGroupY = 50;
 
-class OrderWindowInRealWindow : public testing::Test {
-protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
-    void TearDown() override {
-        if (display) display->setCapsLock(false);
-    }
-    std::optional<XDisplay> display;
-};
+using OrderWindowInRealWindow = RealWindowTest;
 
 TEST_F(OrderWindowInRealWindow, theSearchOfTheChosenGroupIsCentredOverTheScreen) {
     PosRun pos(*display, PosRun::Mode::OrderWindow);

@@ -9,6 +9,7 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
@@ -17,16 +18,8 @@ constexpr unsigned kPriceColour = 0x000080;  // navy
 constexpr int kPanelRight = 9 + 642;
 constexpr int kPriceTop = 81, kPriceBottom = 81 + 23;
 
-class PriceLabelInRealWindow : public testing::Test {
+class PriceLabelInRealWindow : public RealWindowTest {
 protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
-    void TearDown() override {
-        if (display) display->setCapsLock(false);
-    }
     // Whether the price is drawn in the code line's right end (nothing is typed meanwhile).
     static bool priceShown(PosRun& pos) {
         for (int x = kPanelRight - 1; x > kPanelRight - 110; x -= 2) {
@@ -41,7 +34,6 @@ protected:
         pos.key("Return");
         pos.waitForScreen();
     }
-    std::optional<XDisplay> display;
 };
 
 TEST_F(PriceLabelInRealWindow, showsAfterEachSuccessfulPricingAndNotWhileALineIsRefused) {

@@ -10,20 +10,13 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
+#include "RealWindowTest.h"
 #include "XDisplay.h"
 
 namespace {
 
-class UnpricedInRealWindow : public testing::Test {
+class UnpricedInRealWindow : public RealWindowTest {
 protected:
-    void SetUp() override {
-        display = XDisplay::fromEnvironment();
-        if (!display) GTEST_SKIP() << "TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs";
-        display->setCapsLock(false);
-    }
-    void TearDown() override {
-        if (display) display->setCapsLock(false);
-    }
     // The host's notice over the screen is read and closed with Enter; the screen has the
     // keyboard again.
     static void closeTheNotice(PosRun& pos) {
@@ -31,7 +24,6 @@ protected:
         pos.key("Return");
         pos.waitForScreen();
     }
-    std::optional<XDisplay> display;
 };
 
 TEST_F(UnpricedInRealWindow, confirmWaitsUntilEveryLineIsPriced) {

@@ -118,8 +118,12 @@ TEST_F(ButtonTest, circleLeavesItsCornersToWhatLiesBelow) {
 }
 
 std::vector<std::uint8_t> solidPixels(int width, int height, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
-    std::vector<std::uint8_t> pixels;
-    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {blue, green, red, 0});
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = blue;
+        pixels[i + 1] = green;
+        pixels[i + 2] = red;
+    }
     return pixels;
 }
 

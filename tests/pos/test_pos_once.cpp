@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
 
 #include "platform/data/PacketXml.h"
 
@@ -106,6 +108,29 @@ TEST_F(Pos, initCanRunAgainAndWritesTheParametersFileBesideTheProgram) {
     EXPECT_FALSE(truth("SISTEMAZELNFCE"));
 }
 
+TEST_F(Pos, initWritesTheParametersFileInTheBinaryFormAndKeepsItUnlessForced) {
+    const std::string file = QFileInfo(TAV_POS_PROGRAM).absolutePath().toStdString() + "/PARAMETROSZEL.CDS";
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const PosOutput forced = run({"--init", "--force", "--connection", m_connection}, "");
+    ASSERT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(forced.out.find("parameters written to " + file), std::string::npos) << forced.out;
+    EXPECT_TRUE(contents().starts_with("\x96\x19\xE0\xBD"));
+
+    // A file the host changed (here: saved again as XML) stays as it is.
+    SavePacketFile(*LoadPacketFile(file), file, TDataPacketFormat::dfXML);
+    const std::string changed = contents();
+    const PosOutput kept = run({"--init", "--connection", m_connection}, "");
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_NE(kept.out.find("parameters kept in " + file), std::string::npos) << kept.out;
+    EXPECT_EQ(contents(), changed);
+
+    ASSERT_EQ(run({"--init", "--force", "--connection", m_connection}, "").exitCode, 0);
+    EXPECT_TRUE(contents().starts_with("\x96\x19\xE0\xBD"));
+}
+
 TEST_F(Pos, initReportsADatabaseItCannotOpen) {
     const PosOutput seeded = run({"--init", "--connection", "Provider=MSDAORA.1;Data Source=x"}, "");
     EXPECT_EQ(seeded.exitCode, 1);
@@ -164,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"missingValue", {"--once", "--text1"}, "--text1 needs a value"},
                     Refusal{"twoModes", {"--init", "--once"}, "only one of --init and --once"},
                     Refusal{"onceOptionWithoutOnce", {"--flag"}, "go with --once"},
+                    Refusal{"forceWithoutInit", {"--once", "--force"}, "--force goes with --init"},
                     Refusal{"connectionWithoutInit", {"--once", "--connection", "x"}, "--connection goes with --init"},
                     Refusal{"passwordOnTheCommandLine",
                             {"--init", "--connection", "Provider=PostgreSQL;Host=h;User ID=u;Password=s3cr3t"},
@@ -175,5 +201,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"onceWithoutDisplayOrScreenshot", {"--once"}, "--screenshot FILE"},
                     Refusal{"windowWithoutDisplay", {}, "QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(Pos, anUnknownArgumentPrintsTheUsage) {
+    const PosOutput refused = run({"--bogus"}, m_connection);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("usage: pos "), std::string::npos) << refused.err;
+}
+
+struct Information {
+    const char* name;
+    QStringList arguments;
+    const char* prints;
+};
+
+class PosInformation : public Pos, public testing::WithParamInterface<Information> {};
+
+// Answered at once on standard output, also beside other arguments, and nothing else runs.
+TEST_P(PosInformation, isPrintedAndNothingRuns) {
+    const PosOutput answered = run(GetParam().arguments, m_connection);
+    EXPECT_EQ(answered.exitCode, 0) << answered.err;
+    EXPECT_EQ(answered.err, "");
+    EXPECT_NE(answered.out.find(GetParam().prints), std::string::npos) << answered.out;
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("pos.db"))) << "no database was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosInformation,
+    testing::Values(Information{"help", {"--help"}, "usage: pos "},
+                    Information{"helpShort", {"-h"}, "pos --help | --version"},
+                    Information{"helpBesideAMode", {"--init", "--help"}, "pos --init"},
+                    Information{"version", {"--version"}, "pos 1.0.0 (built "}),
+    [](const testing::TestParamInfo<Information>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The cds tool, run as a program: its tables, its conversion, and one line on standard error with
-// a non-zero exit for every bad input, with nothing written.
+// The cds tool, run as a program: help, tables, CSV and JSON, the change log, conversion in both
+// forms, changing a record, and one line on standard error with a non-zero exit for every bad
+// input, with nothing written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/PacketXml.h"
+#include "tests/data/test_packet_support.h"
 
 namespace {
 
@@ -117,6 +119,139 @@ TEST_F(CdsTool, convertRewritesInTheXmlForm) {
     EXPECT_NE(Contents(m_dir / "out.xml").find("encoding=\"UTF-8\""), std::string::npos);
 }
 
+TEST_F(CdsTool, helpAndVersionSayWhatTheToolDoes) {
+    Outcome outcome = Run({"--help"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    for (const char* command : {"cds fields FILE", "cds show FILE", "cds convert IN OUT", "cds set FILE FIELD=VALUE", "cds help"})
+        EXPECT_NE(outcome.out.find(command), std::string::npos) << command << "\n" << outcome.out;
+    outcome = Run({"help", "set"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out.rfind("usage: cds set FILE FIELD=VALUE... [--row N]\n", 0), 0u) << outcome.out;
+    EXPECT_NE(outcome.out.find("cds set PARAMETROSZEL.CDS IDTIPCOBRA=M"), std::string::npos);
+    outcome = Run({"--version"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out.rfind("cds ", 0), 0u);
+    EXPECT_GT(outcome.out.size(), 5u);
+}
+
+TEST_F(CdsTool, convertChoosesTheFormByTheOutputsExtensionOrAsTold) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+        bool binary;
+    };
+    const Case cases[] = {
+        {{"convert", PathOf("menu.xml"), PathOf("menu.cds")}, "menu.cds", true},
+        {{"convert", PathOf("menu.cds"), PathOf("back.XML")}, "back.XML", false},
+        {{"convert", PathOf("menu.xml"), PathOf("menu.dat"), "--format", "binary"}, "menu.dat", true},
+        {{"convert", PathOf("menu.cds"), PathOf("menu.txt"), "--format", "xml"}, "menu.txt", false},
+    };
+    const TDataPacketPtr menu = LoadPacketFile(PathOf("menu.xml"));
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        const std::string bytes = Contents(m_dir / c.output);
+        EXPECT_EQ(bytes.rfind("\x96\x19\xE0\xBD", 0) == 0, c.binary) << c.output;
+        EXPECT_TRUE(packettest::SamePacket(*LoadPacketFile(PathOf(c.output)), *menu)) << c.output;
+    }
+}
+
+TEST_F(CdsTool, showWritesCsvAndTypedJson) {
+    Put("notes.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"N\" fieldtype=\"i4\"/><FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"20\"/>"
+        "<FIELD attrname=\"P\" fieldtype=\"r8\"/><FIELD attrname=\"B\" fieldtype=\"boolean\"/>"
+        "<FIELD attrname=\"D\" fieldtype=\"date\"/><FIELD attrname=\"G\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>"
+        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW N=\"1\" T=\"a, &quot;b&quot;&#010;c\" P=\"2.5\" B=\"TRUE\" D=\"19960615\" G=\"AAH/\"/>"
+        "<ROW N=\"2\"/></ROWDATA></DATAPACKET>");
+    Outcome outcome = Run({"show", PathOf("notes.xml"), "--format", "csv"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "N,T,P,B,D,G\r\n1,\"a, \"\"b\"\"\nc\",2.5,True,1996-06-15,AAH/\r\n2,,,,,\r\n");
+    outcome = Run({"show", PathOf("notes.xml"), "--format", "json"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "[\n  {\"N\": 1, \"T\": \"a, \\\"b\\\"\\nc\", \"P\": 2.5, \"B\": true, \"D\": \"1996-06-15\", \"G\": \"AAH/\"},\n"
+              "  {\"N\": 2, \"T\": null, \"P\": null, \"B\": null, \"D\": null, \"G\": null}\n]\n");
+    outcome = Run({"show", PathOf("notes.xml"), "--format", "json", "--limit", "1", "--filter", "N=2"});
+    EXPECT_EQ(outcome.out, "[\n  {\"N\": 2, \"T\": null, \"P\": null, \"B\": null, \"D\": null, \"G\": null}\n]\n");
+}
+
+TEST_F(CdsTool, showCutsLongMemosUnlessFullAndLimitsTheRecords) {
+    const std::string memo(100, 'm');
+    Put("memo.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"M\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW M=\"" + memo + "\"/><ROW M=\"short\"/></ROWDATA></DATAPACKET>");
+    Outcome outcome = Run({"show", PathOf("memo.xml")});
+    EXPECT_NE(outcome.out.find(std::string(57, 'm') + "...\n"), std::string::npos) << outcome.out;
+    outcome = Run({"show", PathOf("memo.xml"), "--full", "--limit", "1"});
+    EXPECT_EQ(outcome.out, "M\n" + std::string(100, '-') + "\n" + memo + "\n1 of 2 records\n");
+}
+
+TEST_F(CdsTool, showLogListsEveryStoredRowWithItsState) {
+    Put("log.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"C\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS><PARAMS CHANGE_LOG=\"3 0 4 4 1 8 5 2 2\"/>"
+        "</METADATA><ROWDATA><ROW RowState=\"1\" C=\"old\"/><ROW RowState=\"2\" C=\"gone\"/><ROW C=\"kept\"/>"
+        "<ROW RowState=\"4\" C=\"new\"/><ROW RowState=\"8\" C=\"newer\"/></ROWDATA></DATAPACKET>");
+    const Outcome outcome = Run({"show", PathOf("log.xml"), "--log"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "STATE      C\n"
+              "---------  -----\n"
+              "original   old\n"
+              "deleted    gone\n"
+              "unchanged  kept\n"
+              "inserted   new\n"
+              "modified   newer\n"
+              "5 records\n");
+}
+
+TEST_F(CdsTool, setChangesOneRecordAndKeepsTheFilesForm) {
+    ASSERT_EQ(Run({"convert", PathOf("menu.xml"), PathOf("menu.cds")}).exitCode, 0);
+    Outcome outcome = Run({"set", PathOf("menu.cds"), "DSBUTTON=Massas", "NRLIMPRODCOM=3", "--row", "2"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    const TDataPacketPtr changed = LoadPacketFile(PathOf("menu.cds"));
+    EXPECT_EQ(Contents(m_dir / "menu.cds").rfind("\x96\x19\xE0\xBD", 0), 0u);
+    EXPECT_EQ(std::get<std::string>(changed->rows[1][1]), "Massas");
+    EXPECT_EQ(std::get<double>(changed->rows[1][2]), 3);
+    EXPECT_EQ(std::get<std::string>(changed->rows[0][1]), "Pizzas M\xC3\xA9" "dias");
+
+    outcome = Run({"set", PathOf("menu.xml"), "NRBUTTON=09"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Contents(m_dir / "menu.xml").rfind("<?xml", 0), 0u);
+    EXPECT_EQ(std::get<std::string>(LoadPacketFile(PathOf("menu.xml"))->rows[0][0]), "09");
+}
+
+TEST_F(CdsTool, setRefusesAValueThatDoesNotFitAndLeavesTheFile) {
+    ASSERT_EQ(Run({"convert", PathOf("menu.xml"), PathOf("menu.cds")}).exitCode, 0);
+    const std::string before = Contents(m_dir / "menu.cds");
+    const auto files = std::distance(std::filesystem::directory_iterator(m_dir), {});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"set", PathOf("menu.cds"), "NRBUTTON=123456"}, 1, "NRBUTTON=123456: Field 'NRBUTTON' holds at most 5 characters"},
+        {{"set", PathOf("menu.cds"), "NRLIMPRODCOM=many"}, 1, "NRLIMPRODCOM=many"},
+        {{"set", PathOf("menu.cds"), "NOFIELD=1"}, 1, "Field 'NOFIELD' not found"},
+        {{"set", PathOf("menu.cds"), "NRBUTTON=1", "--row", "4"}, 1, "has 3 records; there is no record 4"},
+        {{"set", PathOf("menu.cds"), "NRBUTTON"}, 2, "'NRBUTTON' is not FIELD=VALUE"},
+        {{"set", PathOf("menu.cds")}, 2, "set takes a file and at least one FIELD=VALUE"},
+        {{"set", PathOf("menu.cds"), "NRBUTTON=1", "--row", "0"}, 2, "--row needs a positive whole number"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.message;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(Contents(m_dir / "menu.cds"), before) << c.message;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), files) << c.message;
+    }
+}
+
 struct BadCase {
     std::vector<std::string> args;  // "@" stands for the test's folder
     int exitCode;
@@ -129,6 +264,7 @@ TEST_P(CdsBadInput, saysWhatIsWrongOnOneLineAndWritesNothing) {
     Put("binary.cds", std::string("\x96\x19\xE0\xBD\x00\x00", 6));
     Put("broken.xml", "<DATAPACKET><METADATA>");
     Put("kept.xml", "old");
+    Put("picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     std::vector<std::string> args;
     for (std::string arg : GetParam().args) {
         if (arg.starts_with("@")) arg = PathOf(arg.substr(1));
@@ -157,13 +293,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"show", "@menu.xml", "--sort", "A"}, 2, "unexpected argument '--sort'"},
         BadCase{{"convert", "@menu.xml"}, 2, "convert takes an input and an output file"},
         BadCase{{"fields", "@absent.xml"}, 1, "Cannot open"},
-        BadCase{{"show", "@binary.cds"}, 1, "binary packet form"},
+        BadCase{{"show", "@binary.cds"}, 1, "binary.cds: at byte offset 4: the file ends inside the header"},
         BadCase{{"show", "@broken.xml"}, 1, "broken.xml: malformed XML at offset"},
         BadCase{{"show", "@menu.xml", "--filter", "NRBUTTON=='1'"}, 1, "position 10"},
         BadCase{{"show", "@menu.xml", "--filter", "NOFIELD='1'"}, 1, "NOFIELD"},
         BadCase{{"show", "@menu.xml", "--index", "NOFIELD"}, 1, "NOFIELD"},
         BadCase{{"convert", "@broken.xml", "@kept.xml"}, 1, "malformed XML"},
-        BadCase{{"convert", "@binary.cds", "@new.xml"}, 1, "binary packet form"},
-        BadCase{{"convert", "@menu.xml", "@missing/new.xml"}, 1, "Cannot write"}));
+        BadCase{{"convert", "@binary.cds", "@new.xml"}, 1, "binary.cds: at byte offset 4"},
+        BadCase{{"convert", "@menu.xml", "@missing/new.xml"}, 1, "Cannot write"},
+        BadCase{{"convert", "@menu.xml", "@out.csv"}, 2, "the form of '"},
+        BadCase{{"convert", "@menu.xml", "@out.xml", "--format", "csv"}, 2, "--format is xml or binary"},
+        BadCase{{"show", "@menu.xml", "--format", "html"}, 2, "--format is table, csv or json"},
+        BadCase{{"show", "@menu.xml", "--limit", "ten"}, 2, "--limit needs a positive whole number"},
+        BadCase{{"show", "@menu.xml", "--log", "--filter", "A='1'"}, 2, "--log shows every stored row"},
+        BadCase{{"show", "@menu.xml", "--full", "--full"}, 2, "--full is given twice"},
+        BadCase{{"help", "list"}, 2, "unknown command 'list'"},
+        BadCase{{"show", "@picture.png"}, 1, "picture.png is not a list file"}));
 
 }  // namespace

@@ -1,46 +1,16 @@
 #include "CdsCommands.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "RecordOutput.h"
 #include "TextTable.h"
+#include "platform/data/PacketXml.h"
+#include "platform/data/PacketXml_p.h"
 #include "platform/data/TClientDataSet.h"
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 
 namespace {
-
-constexpr std::size_t kLongestCell = 60;  // characters; longer memos are cut and marked
-
-bool IsNumeric(TFieldType type) {
-    switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc: return true;
-    default: return false;
-    }
-}
-
-// One line per record: line breaks and tabs of memos become blanks.
-std::string CellText(const TClientDataSet& list, int row, const TField& field) {
-    if (field.DataType() == TFieldType::ftBlob) {
-        const TFieldValue& value = list.ViewValue(row, field.Index());
-        const std::string* bytes = std::get_if<std::string>(&value);
-        return bytes ? "(" + std::to_string(bytes->size()) + " bytes)" : "";
-    }
-    std::string text = list.ViewText(row, field.Index());
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    if (Utf8Length(text) <= kLongestCell) return text;
-    std::size_t cut = 0, characters = 0;
-    while (cut < text.size() && characters < kLongestCell - 3) {
-        ++cut;
-        while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
-        ++characters;
-    }
-    return text.substr(0, cut) + "...";
-}
 
 std::string TypeText(const TPacketField& field) {
     std::string text = field.xmlType.empty() ? "?" : field.xmlType;
@@ -48,14 +18,32 @@ std::string TypeText(const TPacketField& field) {
     return text;
 }
 
+// A row state in words: what a change log says happened to the row.
+std::string StateText(int state) {
+    if (state == 0) return "unchanged";
+    std::string words;
+    for (const auto& [bit, word] : {std::pair{4, "inserted"}, std::pair{8, "modified"}, std::pair{1, "original"},
+                                    std::pair{2, "deleted"}})
+        if (state & bit) words += words.empty() ? word : std::string(" ") + word;
+    return words.empty() ? "state " + std::to_string(state) : words;
+}
+
+// The form a file is in, told by its first bytes.
+TDataPacketFormat FormOfFile(const std::string& fileName) {
+    char magic[4] = {};
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool binary = fd >= 0 && ::read(fd, magic, sizeof magic) == sizeof magic &&
+                        packetxml::IsBinaryPacket(std::string_view(magic, sizeof magic));
+    if (fd >= 0) ::close(fd);
+    return binary ? TDataPacketFormat::dfBinary : TDataPacketFormat::dfXML;
+}
+
 }  // namespace
 
 void ShowFields(const std::string& fileName, std::ostream& out) {
-    TClientDataSet list;
-    list.LoadFromFile(fileName);
+    const TDataPacketPtr packet = LoadPacketFile(fileName);
     TextTable table({"#", "Name", "Type", "Width", "Decimals", "Flags", "Field name"},
                     {true, false, false, true, true, false, false});
-    const TDataPacketPtr packet = list.Data();
     int number = 0;
     for (const TPacketField& field : packet->fields) {
         std::string flags;
@@ -69,35 +57,52 @@ void ShowFields(const std::string& fileName, std::ostream& out) {
     table.Print(out);
 }
 
-void ShowRecords(const std::string& fileName, const std::string& filter, const std::string& indexFields,
-                 std::ostream& out) {
+void ShowRecords(const std::string& fileName, const ShowOptions& options, std::ostream& out) {
     TClientDataSet list;
-    list.LoadFromFile(fileName);
-    if (!filter.empty()) {
-        list.SetFilter(filter);
-        list.SetFiltered(true);
+    RecordSelection records;
+    if (options.log) {
+        // Every stored row, as the file has them: a list that holds them all as its records.
+        const TStoredRows stored = LoadStoredRows(fileName);
+        list.SetData(stored.packet);
+        for (const int state : stored.states) records.states.push_back(StateText(state));
+    } else {
+        list.SetData(LoadPacketFile(fileName));
+        if (!options.filter.empty()) {
+            list.SetFilter(options.filter);
+            list.SetFiltered(true);
+        }
+        if (!options.indexFields.empty()) list.SetIndexFieldNames(options.indexFields);
     }
-    if (!indexFields.empty()) list.SetIndexFieldNames(indexFields);
-
-    std::vector<std::string> headers;
-    std::vector<bool> right;
-    for (int i = 0; i < list.FieldCount(); ++i) {
-        headers.push_back(list.Fields(i).FieldName());
-        right.push_back(IsNumeric(list.Fields(i).DataType()));
+    records.count = static_cast<std::size_t>(list.RecordCount());
+    if (options.limit && *options.limit < records.count) records.count = *options.limit;
+    switch (options.format) {
+    case OutputFormat::Table: PrintTable(list, records, options.full, out); return;
+    case OutputFormat::Csv: PrintCsv(list, records, out); return;
+    case OutputFormat::Json: PrintJson(list, records, out); return;
     }
-    TextTable table(headers, right);
-    const int records = list.RecordCount();
-    for (int row = 0; row < records; ++row) {
-        std::vector<std::string> cells;
-        for (int i = 0; i < list.FieldCount(); ++i) cells.push_back(CellText(list, row, list.Fields(i)));
-        table.AddRow(std::move(cells));
-    }
-    table.Print(out);
-    out << records << (records == 1 ? " record\n" : " records\n");
 }
 
-void ConvertFile(const std::string& inputName, const std::string& outputName) {
+void ConvertFile(const std::string& inputName, const std::string& outputName, TDataPacketFormat format) {
+    SavePacketFile(*LoadPacketFile(inputName), outputName, format);
+}
+
+void SetFields(const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& assignments,
+               int recordNumber) {
+    const TDataPacketFormat form = FormOfFile(fileName);
     TClientDataSet list;
-    list.LoadFromFile(inputName);
-    list.SaveToFile(outputName);
+    list.SetData(LoadPacketFile(fileName));
+    if (recordNumber < 1 || recordNumber > list.RecordCount())
+        throw EDatabaseError(fileName + " has " + std::to_string(list.RecordCount()) + " records; there is no record " +
+                             std::to_string(recordNumber));
+    list.SetRecNo(recordNumber);
+    list.Edit();
+    for (const auto& [field, value] : assignments) {
+        try {
+            list.FieldByName(field).SetAsString(value);
+        } catch (const Exception& error) {
+            throw EDatabaseError(fileName + ": " + field + "=" + value + ": " + error.Message() + "; the file is unchanged");
+        }
+    }
+    list.Post();
+    list.SaveToFile(fileName, form);
 }

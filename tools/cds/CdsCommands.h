@@ -1,14 +1,33 @@
 #pragma once
 // The commands of the cds tool. Each raises an Exception on bad input; nothing is written then.
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/DataPacket.h"
+
+enum class OutputFormat { Table, Csv, Json };
+
+struct ShowOptions {
+    std::string filter;       // a filter expression; empty: every record
+    std::string indexFields;  // "A;B": the order; empty: the file's order
+    OutputFormat format = OutputFormat::Table;
+    std::optional<std::size_t> limit;  // the first records only
+    bool full = false;  // memos whole in the table
+    bool log = false;   // every stored row with its change-log state
+};
 
 // The field definitions of a list file.
 void ShowFields(const std::string& fileName, std::ostream& out);
-// The records of a list file as an aligned table, in the view's order: filtered by an expression
-// and sorted by field names ("A;B") when given.
-void ShowRecords(const std::string& fileName, const std::string& filter, const std::string& indexFields,
-                 std::ostream& out);
-// Rewrites a list file in the XML packet form.
-void ConvertFile(const std::string& inputName, const std::string& outputName);
+void ShowRecords(const std::string& fileName, const ShowOptions& options, std::ostream& out);
+// Rewrites a list file in the given form.
+void ConvertFile(const std::string& inputName, const std::string& outputName, TDataPacketFormat format);
+// Gives fields of one record (1-based, in the file's order) new values and saves the file in the
+// form it had, through a temporary file renamed over it: a value that does not fit leaves the file
+// as it was.
+void SetFields(const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& assignments,
+               int recordNumber);

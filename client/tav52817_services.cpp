@@ -1,0 +1,239 @@
+// The C interface's host services: each C callback installed in the host library's place for it,
+// its failures turned into the errors the screen already handles, and the reference restored
+// when a host installs a null function.
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "client/CallError_p.h"
+#include "client/ParametersFile_p.h"
+#include "client/tav52817.h"
+#include "client/tav52817_p.h"
+#include "host/HostServices.h"
+#include "platform/ado/ADODB.h"
+#include "platform/data/PacketXml.h"
+#include "platform/rtl/Exception.h"
+
+struct tav52817_session {
+    TADOConnection* connection;
+};
+
+namespace {
+
+template <class Function>
+struct HostCallback {
+    Function function;
+    void* user;
+};
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The rows of the list's current view (what the operator may choose from) with the list's own
+// fields, in the view's order: row i of the packet is record i + 1 of the view.
+TDataPacketPtr ViewPacket(const TClientDataSet& list) {
+    const TDataPacketPtr content = list.Data();
+    TDataPacket view;
+    auto& source = const_cast<TClientDataSet&>(list);  // Fields() is not const; nothing is changed
+    for (int i = 0; i < source.FieldCount(); ++i) {
+        const std::string& name = source.Fields(i).FieldName();
+        for (const TPacketField& field : content->fields) {
+            if (!SameName(field.name, name)) continue;
+            view.fields.push_back(field);
+            break;
+        }
+    }
+    if (view.fields.size() != static_cast<std::size_t>(source.FieldCount()))
+        throw Exception("The list '" + list.Name() + "' has a field its packet does not hold");
+    for (int row = 0; row < list.RecordCount(); ++row) {
+        TDataPacket::Row values;
+        for (int i = 0; i < source.FieldCount(); ++i) values.push_back(list.ViewValue(row, i));
+        view.rows.push_back(std::move(values));
+    }
+    return MakePacket(std::move(view));
+}
+
+bool SearchThroughHost(const HostCallback<tav52817_search_fn>& host, TClientDataSet* list, const std::string& title) {
+    // As the reference search: a list that is not open, or is empty, offers nothing to choose.
+    if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
+    const std::string packet = WritePacketXml(*ViewPacket(*list));
+    long chosen = TAV52817_NONE;
+    tav52817_reply reply;
+    const int status = host.function(host.user, title.c_str(), packet.c_str(), packet.size(), &chosen, &reply);
+    if (status != TAV52817_OK) throw Exception(FailureText(reply, "The host's search failed", status));
+    if (chosen == TAV52817_NONE) return false;
+    if (chosen < 0 || chosen >= list->RecordCount())
+        throw Exception("The host's search chose row " + std::to_string(chosen) + " of a list of " +
+                        std::to_string(list->RecordCount()) + " rows");
+    list->SetRecNo(static_cast<int>(chosen) + 1);
+    return true;
+}
+
+// A refusal becomes the text result CheckResultServ raises as the host error code.
+void PriceThroughHost(const HostCallback<tav52817_price_fn>& host, const TPriceRequestValues& values,
+                      TClientDataSet& reply, Variant&, Variant& result) {
+    const char* texts[7];
+    for (std::size_t i = 0; i < values.size(); ++i) texts[i] = values[i].c_str();
+    tav52817_reply answer;
+    const int status = host.function(host.user, texts, &answer);
+    if (status != TAV52817_OK) {
+        result = Variant(FailureText(answer, "The host's price function refused without a code", status));
+        return;
+    }
+    if (!answer.hasPacket) throw Exception("The host's price function accepted without giving a price reply packet");
+    reply.SetData(PacketFromBytes(answer.packet, "price reply"));
+    result = Variant(true);
+}
+
+void ShowThroughHost(const HostCallback<tav52817_message_fn>& host, const TMensagemCall& call) {
+    const tav52817_message message{call.text.c_str(),          call.title.c_str(),  call.question.c_str(),
+                                   call.beep.c_str(),          call.messageType,    call.defaultAnswer.c_str(),
+                                   call.scheme.c_str(),        call.timeoutSeconds};
+    const int status = host.function(host.user, &message);
+    if (status != TAV52817_OK)
+        std::fprintf(stderr, "tav52817: the host's message box failed (code %d) showing: %s\n", status,
+                     call.text.c_str());
+}
+
+// What the host library held when the module was loaded, and which services a C host has
+// replaced since. The adapters' code is this library's: when it is unloaded, the host library
+// must hold none of them, or it would call into unmapped code (at the latest when it destroys
+// them at exit).
+struct InstalledServices {
+    TPesquisaFunction referenceSearch = Pesquisa;
+    TRetornaPrecoFunction referencePrice = ChamaFuncaoGetRetornaPreco;
+    TRelFiscaisFunction referenceReports = RelFiscais;
+    bool search = false, price = false, messageBox = false, reports = false, connection = false, session = false;
+
+    InstalledServices() = default;
+    InstalledServices(const InstalledServices&) = delete;
+    InstalledServices& operator=(const InstalledServices&) = delete;
+    ~InstalledServices() {
+        if (search) Pesquisa = referenceSearch;
+        if (price) ChamaFuncaoGetRetornaPreco = referencePrice;
+        if (reports) RelFiscais = referenceReports;
+        if (messageBox) SetMensagemHandler({});
+        if (connection) SetStringConexZelSource({});
+        if (session) SetSessionPreparation({});
+    }
+};
+
+InstalledServices g_installed;
+
+}  // namespace
+
+extern "C" void tav52817_set_search(tav52817_search_fn search, void* user) {
+    g_installed.search = search != nullptr;
+    if (!search) {
+        Pesquisa = g_installed.referenceSearch;
+        return;
+    }
+    const HostCallback<tav52817_search_fn> host{search, user};
+    Pesquisa = [host](TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int, int) {
+        return SearchThroughHost(host, list, title);
+    };
+}
+
+extern "C" void tav52817_set_price_function(tav52817_price_fn price, void* user) {
+    g_installed.price = price != nullptr;
+    if (!price) {
+        ChamaFuncaoGetRetornaPreco = g_installed.referencePrice;
+        return;
+    }
+    const HostCallback<tav52817_price_fn> host{price, user};
+    ChamaFuncaoGetRetornaPreco = [host](const TPriceRequestValues& values, TClientDataSet& reply, Variant& extra,
+                                        Variant& result) { PriceThroughHost(host, values, reply, extra, result); };
+}
+
+extern "C" void tav52817_set_message_box(tav52817_message_fn message_box, void* user) {
+    g_installed.messageBox = message_box != nullptr;
+    if (!message_box) {
+        SetMensagemHandler({});
+        return;
+    }
+    const HostCallback<tav52817_message_fn> host{message_box, user};
+    SetMensagemHandler([host](const TMensagemCall& call) { ShowThroughHost(host, call); });
+}
+
+extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, void* user) {
+    g_installed.reports = reports != nullptr;
+    if (!reports) {
+        RelFiscais = g_installed.referenceReports;
+        return;
+    }
+    const HostCallback<tav52817_fiscal_reports_fn> host{reports, user};
+    RelFiscais = [host] {
+        tav52817_reply reply;
+        const int status = host.function(host.user, &reply);
+        if (status != TAV52817_OK) throw Exception(FailureText(reply, "The host's fiscal reports failed", status));
+    };
+}
+
+extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection, void* user) {
+    g_installed.connection = connection != nullptr;
+    if (!connection) {
+        SetStringConexZelSource({});
+        return;
+    }
+    const HostCallback<tav52817_connection_fn> host{connection, user};
+    SetStringConexZelSource([host](const std::string& name) {
+        tav52817_reply reply;
+        const int status = host.function(host.user, name.c_str(), &reply);
+        if (status != TAV52817_OK)
+            throw EDatabaseError(FailureText(reply, "The host gave no database connection string", status));
+        return reply.text;
+    });
+}
+
+extern "C" void tav52817_set_session_preparation(tav52817_session_fn prepare, void* user) {
+    g_installed.session = prepare != nullptr;
+    if (!prepare) {
+        SetSessionPreparation({});
+        return;
+    }
+    const HostCallback<tav52817_session_fn> host{prepare, user};
+    SetSessionPreparation([host](TADOConnection& connection) {
+        tav52817_session session{&connection};
+        tav52817_reply reply;
+        const int status = host.function(host.user, &session, &reply);
+        if (status != TAV52817_OK)
+            throw EDatabaseError(FailureText(reply, "The host's session preparation failed", status));
+    });
+}
+
+extern "C" int tav52817_session_execute(tav52817_session* session, const char* sql) {
+    try {
+        if (!session || !sql) throw Exception("tav52817_session_execute was called without a session or a statement");
+        session->connection->Execute(sql);
+        return TAV52817_OK;
+    } catch (const std::exception& error) {
+        NoteCallError(error.what());
+    } catch (...) {
+        NoteCallError("An unknown error ended the statement");
+    }
+    return 1;
+}
+
+extern "C" const char* tav52817_session_provider(const tav52817_session* session) {
+    return session ? session->connection->ActiveProvider().c_str() : "";
+}
+
+extern "C" int tav52817_set_translation_catalogue(const char* path) {
+    try {
+        SetTranslationCatalogue(path ? path : "");
+        ClearCallError();
+        return TAV52817_OK;
+    } catch (const std::exception& error) {
+        NoteCallError(error.what());
+    }
+    return 1;
+}
+
+extern "C" void tav52817_set_parameters_file(const char* path) { SetParametersFilePath(path ? path : ""); }

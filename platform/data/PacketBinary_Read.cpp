@@ -1,0 +1,449 @@
+// Reading the binary packet form. Every count and length is checked against the bytes left before
+// it is used, so no input makes the reader look past its buffer or allocate more than the input
+// could hold. The packet is built aside and returned only when the whole input has been read.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/data/NameSet_p.h"
+#include "platform/data/PacketBinary.h"
+#include "platform/data/PacketBinary_p.h"
+#include "platform/data/PacketXml_p.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
+
+using namespace packetbinary;
+
+namespace {
+
+std::string Hex(unsigned value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "0x0000";
+    for (int i = 5; i >= 2; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    return text;
+}
+
+// What a read is for, in error messages only: a text, or a callable that makes one, so that the
+// rows' reading builds no message unless it fails.
+inline std::string Described(const std::string& what) { return what; }
+inline std::string Described(const char* what) { return what; }
+template <typename Describe>
+auto Described(const Describe& describe) -> decltype(describe()) {
+    return describe();
+}
+
+// Text bytes as UTF-8; most are ASCII, which needs no conversion.
+std::string TextOf(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return Win1252ToUtf8(bytes);
+    return std::string(bytes);
+}
+
+class ByteReader {
+public:
+    ByteReader(std::string_view bytes, const std::string& source) : m_bytes(bytes), m_source(source) {}
+
+    std::size_t Offset() const { return m_offset; }
+    std::size_t Left() const { return m_bytes.size() - m_offset; }
+
+    [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const {
+        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem);
+    }
+
+    template <typename What>
+    void Need(std::uint64_t count, const What& what) const {
+        if (count > Left()) [[unlikely]]
+            FailAt(m_offset, "the file ends inside " + Described(what) + " (" + std::to_string(count) + " bytes needed, " +
+                                 std::to_string(Left()) + " left)");
+    }
+
+    template <typename What>
+    std::uint64_t Unsigned(std::size_t size, const What& what) {
+        Need(size, what);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(m_bytes[m_offset + i])) << (8 * i);
+        m_offset += size;
+        return value;
+    }
+
+    template <typename What>
+    std::int64_t Signed(std::size_t size, const What& what) {
+        const std::uint64_t raw = Unsigned(size, what);
+        if (size == 8) return static_cast<std::int64_t>(raw);
+        const std::uint64_t sign = std::uint64_t{1} << (8 * size - 1);
+        return static_cast<std::int64_t>((raw ^ sign) - sign);
+    }
+
+    template <typename What>
+    double Double(const What& what) {
+        const std::uint64_t raw = Unsigned(8, what);
+        double value;
+        std::memcpy(&value, &raw, sizeof value);
+        return value;
+    }
+
+    template <typename What>
+    std::string_view Bytes(std::uint64_t count, const What& what) {
+        Need(count, what);
+        const std::string_view bytes = m_bytes.substr(m_offset, static_cast<std::size_t>(count));
+        m_offset += static_cast<std::size_t>(count);
+        return bytes;
+    }
+
+    // A name: one length byte and that many Windows-1252 bytes.
+    std::string Name(const std::string& what) {
+        const std::size_t start = m_offset;
+        const auto length = Unsigned(1, what);
+        const std::string_view bytes = Bytes(length, what);
+        if (bytes.empty()) FailAt(start, what + " is empty");
+        if (bytes.find('\0') != std::string_view::npos) FailAt(start, what + " holds a NUL character");
+        return TextOf(bytes);
+    }
+
+private:
+    std::string_view m_bytes;
+    const std::string& m_source;
+    std::size_t m_offset = 0;
+};
+
+// One property of a field or of the packet, as it stands in the file.
+struct Property {
+    std::size_t offset;  // of its name
+    std::string name;
+    std::uint16_t code;
+    std::uint16_t size;
+    std::string_view value;               // a scalar's bytes, a varying value's bytes
+    std::vector<std::uint64_t> elements;  // an array's values
+};
+
+std::vector<Property> ReadProperties(ByteReader& in, const std::string& where) {
+    const auto count = in.Unsigned(2, where + ": the property count");
+    std::vector<Property> properties;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        Property property;
+        property.offset = in.Offset();
+        property.name = in.Name(where + ": a property name");
+        const std::string what = where + ": property '" + property.name + "'";
+        const auto word = in.Unsigned(4, what + " type");
+        property.size = static_cast<std::uint16_t>(word & 0xFFFF);
+        property.code = static_cast<std::uint16_t>(word >> 16);
+        const bool varying = (property.code & kVarying) != 0, array = (property.code & kArray) != 0;
+        const bool sizeOk = property.size == 1 || property.size == 2 || property.size == 4 || property.size == 8;
+        if ((varying && array) || !sizeOk || (property.code & ~(kBaseMask | kVarying | kArray)) != 0)
+            in.FailAt(property.offset, what + " has the unknown type word " + Hex(property.code) + "/" +
+                                           std::to_string(property.size));
+        if (varying) {
+            const auto length = in.Unsigned(property.size, what + " length");
+            property.value = in.Bytes(length, what + " value");
+        } else if (array) {
+            const auto elements = in.Unsigned(4, what + " element count");
+            in.Need(elements * property.size, what + " elements");
+            for (std::uint64_t k = 0; k < elements; ++k) property.elements.push_back(in.Unsigned(property.size, what));
+        } else {
+            property.value = in.Bytes(property.size, what + " value");
+        }
+        properties.push_back(std::move(property));
+    }
+    return properties;
+}
+
+std::uint64_t LittleEndian(std::string_view bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return value;
+}
+
+// A text property: Windows-1252 bytes ended by one NUL.
+std::string PropertyText(const ByteReader& in, const Property& property, const std::string& where) {
+    std::string_view text = property.value;
+    if (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+    if (text.find('\0') != std::string_view::npos) in.FailAt(property.offset, where + " holds a NUL character");
+    return TextOf(text);
+}
+
+bool IsText(const Property& property) { return property.code == (kZString | kVarying); }
+bool IsInteger(const Property& property) { return property.code == kUInt || property.code == kInt; }
+
+// An integer property's value in decimal, signed or not as its code says.
+std::string IntegerText(const Property& property) {
+    const std::uint64_t raw = LittleEndian(property.value);
+    if (property.code == kUInt || property.size == 8)
+        return property.code == kUInt ? std::to_string(raw) : std::to_string(static_cast<std::int64_t>(raw));
+    const std::uint64_t sign = std::uint64_t{1} << (8 * property.size - 1);
+    return std::to_string(static_cast<std::int64_t>((raw ^ sign) - sign));
+}
+
+// ---- Fields -------------------------------------------------------------------------------
+
+enum class ValueKind { Integer, Unsigned, Boolean, Float, Date, Time, DateTime, Text, Memo, Blob };
+
+struct FieldLayout {
+    ValueKind kind;
+    std::size_t size;  // a value's bytes, or those of the length before a varying value
+};
+
+ValueKind KindOf(const TPacketField& field, std::string_view xmlType) {
+    if (xmlType.starts_with("ui")) return ValueKind::Unsigned;
+    switch (field.type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc: return ValueKind::Integer;
+    case TFieldType::ftBoolean: return ValueKind::Boolean;
+    case TFieldType::ftDate: return ValueKind::Date;
+    case TFieldType::ftTime: return ValueKind::Time;
+    case TFieldType::ftDateTime: return ValueKind::DateTime;
+    case TFieldType::ftString: return ValueKind::Text;
+    case TFieldType::ftMemo: return ValueKind::Memo;
+    case TFieldType::ftBlob: return ValueKind::Blob;
+    default: return ValueKind::Float;
+    }
+}
+
+// Any other property of a field is a parameter the writer marked to travel with the list: it
+// becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one.
+std::string ParamElement(const ByteReader& in, const Property& property, const std::string& what) {
+    std::string type = "string", value;
+    if (IsText(property)) {
+        value = PropertyText(in, property, what);
+    } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsInteger(property)) {
+        type = std::string(*token);
+        value = IntegerText(property);
+        if (property.code == kUInt && LittleEndian(property.value) > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            in.FailAt(property.offset, what + " is larger than a list can hold");
+    } else {
+        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
+                                       " is not known");
+    }
+    if (!packetxml::IsXmlName(property.name)) in.FailAt(property.offset, what + ": the name is not a valid name");
+    return packetxml::JoinParamElement({{"Name", property.name}, {"Value", value}, {"Type", type}, {"Roundtrip", "True"}});
+}
+
+void ApplyFieldProperty(const ByteReader& in, const Property& property, const std::string& where, TPacketField& field) {
+    const std::string what = where + ": property '" + property.name + "'";
+    if (property.name == "SUBTYPE" && IsText(property)) {
+        field.subtype = PropertyText(in, property, what);
+    } else if ((property.name == "WIDTH" || property.name == "DECIMALS") && IsInteger(property)) {
+        const std::uint64_t value = LittleEndian(property.value);
+        if (value > 1'000'000'000) in.FailAt(property.offset, what + " " + std::to_string(value) + " is not a valid count");
+        (property.name == "WIDTH" ? field.width : field.decimals) = static_cast<int>(value);
+    } else if (property.name == "SUBTYPE" || property.name == "WIDTH" || property.name == "DECIMALS") {
+        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
+                                       " is not known");
+    } else {
+        field.params.push_back(ParamElement(in, property, what));
+    }
+}
+
+TPacketField ReadField(ByteReader& in, int number, FieldLayout& layout) {
+    const std::string where = "field " + std::to_string(number);
+    const std::size_t start = in.Offset();
+    const std::string realName = in.Name(where + " name");
+    const std::string named = where + " '" + realName + "'";
+    TPacketField field;
+    field.name = AttrNameOf(realName);
+    if (field.name != realName) field.realName = realName;
+
+    const std::size_t typeOffset = in.Offset();
+    const auto word = in.Unsigned(4, named + " type");
+    const auto size = static_cast<std::uint16_t>(word & 0xFFFF), code = static_cast<std::uint16_t>(word >> 16);
+    const auto xmlType = XmlTypeOf(code, size);
+    if (!xmlType)
+        in.FailAt(typeOffset, named + ": unknown type code " + Hex(code) + " with size " + std::to_string(size));
+    field.xmlType = std::string(*xmlType);
+
+    const std::size_t attrOffset = in.Offset();
+    const auto attributes = in.Unsigned(2, named + " attributes");
+    if ((attributes & ~std::uint64_t{kAttrHidden | kAttrReadonly | kAttrRequired}) != 0)
+        in.FailAt(attrOffset, named + ": unknown attribute bits " + Hex(static_cast<unsigned>(attributes)));
+    field.hidden = (attributes & kAttrHidden) != 0;
+    field.readonly = (attributes & kAttrReadonly) != 0;
+    field.required = (attributes & kAttrRequired) != 0;
+
+    for (const Property& property : ReadProperties(in, named)) ApplyFieldProperty(in, property, named, field);
+    const auto type = packetxml::FieldTypeOf(field.xmlType, field.subtype);
+    if (!type) in.FailAt(start, named + ": unknown field type '" + field.xmlType + "'");
+    field.type = *type;
+    if (field.subtype == "WideText")
+        in.FailAt(start, named + ": wide memos (SUBTYPE WideText) are not known in the binary form");
+    layout = {KindOf(field, field.xmlType), size};
+    return field;
+}
+
+// ---- Parameters ---------------------------------------------------------------------------
+
+std::string ParamValue(const ByteReader& in, const Property& property) {
+    const std::string what = "parameter '" + property.name + "'";
+    if (IsText(property)) return PropertyText(in, property, what);
+    if (property.code == (kArray | kUInt)) {
+        std::string text;
+        for (const std::uint64_t element : property.elements) {
+            if (!text.empty()) text.push_back(' ');
+            text += std::to_string(element);
+        }
+        return text;
+    }
+    if (IsInteger(property)) return IntegerText(property);
+    in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
+                                   " is not known");
+}
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+class RowReader {
+public:
+    RowReader(ByteReader& in, const std::vector<TPacketField>& fields, const std::vector<FieldLayout>& layouts)
+        : m_in(in), m_fields(fields), m_layouts(layouts) {}
+
+    void Read(int rowNumber, TDataPacket::Row& row) {
+        const auto where = [rowNumber] { return "row " + std::to_string(rowNumber); };
+        const std::size_t start = m_in.Offset();
+        const auto state = m_in.Unsigned(1, [&] { return where() + " state"; });
+        if (state != 0)
+            m_in.FailAt(start, where() + " has the state " + std::to_string(state) +
+                                   ": lists with a change log in the binary form are not read; save the list without one");
+        const std::string_view nulls = m_in.Bytes(NullBytes(m_fields.size()), [&] { return where() + " null markers"; });
+        row.assign(m_fields.size(), TFieldValue{});
+        for (std::size_t f = 0; f < m_fields.size(); ++f) {
+            const unsigned marker = static_cast<unsigned char>(nulls[f / 4]) >> (f % 4 * 2) & 3;
+            if (marker == kValueNull) continue;
+            if (marker != kValuePresent)
+                m_in.FailAt(start + 1 + f / 4, Where(rowNumber, f) + ": unknown value marker " + std::to_string(marker));
+            ReadValue(rowNumber, f, row[f]);
+        }
+    }
+
+private:
+    std::string Where(int rowNumber, std::size_t f) const {
+        return "row " + std::to_string(rowNumber) + ", field '" + m_fields[f].name + "'";
+    }
+
+    void ReadValue(int rowNumber, std::size_t f, TFieldValue& out) {
+        const FieldLayout& layout = m_layouts[f];
+        const TPacketField& field = m_fields[f];
+        const std::size_t start = m_in.Offset();
+        const auto where = [this, rowNumber, f] { return Where(rowNumber, f); };
+        switch (layout.kind) {
+        case ValueKind::Integer: out = m_in.Signed(layout.size, where); return;
+        case ValueKind::Unsigned: {
+            const std::uint64_t value = m_in.Unsigned(layout.size, where);
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                m_in.FailAt(start, where() + ": " + std::to_string(value) + " is larger than a list can hold");
+            out = static_cast<std::int64_t>(value);
+            return;
+        }
+        case ValueKind::Boolean: out = m_in.Unsigned(layout.size, where) != 0; return;
+        case ValueKind::Float: {
+            const double value = m_in.Double(where);
+            if (!std::isfinite(value)) m_in.FailAt(start, where() + ": the number is not finite");
+            out = value;
+            return;
+        }
+        case ValueKind::Date: {
+            const std::int64_t day = m_in.Signed(layout.size, where);
+            if (day < 1 || day > kLastDay)
+                m_in.FailAt(start, where() + ": day " + std::to_string(day) + " is outside the years 1 to 9999");
+            out = static_cast<double>(day - kDateOffset);
+            return;
+        }
+        case ValueKind::Time: {
+            const std::uint64_t ms = m_in.Unsigned(layout.size, where);
+            if (ms >= static_cast<std::uint64_t>(packetxml::kMsPerDay))
+                m_in.FailAt(start, where() + ": " + std::to_string(ms) + " milliseconds is not a time of day");
+            out = packetxml::Compose(0, static_cast<std::int64_t>(ms));
+            return;
+        }
+        case ValueKind::DateTime: {
+            const double total = m_in.Double(where);
+            constexpr double kEnd = (kLastDay + 1.0) * packetxml::kMsPerDay;
+            if (!(total >= packetxml::kMsPerDay && total < kEnd) || total != std::floor(total))
+                m_in.FailAt(start, where() + ": the time stamp is not a whole millisecond within the years 1 to 9999");
+            const auto ms = static_cast<std::int64_t>(total);
+            out = packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay);
+            return;
+        }
+        case ValueKind::Text:
+        case ValueKind::Memo:
+        case ValueKind::Blob: break;
+        }
+        const auto length = m_in.Unsigned(layout.size, [&] { return where() + " length"; });
+        const std::string_view bytes = m_in.Bytes(length, where);
+        if (layout.kind == ValueKind::Blob) {
+            out.emplace<std::string>(bytes);
+            return;
+        }
+        if (layout.kind == ValueKind::Text && field.width > 0 && bytes.size() > static_cast<std::size_t>(field.width))
+            m_in.FailAt(start, where() + ": the text is " + std::to_string(bytes.size()) +
+                                   " characters long, more than the field's width of " + std::to_string(field.width));
+        unsigned char seen = 0, nul = 0;  // one pass: any byte past ASCII, any NUL
+        for (const char c : bytes) {
+            seen |= static_cast<unsigned char>(c);
+            nul |= c == '\0';
+        }
+        if (nul) m_in.FailAt(start, where() + ": the text holds a NUL character");
+        if (seen < 0x80) out.emplace<std::string>(bytes);
+        else out = Win1252ToUtf8(bytes);
+    }
+
+    ByteReader& m_in;
+    const std::vector<TPacketField>& m_fields;
+    const std::vector<FieldLayout>& m_layouts;
+};
+
+}  // namespace
+
+TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName) {
+    ByteReader in(bytes, sourceName);
+    if (!packetxml::IsBinaryPacket(bytes)) in.FailAt(0, "the data does not start like a binary packet (96 19 E0 BD)");
+    in.Unsigned(4, "the header");
+    auto expect = [&](std::uint32_t known, const char* what) {
+        const std::size_t at = in.Offset();
+        const auto value = in.Unsigned(4, "the header");
+        if (value != known)
+            in.FailAt(at, std::string("the header's ") + what + " is " + std::to_string(value) + ", not " +
+                              std::to_string(known) + ": a variant of the form that is not known");
+    };
+    expect(kHeaderFirst, "first word");
+    expect(kHeaderSize, "length");
+    const auto fieldCount = in.Unsigned(2, "the header");
+    const std::size_t recordsAt = in.Offset();
+    const auto recordCount = in.Unsigned(4, "the header");
+    expect(kHeaderThird, "third word");
+    const auto rowsOffset = in.Unsigned(2, "the header");
+
+    TDataPacket packet;
+    std::vector<FieldLayout> layouts(fieldCount);
+    TNameSet names;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        const std::size_t start = in.Offset();
+        TPacketField field = ReadField(in, static_cast<int>(i + 1), layouts[i]);
+        if (!names.Insert(field.name))
+            in.FailAt(start, "field " + std::to_string(i + 1) + ": duplicate field name '" + field.name + "'");
+        packet.fields.push_back(std::move(field));
+    }
+    for (const Property& property : ReadProperties(in, "the packet parameters")) {
+        if (property.name == packetxml::kChangeLogParam)
+            in.FailAt(property.offset, "the packet carries a change log, which is not read in the binary form; save the list without one");
+        if (!packetxml::IsXmlName(property.name))
+            in.FailAt(property.offset, "'" + property.name + "' is not a valid parameter name");
+        packet.params.emplace_back(property.name, ParamValue(in, property));
+    }
+    if (in.Offset() != rowsOffset)
+        in.FailAt(in.Offset(), "the header places the rows at byte offset " + std::to_string(rowsOffset) +
+                                   ", but the field definitions end here");
+
+    // Each row takes at least its state byte and null markers: a count beyond that is a lie.
+    const std::size_t rowMinimum = 1 + NullBytes(packet.fields.size());
+    if (recordCount > in.Left() / rowMinimum)
+        in.FailAt(recordsAt, "the record count " + std::to_string(recordCount) + " is more than the " +
+                                 std::to_string(in.Left()) + " bytes left can hold");
+    packet.rows.resize(recordCount);
+    RowReader reader(in, packet.fields, layouts);
+    for (std::size_t r = 0; r < recordCount; ++r) reader.Read(static_cast<int>(r + 1), packet.rows[r]);
+    if (in.Left() != 0)
+        in.FailAt(in.Offset(), std::to_string(in.Left()) + " bytes follow the last of the " +
+                                   std::to_string(recordCount) + " records");
+    return MakePacket(std::move(packet));
+}
