@@ -35,6 +35,9 @@ public:
     TBlendedBitBtn* sbtRetorna = nullptr;
     TLabel* Label1 = nullptr;
     TLabel* lblCod = nullptr;
+    // The combination's unit price after a successful recalculation under the highest-price
+    // rule; empty otherwise (share-only rule, empty list, failed recalculation).
+    TLabel* lblPreco = nullptr;
     TPanel* Panel2 = nullptr;
     TDBSortGrid* dbgListDest = nullptr;
     TBlendedBitBtn* sbtPrimeiro = nullptr;

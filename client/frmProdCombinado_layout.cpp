@@ -117,6 +117,10 @@ constexpr auto kRows = std::to_array<ControlRow>({
         row.maxWidth = kPanel2Right - 84;
         return row;
     }(),
+    // The combination's price, right-aligned at the list panel's right edge: it grows to the left
+    // into the free space of the code line.
+    Label(&Form::lblPreco, "lblPreco", kPanel2Right, 81, 0, 23, "", {"Arial", 19, clNavy, true},
+          TAlignment::taRightJustify, true),
 
     // Header
     Label(&Form::lblMenu, "lblMenu", 6, 5, 685, 23, "Nome", {"Arial", 19, clBlack, true}, TAlignment::taCenter,

@@ -32,8 +32,11 @@ void TfrmProdCombinado::MontaMenu() {
         // the start with the conversion's own message.
         const TColor colour = StrToInt(cdsMenu.FieldByName("NRCOLORBACK").AsString());
         if (button) {
-            // The frame shape covers the form's own colour; the buttons keep theirs.
+            // The frame shape covers the form's own colour; the group shows on its own button,
+            // whose pressed and disabled looks stay as laid out.
             SetColor(colour);
+            if (auto* blended = dynamic_cast<TBlendedBitBtn*>(button))
+                blended->SetColors(TButtonState::Normal, colour, clWhite);
             button->SetVisible(true);
         }
         cdsMenu.Next();

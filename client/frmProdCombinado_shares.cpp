@@ -35,6 +35,7 @@ void WriteShares(TClientDataSet& list) {
 }  // namespace
 
 void TfrmProdCombinado::Calcula_Acrescimo() {
+    lblPreco->SetCaption("");  // until this run has priced every line
     if (cdsListaDest.IsEmpty()) {
         recalculationFailed = false;  // nothing left to price
         return;
@@ -46,9 +47,9 @@ void TfrmProdCombinado::Calcula_Acrescimo() {
         const bool pricing = HighestPriceRule(chargeType);
         const std::string timeText = pricing ? HoraPreco() : std::string();
         WriteShares(cdsListaDest);
+        double keptPrice = 0;
         if (pricing) {
             double highestValue = 0;
-            double keptPrice = 0;
             cdsListaDest.First();
             while (!cdsListaDest.Eof()) {
                 PedePreco(cdsListaDest.FieldByName("CDPRODUTO").AsString(), timeText);
@@ -72,6 +73,7 @@ void TfrmProdCombinado::Calcula_Acrescimo() {
         }
         cdsListaDest.SetIndexFieldNames("VRQUANT");
         recalculationFailed = false;
+        if (pricing) lblPreco->SetCaption(CurrencyText(keptPrice));
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& error) {

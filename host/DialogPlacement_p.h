@@ -2,8 +2,18 @@
 // Where the host's own dialogs appear: centred on the window they belong to (or on the screen),
 // raised and active, since without a window manager nobody else gives a new window the keyboard.
 
+#include <QApplication>
 #include <QDialog>
 #include <QScreen>
+
+// The window a host dialog belongs over: the modal window the call runs in (the combination
+// screen), else the active window. The modal window first: a till that opens the screen with a
+// group chosen asks for the search as soon as the screen shows, before the window system has
+// made the screen the active window.
+inline QWidget* DialogAnchor() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
 
 inline void CentreAndActivate(QDialog& dialog, const QWidget* anchor) {
     const QWidget* window = anchor ? anchor->window() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "host/DialogPlacement_p.h"
 #include "host/HostServices.h"
 #include "host/TouchMessageBox.h"
 #include "platform/ui/Forms.h"
@@ -31,6 +32,6 @@ void Mensagem(const std::string& text, const std::string& title, const std::stri
     }
     Application().qt();
     TouchMessageBox box(QString::fromStdString(DialogText(text)), QString::fromStdString(title), timeoutSeconds);
-    box.setAnchor(QApplication::activeWindow());
+    box.setAnchor(DialogAnchor());
     box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "host/DialogPlacement_p.h"
 #include "host/HostServices.h"
 #include "host/SearchDialog.h"
 #include "platform/ui/Forms.h"
@@ -15,7 +16,7 @@ bool referencePesquisa(TClientDataSet* list, const std::string& title, const std
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
     SearchDialog dialog(*list, title.empty() ? QStringLiteral("Pesquisa") : QString::fromStdString(title));
-    dialog.setAnchor(QApplication::activeWindow());
+    dialog.setAnchor(DialogAnchor());
     return dialog.exec() == QDialog::Accepted;
 }
 

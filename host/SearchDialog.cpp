@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "host/CandidatePrices.h"
 #include "host/DialogPlacement_p.h"
 #include "host/OnScreenKeyboard.h"
 #include "host/SearchIndex.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kRowHeight = 40;
 constexpr int kCharacterWidth = 11;  // pixels per character of a field's display width
+constexpr int kPriceColumnWidth = 150;
 
 QPushButton* actionButton(const QString& caption, const QString& name, const QString& colour, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -55,7 +57,11 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     m_count = new QLabel(this);
     m_count->setObjectName("searchCount");
 
-    m_model = new SearchModel(list, m_index->fields(), this);
+    if (const std::optional<TSearchPriceContext>& context = SearchPriceContext()) {
+        m_prices = std::make_unique<CandidatePrices>(list, *context);
+        if (!m_prices->available()) m_prices.reset();
+    }
+    m_model = new SearchModel(list, m_index->fields(), m_prices.get(), this);
     m_results = new QTableView(this);
     m_results->setObjectName("searchResults");
     m_results->setModel(m_model);
@@ -77,6 +83,7 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
         const int width = list.Fields(m_index->fields()[static_cast<std::size_t>(column)]).DisplayWidth();
         m_results->setColumnWidth(column, std::clamp(width * kCharacterWidth, 80, 420));
     }
+    if (m_prices) m_results->setColumnWidth(m_model->columnCount() - 1, kPriceColumnWidth);
     connect(m_results, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         highlight(index.row());
         choose();
@@ -120,6 +127,8 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
 SearchDialog::~SearchDialog() = default;
 
 int SearchDialog::shownCount() const { return m_model->rowCount(); }
+
+int SearchDialog::priceRequests() const { return m_prices ? m_prices->requests() : 0; }
 
 int SearchDialog::highlightedViewRow() const {
     const QModelIndexList selected = m_results->selectionModel()->selectedRows();

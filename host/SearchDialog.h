@@ -4,7 +4,8 @@
 // types (on the on-screen keyboard or the physical one), and choose / cancel by tap, click or key:
 // a double tap, Enter or OK chooses the highlighted record; Esc or Cancel leaves. On a choice the
 // list's cursor is moved to the chosen record of the list's own view; otherwise the list is left
-// as it was. The list is never filtered here.
+// as it was. The list is never filtered here. With a price context set (SearchPrices.h) each
+// row shows its candidate's current price, asked only for the rows on screen.
 
 #include <QDialog>
 #include <QPointer>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class CandidatePrices;
 class TClientDataSet;
 class SearchIndex;
 class SearchModel;
@@ -36,6 +38,8 @@ public:
     // Records shown now, and the list's view row (from 0) highlighted among them (-1: none).
     int shownCount() const;
     int highlightedViewRow() const;
+    // The price requests made so far (0 without a price context).
+    int priceRequests() const;
 
 public slots:
     void choose();
@@ -53,6 +57,7 @@ private:
 
     TClientDataSet& m_list;
     std::unique_ptr<SearchIndex> m_index;
+    std::unique_ptr<CandidatePrices> m_prices;  // null: no prices shown
     SearchModel* m_model = nullptr;
     QLineEdit* m_searchText = nullptr;
     QTableView* m_results = nullptr;

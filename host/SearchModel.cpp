@@ -1,11 +1,22 @@
 #include "host/SearchModel.h"
 
+#include <QColor>
 #include <algorithm>
 
+#include "host/CandidatePrices.h"
 #include "platform/data/TClientDataSet.h"
+#include "platform/rtl/SysUtils.h"
 
-SearchModel::SearchModel(TClientDataSet& list, std::vector<int> fields, QObject* parent)
-    : QAbstractTableModel(parent), m_list(list), m_fields(std::move(fields)) {}
+namespace {
+const QColor kRefusedText(0x99, 0x99, 0x99);
+}  // namespace
+
+SearchModel::SearchModel(TClientDataSet& list, std::vector<int> fields, CandidatePrices* prices, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list), m_fields(std::move(fields)), m_prices(prices) {}
+
+bool SearchModel::isPriceColumn(int column) const {
+    return m_prices != nullptr && column == static_cast<int>(m_fields.size());
+}
 
 void SearchModel::setRows(std::vector<int> viewRows) {
     beginResetModel();
@@ -29,17 +40,37 @@ int SearchModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SearchModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_fields.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_fields.size()) + (m_prices ? 1 : 0);
 }
 
 QVariant SearchModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const int field = m_fields[static_cast<std::size_t>(index.column())];
-    return QString::fromStdString(m_list.ViewText(viewRowAt(index.row()), field));
+    if (!index.isValid()) return {};
+    const int viewRow = viewRowAt(index.row());
+    const bool priceColumn = isPriceColumn(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (!priceColumn)
+            return QString::fromStdString(m_list.ViewText(viewRow, m_fields[static_cast<std::size_t>(index.column())]));
+        if (const CandidatePrices::Price& price = m_prices->of(viewRow); price.refused)
+            return QString::fromStdString(price.reason);
+        else
+            return QString::fromStdString(CurrencyText(price.value));
+    case Qt::ForegroundRole:
+        if (m_prices && m_prices->of(viewRow).refused) return kRefusedText;
+        return {};
+    case Qt::ToolTipRole:
+        if (m_prices && m_prices->of(viewRow).refused) return QString::fromStdString(m_prices->of(viewRow).reason);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (priceColumn) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default: return {};
+    }
 }
 
 QVariant SearchModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
     if (section < 0 || section >= columnCount()) return {};
+    if (isPriceColumn(section)) return tr("Preço");
     return QString::fromStdString(m_list.Fields(m_fields[static_cast<std::size_t>(section)]).DisplayLabel());
 }

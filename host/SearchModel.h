@@ -1,19 +1,22 @@
 #pragma once
 // The search dialog's rows: the records of a list's view that match, in the list's visible
-// fields, under the fields' display labels. Cells are read from the list's view when shown.
+// fields, under the fields' display labels, and with prices a last column "Preço": the current
+// price, or for a row the price function refuses the reason, the whole row greyed out. Cells
+// are read from the list's view, and prices asked, only when the view shows them.
 
 #include <QAbstractTableModel>
 #include <vector>
 
 #pragma GCC visibility push(default)
 
+class CandidatePrices;
 class TClientDataSet;
 
 class SearchModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    SearchModel(TClientDataSet& list, std::vector<int> fields, QObject* parent = nullptr);
+    SearchModel(TClientDataSet& list, std::vector<int> fields, CandidatePrices* prices, QObject* parent = nullptr);
 
     void setRows(std::vector<int> viewRows);
     // The list's view row (from 0) shown in a row of the model, -1 when none.
@@ -28,7 +31,10 @@ public:
 
 private:
     TClientDataSet& m_list;
+    bool isPriceColumn(int column) const;
+
     std::vector<int> m_fields;
+    CandidatePrices* m_prices = nullptr;  // null: no price column
     std::vector<int> m_rows;
 };
 

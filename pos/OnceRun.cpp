@@ -7,6 +7,7 @@
 
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
+#include "host/SearchPrices.h"
 #include "pos/CombinationModule.h"
 #include "pos/DemoDatabase.h"
 #include "pos/Headless.h"
@@ -69,6 +70,15 @@ int runOnce(const PosOptions& options) {
     std::string openError;
     if (!readCatalogue(connection, catalogue, openError)) {
         std::cerr << "pos: the catalogue cannot be read: " << openError << '\n';
+    }
+
+    // The search shows each candidate's price as the screen will ask for it. A parameters file
+    // that cannot be read shows none: the module reports that file itself when it starts.
+    try {
+        const PosParameters parameters = readParametersFile(parametersFileName());
+        SetSearchPriceContext(TSearchPriceContext{parameters.branch, options.text1, parameters.store, options.text2});
+    } catch (const std::exception&) {
+        SetSearchPriceContext(std::nullopt);
     }
 
     std::unique_ptr<ScreenshotThenLeave> screenshot;

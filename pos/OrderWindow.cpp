@@ -1,20 +1,26 @@
 #include "pos/OrderWindow.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <numeric>
 
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "pos/CombinationModule.h"
 #include "pos/ResultOutput.h"
 
 namespace {
+
+constexpr int kLineRole = Qt::UserRole;  // the order line a table row belongs to
 
 // A Windows colour number (red in the low byte) as a style-sheet colour.
 QString styleColour(double windowsColour) {
@@ -25,22 +31,37 @@ QString styleColour(double windowsColour) {
         .arg((value >> 16) & 0xFF, 2, 16, QChar('0'));
 }
 
-QTableWidgetItem* cell(const std::string& text, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
+QString money(std::int64_t cents) {
+    return QString::fromStdString(CurrencyText(static_cast<double>(cents) / 100));
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment, int line, bool title) {
+    auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setData(kLineRole, line);
+    QFont font = item->font();
+    font.setBold(title);
+    item->setFont(font);
+    if (!title) item->setForeground(QColor(0x55, 0x55, 0x55));
     return item;
+}
+
+QString messageOf(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const Exception*>(&error)) return QString::fromStdString(known->Message());
+    return QString::fromUtf8(error.what());
 }
 
 }  // namespace
 
-OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, QWidget* parent)
-    : QWidget(parent), m_module(module), m_catalogue(catalogue) {
+OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderPricing pricing, QWidget* parent)
+    : QWidget(parent), m_module(module), m_catalogue(catalogue), m_pricing(std::move(pricing)) {
     setObjectName("orderWindow");
     setWindowTitle(tr("Ponto de venda"));
     setStyleSheet("#orderWindow { background: white; }"
                   "QPushButton { font: bold 20px 'Liberation Sans'; border: none; border-radius: 10px;"
                   "              min-height: 80px; min-width: 160px; }"
                   "QPushButton:pressed { background: black; }"
+                  "QPushButton:disabled { background: #CCCCCC; }"
                   "QTableWidget { font: 18px 'Liberation Sans'; }"
                   "#orderTotal { font: bold 28px 'Liberation Sans'; }");
 
@@ -60,27 +81,38 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, QWidge
     }
     groups->addStretch();
 
-    m_lines = new QTableWidget(0, 4, this);
+    m_lines = new QTableWidget(0, 2, this);
     m_lines->setObjectName("orderLines");
-    m_lines->setHorizontalHeaderLabels({tr("Produto"), tr("Fração"), tr("Preço unitário"), tr("Valor")});
+    m_lines->setHorizontalHeaderLabels({tr("Produto"), tr("Valor")});
     m_lines->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lines->setColumnWidth(1, 170);
     m_lines->verticalHeader()->hide();
     m_lines->verticalHeader()->setDefaultSectionSize(40);
     m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lines->setSelectionMode(QAbstractItemView::NoSelection);
-    for (int column = 1; column < 4; ++column) m_lines->setColumnWidth(column, 170);
+    m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lines->setShowGrid(false);
+    connect(m_lines, &QTableWidget::currentCellChanged, this, [this](int row) { highlightLine(row); });
 
     m_total = new QLabel(this);
     m_total->setObjectName("orderTotal");
+    m_remove = new QPushButton(tr("Remover"), this);
+    m_remove->setObjectName("removeLine");
+    m_remove->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }"
+                            "QPushButton:disabled { background: #CCCCCC; }");
+    connect(m_remove, &QPushButton::clicked, this, &OrderWindow::removeCurrentLine);
     auto* newOrder = new QPushButton(tr("Nova venda"), this);
+    newOrder->setObjectName("newOrder");
     newOrder->setStyleSheet("QPushButton { background: gray; color: white; }");
-    connect(newOrder, &QPushButton::clicked, this, &OrderWindow::clearOrder);
+    connect(newOrder, &QPushButton::clicked, this, &OrderWindow::newOrder);
     auto* leave = new QPushButton(tr("Sair"), this);
+    leave->setObjectName("leave");
     leave->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }");
     connect(leave, &QPushButton::clicked, this, &QWidget::close);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_total, 1);
+    bottom->addWidget(m_remove);
     bottom->addWidget(newOrder);
     bottom->addWidget(leave);
     auto* layout = new QVBoxLayout(this);
@@ -88,7 +120,7 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, QWidge
     layout->addWidget(m_lines, 1);
     layout->addLayout(bottom);
     resize(1000, 700);
-    clearOrder();
+    showOrder();
 }
 
 void OrderWindow::combine(const std::string& group) {
@@ -104,32 +136,126 @@ void OrderWindow::combine(const std::string& group) {
     chooseGroup.start(20);
     const Variant result = m_module.prodCombinado()(false, &m_catalogue.candidates, &m_catalogue.menu, "", "");
     printResult(result);  // each call's result, as --once prints it, for scripts that drive the window
-    addLines(result);
+    addCombination(result);
 }
 
-// A confirmed combination becomes lines of the order; a screen left or ended by an error (whose
-// message the module has shown) adds nothing.
-void OrderWindow::addLines(const Variant& result) {
+std::string OrderWindow::groupCaption(const std::string& group) const {
+    TClientDataSet& menu = m_catalogue.menu;
+    for (menu.First(); !menu.Eof(); menu.Next()) {
+        const std::string number = menu.FieldByName("NRBUTTON").AsString();
+        if (number.size() == 2 && number.substr(1) == group) return menu.FieldByName("DSBUTTON").AsString();
+    }
+    return tr("Combinação").toStdString();
+}
+
+void OrderWindow::addCombination(const Variant& result) {
     if (!result.IsPacket()) return;
     TClientDataSet lines;
     lines.SetData(result);
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        const double share = lines.FieldByName("VRQUANT").AsFloat();
-        TField& price = lines.FieldByName("VRPRECO");
-        const double amount = price.IsNull() ? 0.0 : Trunc2(share * price.AsFloat());
-        const int row = m_lines->rowCount();
-        m_lines->insertRow(row);
-        m_lines->setItem(row, 0, cell(lines.FieldByName("NMPRODUTO").AsString(), Qt::AlignLeft));
-        m_lines->setItem(row, 1, cell(FormatFloat("0.000", share), Qt::AlignRight));
-        m_lines->setItem(row, 2, cell(price.IsNull() ? "" : FormatFloat("#,##0.00", price.AsFloat()), Qt::AlignRight));
-        m_lines->setItem(row, 3, cell(FormatFloat("#,##0.00", amount), Qt::AlignRight));
-        m_totalValue += amount;
+    if (lines.IsEmpty()) return;
+    std::vector<Flavour> flavours;
+    std::vector<std::string> products;
+    lines.First();
+    const std::string group = lines.FieldByName("IDTIPOPROD").AsString();
+    for (; !lines.Eof(); lines.Next()) {
+        const TField& price = lines.FieldByName("VRPRECO");
+        flavours.push_back({lines.FieldByName("NMPRODUTO").AsString(), lines.FieldByName("VRQUANT").AsFloat(),
+                            price.IsNull() ? 0.0 : price.AsFloat()});
+        products.push_back(lines.FieldByName("CDPRODUTO").AsString());
     }
-    m_total->setText(tr("Total: %1").arg(QString::fromStdString(FormatFloat("#,##0.00", m_totalValue))));
+    if (m_pricing.rule == ChargeRule::ShareOnly) {
+        try {
+            if (!m_pricing.ownPrices) throw Exception("The till has no price function for the share-only rule.");
+            const std::vector<double> prices = m_pricing.ownPrices(products);
+            for (std::size_t i = 0; i < flavours.size() && i < prices.size(); ++i) flavours[i].unitPrice = prices[i];
+        } catch (const std::exception& error) {
+            Mensagem(tr("A combinação não entrou no pedido: o preço de um sabor foi recusado (%1).")
+                         .arg(messageOf(error))
+                         .toStdString(),
+                     "", "N", "N", 3, "", "", 0, nullptr);
+            return;
+        }
+    }
+    m_order.push_back(ComposeOrderLine(groupCaption(group), flavours, m_pricing.rule));
+    showOrder();
 }
 
-void OrderWindow::clearOrder() {
+std::int64_t OrderWindow::totalCents() const {
+    return std::accumulate(m_order.begin(), m_order.end(), std::int64_t{0},
+                           [](std::int64_t sum, const OrderLine& line) { return sum + line.amountCents; });
+}
+
+void OrderWindow::showOrder() {
+    m_lines->clearSelection();
     m_lines->setRowCount(0);
-    m_totalValue = 0.0;
-    m_total->setText(tr("Total: %1").arg(QString::fromStdString(FormatFloat("#,##0.00", 0.0))));
+    for (int line = 0; line < static_cast<int>(m_order.size()); ++line) {
+        const OrderLine& orderLine = m_order[static_cast<std::size_t>(line)];
+        int row = m_lines->rowCount();
+        m_lines->insertRow(row);
+        m_lines->setItem(row, 0, cell(QString::fromStdString(orderLine.title), Qt::AlignLeft, line, true));
+        m_lines->setItem(row, 1, cell(money(orderLine.amountCents), Qt::AlignRight, line, true));
+        for (const OrderFlavour& flavour : orderLine.flavours) {
+            row = m_lines->rowCount();
+            m_lines->insertRow(row);
+            m_lines->setItem(row, 0, cell("      " + QString::fromStdString(flavour.text), Qt::AlignLeft, line, false));
+            m_lines->setItem(row, 1, cell(money(flavour.partCents), Qt::AlignRight, line, false));
+        }
+    }
+    m_remove->setEnabled(false);
+    m_total->setText(tr("Total: %1").arg(money(totalCents())));
+}
+
+int OrderWindow::lineAtRow(int row) const {
+    const QTableWidgetItem* item = row >= 0 ? m_lines->item(row, 0) : nullptr;
+    return item ? item->data(kLineRole).toInt() : -1;
+}
+
+// Any row of an order line selects the whole line: the combination and its flavours.
+void OrderWindow::highlightLine(int row) {
+    const int line = lineAtRow(row);
+    m_remove->setEnabled(line >= 0);
+    if (line < 0) return;
+    QItemSelection selection;
+    for (int r = 0; r < m_lines->rowCount(); ++r) {
+        if (lineAtRow(r) == line) selection.select(m_lines->model()->index(r, 0), m_lines->model()->index(r, 1));
+    }
+    m_lines->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void OrderWindow::removeCurrentLine() {
+    const int line = lineAtRow(m_lines->currentRow());
+    if (line < 0 || line >= static_cast<int>(m_order.size())) return;
+    m_order.erase(m_order.begin() + line);
+    showOrder();
+}
+
+bool OrderWindow::mayDiscardOrder() {
+    if (m_order.empty()) return true;
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         tr("Descartar o pedido em andamento? Total: %1").arg(money(totalCents())),
+                         QMessageBox::NoButton, this);
+    question.setObjectName("discardQuestion");
+    question.setStyleSheet("QLabel { font: 20px 'Liberation Sans'; }"
+                           "QPushButton { font: bold 20px 'Liberation Sans'; min-height: 60px; min-width: 160px; }");
+    QPushButton* discard = question.addButton(tr("&Descartar"), QMessageBox::DestructiveRole);
+    discard->setObjectName("discardOrder");
+    QPushButton* keep = question.addButton(tr("&Continuar o pedido"), QMessageBox::RejectRole);
+    keep->setObjectName("keepOrder");
+    question.setDefaultButton(keep);  // Enter keeps the order; discarding takes a deliberate choice
+    question.setEscapeButton(keep);
+    question.exec();
+    return question.clickedButton() == discard;
+}
+
+void OrderWindow::newOrder() {
+    if (!mayDiscardOrder()) return;
+    m_order.clear();
+    showOrder();
+}
+
+void OrderWindow::closeEvent(QCloseEvent* event) {
+    if (mayDiscardOrder())
+        event->accept();
+    else
+        event->ignore();
 }

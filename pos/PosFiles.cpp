@@ -61,3 +61,13 @@ void writeParametersFile(const std::string& fileName) {
     file.Post();
     file.SaveToFile(fileName, TDataPacketFormat::dfBinary);  // the form hosts write it in
 }
+
+PosParameters readParametersFile(const std::string& fileName) {
+    if (!FileExists(fileName)) return {};
+    TClientDataSet file;
+    file.LoadFromFile(fileName);
+    file.First();
+    if (file.Eof()) return {};
+    return {file.FieldByName(ParamCDFILIAL).AsString(), file.FieldByName(ParamCDLOJA).AsString(),
+            file.FieldByName(ParamIDTIPCOBRA).AsString()};
+}

@@ -18,3 +18,12 @@ std::string parametersFileName();
 // Writes the parameters file: branch "0001", store "01", scheme "001", charge type "" (the
 // highest-price rule), both host-system flags false; in the binary packet form, as hosts write it.
 void writeParametersFile(const std::string& fileName);
+
+// What the till reads back from the parameters file to bill a combination as the screen priced
+// it: branch and store for its own price requests, and the charge type.
+struct PosParameters {
+    std::string branch, store, chargeType;
+};
+// A missing file gives empty values (the highest-price rule), as the screen reads it; a file that
+// cannot be read raises the list's own error.
+PosParameters readParametersFile(const std::string& fileName);

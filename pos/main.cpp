@@ -8,8 +8,10 @@
 #include <stdexcept>
 
 #include "host/HostServices.h"
+#include "host/SearchPrices.h"
 #include "pos/CombinationModule.h"
 #include "pos/DemoDatabase.h"
+#include "pos/FlavourPrices.h"
 #include "pos/Headless.h"
 #include "pos/OnceRun.h"
 #include "pos/OrderWindow.h"
@@ -68,7 +70,12 @@ int runOrderWindow() {
         std::cerr << "pos: the catalogue cannot be read: " << openError << "\n(run pos --init first)\n";
         return 1;
     }
-    OrderWindow window(module, catalogue);
+    const PosParameters parameters = readParametersFile(parametersFileName());
+    SetSearchPriceContext(TSearchPriceContext{parameters.branch, "", parameters.store, ""});  // the calls' texts
+    const FlavourPrices flavourPrices(connection, parameters);
+    OrderPricing pricing{ChargeRuleOf(parameters.chargeType),
+                         [&flavourPrices](const std::vector<std::string>& codes) { return flavourPrices.unitPrices(codes); }};
+    OrderWindow window(module, catalogue, pricing);
     window.show();
     return QApplication::exec();
 }

@@ -27,6 +27,9 @@ std::string FormatFloat(std::string_view pattern, double value);
 // General format: up to 15 significant digits, no trailing zeros, exponent form only where the
 // plain form would need more than 15 digits: 3 for 3.0, 45.5 for 45.50, 0.001.
 std::string FloatToStr(double value);
+// An amount of money as every price of the system is shown: two decimals, thousands grouped, the
+// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma).
+std::string CurrencyText(double amount);
 // Accepts the locale's decimal separator, surrounding blanks and an optional exponent; raises
 // EConvertError "'abc' is not a valid floating point value" otherwise.
 double StrToFloat(std::string_view text);

@@ -303,6 +303,21 @@ TEST_F(LayoutTest, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
     EXPECT_GT(footer->Width(), shortWidth);
 }
 
+TEST_F(LayoutTest, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
+    TLabel* price = form->lblPreco;
+    EXPECT_EQ(price->Caption(), "");
+    expectFont(price->Font(), {"Arial", 19, clNavy, true}, "lblPreco");
+    EXPECT_EQ(price->Alignment(), TAlignment::taRightJustify);
+    EXPECT_TRUE(price->AutoSize());
+    EXPECT_TRUE(price->Transparent());
+    EXPECT_EQ(price->Top(), 81);
+    EXPECT_EQ(price->Left() + price->Width(), 9 + 642) << "ends at the list panel's right edge";
+    price->SetCaption("45.50");
+    EXPECT_EQ(price->Left() + price->Width(), 9 + 642);
+    EXPECT_GT(price->Width(), 30);
+    EXPECT_GT(price->Left(), form->Label1->Left() + form->Label1->Width()) << "stays in the code line's free space";
+}
+
 TEST_F(LayoutTest, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
     EXPECT_EQ(form->ClientWidth(), 809);
     EXPECT_EQ(form->ClientHeight(), 591);

@@ -170,6 +170,22 @@ TEST_F(StartTest, MenuRowsShowTheirButtonsWithCaptionsAndGroupOneIsSelected) {
     EXPECT_EQ(m_screen->Color(), 6610210) << "the last row's colour stays on the form";
 }
 
+TEST_F(StartTest, EachGroupButtonShowsItsGroupsColourAndKeepsItsPressedAndDisabledLooks) {
+    m_menu = {{"01", "Pizzas", 8421504, 3}, {"02", "Bebidas", 6610210, 0}, {"04", "Doces", 16711680, 0}};
+    Start();
+    const struct {
+        TBlendedBitBtn* button;
+        TColor fill;
+    } cases[] = {{m_screen->tcb1, 8421504}, {m_screen->tcb2, 6610210}, {m_screen->tcb4, 16711680}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->Name());
+        EXPECT_EQ(c.button->FillColor(TButtonState::Normal), c.fill);
+        EXPECT_EQ(c.button->FillColor(TButtonState::Pressed), clWindowText);
+        EXPECT_EQ(c.button->FillColor(TButtonState::Disabled), 0xCCCCCC);
+    }
+    EXPECT_EQ(m_screen->tcb3->FillColor(TButtonState::Normal), clGray) << "a button no row configures";
+}
+
 TEST_F(StartTest, MenuWithoutRowsShowsNoGroupButton) {
     m_menu.clear();
     Start();

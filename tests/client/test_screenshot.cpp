@@ -94,8 +94,8 @@ TEST_F(ScreenshotTest, aCallFirstShowsTheConfiguredGroups) {
     };
     for (int n = 2; n < 9; ++n) pixels.push_back({"unconfigured group button", 6 + 79 * n + 37, 30 + 5, kWhite});
     expectPixels(screen, pixels);
-    EXPECT_NE(hex(screen.pixel(6 + 37, 30 + 5)), hex(kWhite)) << "tcb1 shown";
-    EXPECT_NE(hex(screen.pixel(85 + 37, 30 + 5)), hex(kWhite)) << "tcb2 shown";
+    EXPECT_EQ(hex(screen.pixel(6 + 37, 30 + 5)), hex(kOrange)) << "tcb1 shown in its group's colour";
+    EXPECT_EQ(hex(screen.pixel(85 + 37, 30 + 5)), hex(kOrange)) << "tcb2 shown in its group's colour";
 }
 
 TEST_F(ScreenshotTest, theScreensFamiliesResolveToTheirEquivalents) {

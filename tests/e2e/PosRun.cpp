@@ -110,11 +110,30 @@ void PosRun::waitForScreen() {
 }
 
 void PosRun::waitForDialog() {
-    const std::string dialog = waitForWindowWhere(
+    m_dialog = waitForWindowWhere(
         [this](const std::string& id) { return id != m_orderWindow && id != m_window && !isScreen(id); },
         "a dialog");
-    m_display.xdotool({"windowfocus", "--sync", QString::fromStdString(dialog)});
+    m_display.xdotool({"windowfocus", "--sync", QString::fromStdString(m_dialog)});
 }
+
+PosRun::Geometry PosRun::geometryOf(const std::string& id) const {
+    Geometry geometry;
+    const QString shell =
+        QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", QString::fromStdString(id)}));
+    for (const QString& line : shell.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") geometry.x = value;
+        if (pair[0] == "Y") geometry.y = value;
+        if (pair[0] == "WIDTH") geometry.width = value;
+        if (pair[0] == "HEIGHT") geometry.height = value;
+    }
+    return geometry;
+}
+
+PosRun::Geometry PosRun::screenGeometry() const { return geometryOf(m_window); }
+PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }
 
 void PosRun::waitForScreenGone() {
     const QString pid = QString::number(m_process.processId());
@@ -140,6 +159,12 @@ std::string PosRun::printed(const QString& fileName) const {
 
 void PosRun::click(int x, int y) { clickIn(m_window, x, y); }
 void PosRun::clickOrderWindow(int x, int y) { clickIn(m_orderWindow, x, y); }
+
+void PosRun::moveOrderWindow(int x, int y) {
+    m_display.xdotool({"windowmove", "--sync", QString::fromStdString(m_orderWindow), QString::number(x),
+                       QString::number(y)});
+    QThread::msleep(100);
+}
 
 void PosRun::clickIn(const std::string& id, int x, int y) {
     const QString window = QString::fromStdString(id);

@@ -45,13 +45,23 @@ public:
     // The colour the combination screen shows at a position of its layout, as 0xRRGGBB.
     unsigned pixel(int x, int y) const;
 
-    // The order window: a left click at a position of it.
+    // The order window: a left click at a position of it; moving it on the display.
     void clickOrderWindow(int x, int y);
+    void moveOrderWindow(int x, int y);
     // Waits for the combination screen to show and gives it the keyboard focus.
     void waitForScreen();
     // Waits for a window of the program that is neither the order window nor the combination
     // screen (a dialog over the screen) and gives it the keyboard focus.
     void waitForDialog();
+    // Where a window lies on the display: the combination screen's, and the last dialog's
+    // waited for.
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        int centreX() const { return x + width / 2; }
+        int centreY() const { return y + height / 2; }
+    };
+    Geometry screenGeometry() const;
+    Geometry dialogGeometry() const;
     // Waits until the combination screen's window is no longer shown.
     void waitForScreenGone();
     // The window system's close request (WM_DELETE_WINDOW) to the combination screen, or to
@@ -69,6 +79,7 @@ private:
     std::string waitForWindowWhere(const std::function<bool(const std::string& id)>& wanted,
                                    const std::string& what);
     bool isScreen(const std::string& id) const;
+    Geometry geometryOf(const std::string& id) const;
     void clickIn(const std::string& window, int x, int y);
     void stop();  // kills the program when it still runs
     std::string printed(const QString& fileName) const;  // what the program wrote to that file
@@ -79,6 +90,7 @@ private:
     QProcess m_process;
     std::string m_window;       // the combination screen's window
     std::string m_orderWindow;  // the order window's
+    std::string m_dialog;       // the last dialog's
     qint64 m_startedAt = 0;
     int m_limitMs = 30000;
 };

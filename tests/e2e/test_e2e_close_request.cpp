@@ -53,6 +53,8 @@ TEST_F(CloseRequest, letsTheOrderWindowStartAFreshCallThatConfirms) {
     pos.key("alt+c");
     pos.waitForScreenGone();
     pos.requestCloseOfOrderWindow();
+    pos.waitForDialog();  // the order holds the confirmed combination: discard it
+    pos.key("alt+d");
 
     // One result per call, in the order of the calls.
     const std::string out = pos.output();

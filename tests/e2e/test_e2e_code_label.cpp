@@ -22,8 +22,13 @@ using CodeLabelInRealWindow = RealWindowTest;
 
 TEST_F(CodeLabelInRealWindow, widestCodeStopsAtThePanelAndLeavesRemoveItsClicks) {
     PosRun pos(*display);
-    pos.type("CALG");
+    // A line whose price is refused: Remove has a line to take, and the combination's price,
+    // drawn in the same colour at the panel's edge, stays empty.
+    pos.type("ATUG");
     pos.key("Return");
+    pos.waitForDialog();
+    pos.key("Return");
+    pos.waitForScreen();
     pos.type(std::string(30, 'W'));
     bool drawnNearTheEdge = false;  // the code reaches the panel's edge, so there is a cut to see
     for (int x = kPanelRight - 30; x < kPanelRight && !drawnNearTheEdge; ++x) {

@@ -9,10 +9,16 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <map>
 
+#include "host/CandidatePrices.h"
 #include "host/HostServices.h"
 #include "host/SearchDialog.h"
+#include "host/SearchPrices.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 
 namespace {
@@ -214,6 +220,27 @@ TEST_F(Search, typingReachesTheDialogOpenedOverAnActiveForm) {
     EXPECT_EQ(screenKeys, 0);
 }
 
+// A till that opens the screen with a group chosen asks for the search as soon as the screen
+// shows, before the window system has made it the active window: the dialog still belongs over
+// the modal screen, not over the till's window that was active until then.
+TEST_F(Search, opensCentredOverTheModalScreenEvenWhileAnotherWindowIsStillActive) {
+    QWidget till;
+    till.setGeometry(0, 0, 1000, 700);
+    till.show();
+    TForm screen(nullptr);
+    screen.widget()->setWindowModality(Qt::ApplicationModal);
+    screen.widget()->setGeometry(400, 300, 809, 591);
+    screen.widget()->show();
+    QApplication::setActiveWindow(&till);
+    ASSERT_EQ(QApplication::activeWindow(), &till);
+    QPoint dialogCentre;
+    search([&](SearchDialog& dialog) {
+        dialogCentre = dialog.frameGeometry().center();
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogCentre, screen.widget()->frameGeometry().center());
+}
+
 TEST_F(Search, offersNothingForAnEmptyOrClosedList) {
     list.SetFilter("IDTIPOPROD='9'");
     list.SetFiltered(true);
@@ -221,6 +248,160 @@ TEST_F(Search, offersNothingForAnEmptyOrClosedList) {
     list.Close();
     EXPECT_FALSE(Pesquisa(&list, "", "N", 0, 0, 0, 0, 0));
     EXPECT_FALSE(Pesquisa(nullptr, "", "N", 0, 0, 0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The search with a price context: every row the operator sees shows its candidate's current
+// price, or greyed out the reason the price function refuses it.
+class PricedSearch : public Search {
+protected:
+    void SetUp() override {
+        Search::SetUp();
+        m_savedPrice = ChamaFuncaoGetRetornaPreco;
+        SetSearchPriceContext(TSearchPriceContext{"0001", "C1", "01", "T2"});
+        SetClock([] { return EncodeTime(14, 5, 9, 0); });
+        ChamaFuncaoGetRetornaPreco = [this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&,
+                                            Variant& result) {
+            requests.push_back(values);
+            if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
+                result = Variant(refusal->second);
+                return;
+            }
+            reply.CreateDataSet();
+            reply.Append();
+            reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
+            reply.Post();
+            result = Variant(true);
+        };
+    }
+    void TearDown() override {
+        ChamaFuncaoGetRetornaPreco = m_savedPrice;
+        SetSearchPriceContext(std::nullopt);
+        SetClock({});
+        Search::TearDown();
+    }
+
+    // The rows the operator sees are painted: only they ask for their prices.
+    static void paint(SearchDialog& dialog) { dialog.results()->viewport()->grab(); }
+    static QString cellText(SearchDialog& dialog, int row, int column) {
+        return dialog.results()->model()->index(row, column).data().toString();
+    }
+    static bool greyed(SearchDialog& dialog, int row) {
+        return dialog.results()->model()->index(row, 1).data(Qt::ForegroundRole).isValid();
+    }
+    std::vector<std::string> askedCodes() const {
+        std::vector<std::string> codes;
+        for (const TPriceRequestValues& values : requests) codes.push_back(values[2]);
+        return codes;
+    }
+
+    std::map<std::string, double> prices;
+    std::map<std::string, std::string> refusals;
+    std::vector<TPriceRequestValues> requests;
+
+private:
+    TRetornaPrecoFunction m_savedPrice;
+};
+
+TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {
+    FormatSettings().DecimalSeparator = ',';
+    prices = {{"1001", 30}, {"1002", 45.5}};
+    refusals = {{"1003", "BLOQUEADO"}, {"2001", "PRECNCAD"}, {"2002", "PRECZERO"}, {"1004", "bloqueado"}};
+    search([&](SearchDialog& dialog) {
+        paint(dialog);
+        QAbstractItemModel* model = dialog.results()->model();
+        ASSERT_EQ(model->columnCount(), 3);
+        EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Preço");
+        const struct {
+            int row;
+            const char* shown;
+            bool greyed;
+        } cases[] = {{0, "30,00", false},     {1, "45,50", false},      {2, "Bloqueado", true},
+                     {3, "Sem preço", true}, {4, "Preço zero", true}, {5, "bloqueado", true}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(cellText(dialog, c.row, 2), QString::fromUtf8(c.shown)) << c.row;
+            EXPECT_EQ(greyed(dialog, c.row), c.greyed) << c.row;
+        }
+        dialog.reject();
+    });
+    FormatSettings().DecimalSeparator = '.';
+}
+
+TEST_F(PricedSearch, asksWithTheContextTheCandidatesCodeAndTheTimeOncePerRow) {
+    search([&](SearchDialog& dialog) {
+        paint(dialog);
+        paint(dialog);
+        EXPECT_EQ(dialog.priceRequests(), 6) << "painted twice, asked once";
+        dialog.reject();
+    });
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), (TPriceRequestValues{"0001", "C1", "1001", "01", "T2", "1405", "S"}));
+}
+
+TEST_F(PricedSearch, asksOnlyForTheRowsOnScreenAsTheOperatorScrolls) {
+    for (int i = 0; i < 200; ++i) {
+        list.Append();
+        list.FieldByName("CDARVPROD").SetAsString("9" + std::to_string(1000 + i));
+        list.FieldByName("NMPRODUTO").SetAsString("Sabor " + std::to_string(i));
+        list.FieldByName("CDPRODUTO").SetAsString("P" + std::to_string(i));
+        list.FieldByName("IDTIPOPROD").SetAsString("1");
+        list.Post();
+    }
+    list.First();
+    search([&](SearchDialog& dialog) {
+        paint(dialog);
+        const int onScreen = dialog.results()->viewport()->height() / 40 + 2;
+        const int firstPage = dialog.priceRequests();
+        EXPECT_GT(firstPage, 0);
+        EXPECT_LE(firstPage, onScreen) << "of 206 candidates";
+        key(dialog, Qt::Key_End);
+        for (int i = 0; i < 60; ++i) key(dialog, Qt::Key_PageDown);
+        paint(dialog);
+        const std::vector<std::string> codes = askedCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "P199"), 1) << "the last row, now on screen";
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "P100"), 0) << "never on screen";
+        dialog.reject();
+    });
+}
+
+TEST_F(PricedSearch, aGreyedRowCanStillBeChosenForTheCallersOwnCheck) {
+    refusals = {{"1003", "BLOQUEADO"}};
+    const bool chosen = search([&](SearchDialog& dialog) {
+        type(dialog, "acai");
+        paint(dialog);
+        ASSERT_TRUE(greyed(dialog, 0));
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(current("CDPRODUTO"), "1003");
+}
+
+TEST_F(PricedSearch, withoutAContextNoPriceIsShownOrAsked) {
+    SetSearchPriceContext(std::nullopt);
+    search([&](SearchDialog& dialog) {
+        paint(dialog);
+        EXPECT_EQ(dialog.results()->model()->columnCount(), 2);
+        dialog.reject();
+    });
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST(CandidatePriceReasons, HostCodesReadAsTheirMeaningAnythingElseAsItIs) {
+    const struct {
+        const char* error;
+        const char* reason;
+    } cases[] = {
+        {"BLOQUEADO", "Bloqueado"},   {"PRECNCAD", "Sem preço"},
+        {"PRECZERO", "Preço zero"},   {"TABENCAD", "Sem tabela de preço"},
+        {"DTCLI", "Tabela do cliente fora da vigência"}, {"DTLOJ", "Tabela da loja fora da vigência"},
+        {"DTPAR", "Tabela padrão fora da vigência"},     {"The price function has no open database session",
+                                                          "The price function has no open database session"},
+        {"", "Preço recusado"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CandidatePrices::Reason(c.error), c.reason) << c.error;
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "platform/rtl/SysUtils.h"
+
+std::string CurrencyText(double amount) { return FormatFloat("#,##0.00", amount); }

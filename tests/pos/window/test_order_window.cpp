@@ -1,0 +1,239 @@
+// The demo's order window, built on the real module library (loaded as the till loads it) and
+// driven as the operator drives it: confirmed combinations become order lines with their
+// flavours, lines are removed, and a new order or leaving asks before an order is discarded.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+
+#include "host/HostServices.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "pos/CombinationModule.h"
+#include "pos/OrderWindow.h"
+#include "records/Records.h"
+
+namespace {
+
+struct Row {
+    const char* product;
+    const char* name;
+    double share;
+    const char* price;  // "" leaves VRPRECO empty
+};
+
+Variant ResultPacket(const std::string& group, const std::vector<Row>& rows) {
+    TClientDataSet list;
+    list.SetFieldDefs(ListaDestFields());
+    list.CreateDataSet();
+    for (const Row& row : rows) {
+        list.Append();
+        list.FieldByName("CDPRODUTO").SetAsString(row.product);
+        list.FieldByName("NMPRODUTO").SetAsString(row.name);
+        list.FieldByName("IDTIPOPROD").SetAsString(group);
+        list.FieldByName("VRQUANT").SetAsFloat(row.share);
+        if (*row.price) list.FieldByName("VRPRECO").SetAsFloat(StrToFloat(row.price));
+        list.Post();
+    }
+    return Variant(list.Data());
+}
+
+const std::vector<Row> kThreeFlavours{{"1001", "Calabresa Grande", 0.334, "45,5"},
+                                      {"1002", "Quatro Queijos Grande", 0.333, "45,5"},
+                                      {"1003", "Portuguesa Grande", 0.333, "45,5"}};
+const std::vector<Row> kTwoFlavours{{"2001", "Calabresa Broto", 0.5, "22"}, {"2002", "Mussarela Broto", 0.5, "22"}};
+
+class OrderWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_settings = FormatSettings();
+        FormatSettings().DecimalSeparator = ',';
+        emptyCatalogue(m_catalogue);
+        addMenuRow("01", "Pizza Grande", 2907084);
+        addMenuRow("02", "Pizza Broto", 8421504);
+        SetMensagemHandler([this](const TMensagemCall& call) { m_notices.push_back(call.text); });
+    }
+    void TearDown() override {
+        SetMensagemHandler({});
+        FormatSettings() = m_settings;
+    }
+
+    void addMenuRow(const char* number, const char* caption, int colour) {
+        TClientDataSet& menu = m_catalogue.menu;
+        menu.Append();
+        menu.FieldByName("NRBUTTON").SetAsString(number);
+        menu.FieldByName("DSBUTTON").SetAsString(caption);
+        menu.FieldByName("NRCOLORBACK").SetAsFloat(colour);
+        menu.FieldByName("NRCOLORTEXT").SetAsFloat(16777215);
+        menu.FieldByName("NRLIMPRODCOM").SetAsFloat(3);
+        menu.Post();
+    }
+
+    OrderWindow& window(OrderPricing pricing = {}) {
+        m_window = std::make_unique<OrderWindow>(m_module, m_catalogue, std::move(pricing));
+        m_window->show();
+        return *m_window;
+    }
+
+    // The order as the operator reads it: one "text | amount" per table row.
+    std::vector<std::string> shown() const {
+        auto* table = m_window->findChild<QTableWidget*>("orderLines");
+        std::vector<std::string> rows;
+        for (int r = 0; r < table->rowCount(); ++r)
+            rows.push_back(table->item(r, 0)->text().trimmed().toStdString() + " | " +
+                           table->item(r, 1)->text().toStdString());
+        return rows;
+    }
+    std::string total() const { return m_window->findChild<QLabel*>("orderTotal")->text().toStdString(); }
+    QPushButton* button(const char* name) const { return m_window->findChild<QPushButton*>(name); }
+
+    // Clicks a button of the order window; the question it asks, if any, is answered by
+    // clicking answer ("" records that none was asked and clicks nothing).
+    bool clickAndAnswer(const char* name, const char* answer) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            asked = true;
+            EXPECT_EQ(box->objectName(), "discardQuestion");
+            EXPECT_EQ(box->parentWidget(), m_window.get()) << "centred over the order window";
+            auto* chosen = box->findChild<QPushButton*>(*answer ? answer : "keepOrder");
+            ASSERT_NE(chosen, nullptr) << answer;
+            chosen->click();
+        });
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QApplication::processEvents();
+        return asked;
+    }
+
+    CombinationModule m_module{std::filesystem::path(TAV_MODULE_FILE).parent_path().string()};
+    Catalogue m_catalogue;
+    std::unique_ptr<OrderWindow> m_window;
+    std::vector<std::string> m_notices;
+    TFormatSettings m_settings;
+};
+
+TEST_F(OrderWindowTest, AConfirmedCombinationIsOneLineAtTheKeptPriceWithItsFlavoursUnderIt) {
+    OrderWindow& order = window();
+    order.addCombination(ResultPacket("1", kThreeFlavours));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Pizza Grande \u2014 3 sabores | 45,50", "1/3 Calabresa | 15,20",
+                                                 "1/3 Quatro Queijos | 15,15", "1/3 Portuguesa | 15,15"}));
+    EXPECT_EQ(total(), "Total: 45,50") << "not the sum of truncated shares, 45,49";
+}
+
+TEST_F(OrderWindowTest, UnderTheShareOnlyRuleTheLineIsEachFlavoursOwnPriceTimesItsShareRoundedOnce) {
+    std::vector<std::string> asked;
+    OrderPricing pricing{ChargeRule::ShareOnly, [&](const std::vector<std::string>& codes) {
+                             asked = codes;
+                             return std::vector<double>{30, 45.5, 40};
+                         }};
+    OrderWindow& order = window(pricing);
+    order.addCombination(ResultPacket("1", {{"1001", "Calabresa Grande", 0.334, ""},
+                                            {"1002", "Quatro Queijos Grande", 0.333, ""},
+                                            {"1003", "Portuguesa Grande", 0.333, ""}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"1001", "1002", "1003"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Pizza Grande \u2014 3 sabores | 38,49", "1/3 Calabresa | 10,02",
+                                                 "1/3 Quatro Queijos | 15,15", "1/3 Portuguesa | 13,32"}));
+}
+
+TEST_F(OrderWindowTest, AFlavourWhosePriceIsRefusedKeepsTheCombinationOutOfTheOrderAndSaysWhy) {
+    OrderPricing pricing{ChargeRule::ShareOnly, [](const std::vector<std::string>&) -> std::vector<double> {
+                             throw Exception("BLOQUEADO");
+                         }};
+    OrderWindow& order = window(pricing);
+    order.addCombination(ResultPacket("1", kThreeFlavours));
+    EXPECT_TRUE(order.order().empty());
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_NE(m_notices[0].find("BLOQUEADO"), std::string::npos) << m_notices[0];
+    EXPECT_EQ(total(), "Total: 0,00");
+}
+
+TEST_F(OrderWindowTest, ACallLeftOrEndedByAnErrorAddsNothing) {
+    OrderWindow& order = window();
+    order.addCombination(Variant::Null());
+    order.addCombination(Variant());
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(OrderWindowTest, AnyRowOfALineSelectsTheWholeLineWhichRemoveTakesAway) {
+    OrderWindow& order = window();
+    order.addCombination(ResultPacket("1", kThreeFlavours));
+    order.addCombination(ResultPacket("2", kTwoFlavours));
+    EXPECT_EQ(total(), "Total: 67,50");
+    EXPECT_FALSE(button("removeLine")->isEnabled()) << "nothing chosen yet";
+    auto* table = m_window->findChild<QTableWidget*>("orderLines");
+    table->setCurrentCell(2, 0);  // a flavour of the first line
+    EXPECT_EQ(table->selectionModel()->selectedRows().size(), 4) << "the combination and its three flavours";
+    ASSERT_TRUE(button("removeLine")->isEnabled());
+    QTest::mouseClick(button("removeLine"), Qt::LeftButton);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Pizza Broto \u2014 2 sabores | 22,00", "1/2 Calabresa | 11,00",
+                                                 "1/2 Mussarela | 11,00"}));
+    EXPECT_EQ(total(), "Total: 22,00");
+    EXPECT_FALSE(button("removeLine")->isEnabled());
+}
+
+struct DiscardCase {
+    const char* name;
+    const char* button;  // "newOrder" or "leave"
+    bool withLine;
+    const char* answer;  // "discardOrder", "keepOrder"; "" when no question is expected
+    bool asked;
+    bool orderKept;
+    bool windowOpen;
+};
+
+class DiscardTest : public OrderWindowTest, public testing::WithParamInterface<DiscardCase> {};
+
+TEST_P(DiscardTest, ANonEmptyOrderIsDiscardedOnlyWhenTheOperatorAgrees) {
+    const DiscardCase& c = GetParam();
+    OrderWindow& order = window();
+    if (c.withLine) order.addCombination(ResultPacket("1", kThreeFlavours));
+    EXPECT_EQ(clickAndAnswer(c.button, c.answer), c.asked);
+    EXPECT_EQ(!order.order().empty(), c.orderKept);
+    EXPECT_EQ(order.isVisible(), c.windowOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DiscardTest,
+    testing::Values(DiscardCase{"NewOrderOnAnEmptyOrderAsksNothing", "newOrder", false, "", false, false, true},
+                    DiscardCase{"NewOrderKeptByTheOperator", "newOrder", true, "keepOrder", true, true, true},
+                    DiscardCase{"NewOrderDiscarded", "newOrder", true, "discardOrder", true, false, true},
+                    DiscardCase{"LeavingAnEmptyOrderAsksNothing", "leave", false, "", false, false, false},
+                    DiscardCase{"LeavingKeptByTheOperator", "leave", true, "keepOrder", true, true, true},
+                    DiscardCase{"LeavingDiscards", "leave", true, "discardOrder", true, true, false}),
+    [](const testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrderWindowTest, RemoveLooksUnavailableUntilALineIsChosen) {
+    OrderWindow& order = window();
+    order.addCombination(ResultPacket("2", kTwoFlavours));
+    QApplication::processEvents();
+    const auto fill = [this] {
+        const QImage image = button("removeLine")->grab().toImage();
+        return image.pixel(8, image.height() / 2);
+    };
+    EXPECT_EQ(fill(), qRgb(0xCC, 0xCC, 0xCC));
+    m_window->findChild<QTableWidget*>("orderLines")->setCurrentCell(0, 0);
+    EXPECT_EQ(fill(), qRgb(0xCC, 0x5B, 0x2C));
+}
+
+TEST_F(OrderWindowTest, GroupButtonsShowTheirGroupsColour) {
+    window();
+    QApplication::processEvents();
+    const std::map<std::string, QRgb> expected{{"group1", qRgb(0xCC, 0x5B, 0x2C)}, {"group2", qRgb(0x80, 0x80, 0x80)}};
+    for (const auto& [name, colour] : expected) {
+        QPushButton* group = button(name.c_str());
+        ASSERT_NE(group, nullptr) << name;
+        const QImage image = group->grab().toImage();
+        EXPECT_EQ(image.pixel(8, image.height() / 2), colour) << name;
+    }
+}
+
+}  // namespace
