@@ -173,8 +173,7 @@ public:
     }
 
     // Reads one ROW; answers whether it belongs to the current data, and gives its RowState.
-    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row, int& state) {
-        row.assign(m_fields.size(), TFieldValue{});
+    bool Read(const pugi::xml_node& node, int rowNumber, TPacketRows& rows, TPacketValue* row, int& state) {
         state = 0;
         std::size_t guess = 0;  // rows usually name the fields in their own order
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
@@ -194,7 +193,7 @@ public:
                 Fail(m_source, Where(rowNumber, index) + ": the value is given twice");
             m_stamp[index] = rowNumber;
             const char* value = attribute.value();
-            Convert(std::string_view(value, std::strlen(value)), index, rowNumber, row[index]);
+            Convert(std::string_view(value, std::strlen(value)), index, rowNumber, rows, row[index]);
             guess = static_cast<std::size_t>(index) + 1;
         }
         return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
@@ -255,19 +254,19 @@ private:
         }
     }
 
-    void Convert(std::string_view text, int index, int rowNumber, TFieldValue& out) const {
+    void Convert(std::string_view text, int index, int rowNumber, TPacketRows& rows, TPacketValue& out) const {
         const FieldReader& reader = m_readers[index];
         switch (reader.kind) {
         case ValueKind::Text:
         case ValueKind::WideText:
         case ValueKind::Memo:
             CheckText(text, rowNumber, index);
-            out.emplace<std::string>(text);
+            out = rows.StoreText(text);
             return;
         case ValueKind::Blob: {
             std::string bytes;
             if (!DecodeBase64(text, bytes)) BadValue(text, rowNumber, index);
-            out = std::move(bytes);
+            out = rows.StoreText(bytes);
             return;
         }
         default: break;
@@ -277,13 +276,13 @@ private:
         case ValueKind::Integer: {
             std::int64_t value;
             if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value)) BadValue(text, rowNumber, index);
-            out = value;
+            out = TPacketValue::OfInteger(value);
             return;
         }
         case ValueKind::Boolean: {
             bool value;
             if (!ParseBoolean(text, value)) BadValue(text, rowNumber, index);
-            out = value;
+            out = TPacketValue::OfBoolean(value);
             return;
         }
         default: break;
@@ -298,7 +297,7 @@ private:
         default: break;
         }
         if (!ok) BadValue(text, rowNumber, index);
-        out = value;
+        out = TPacketValue::OfNumber(value);
     }
 
     const std::vector<TPacketField>& m_fields;
@@ -420,17 +419,20 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
     RowReader reader(packet.fields, sourceName);
     std::vector<int> rowNumbers;  // file position (1-based) of each current row
     int rowNumber = 0;
-    TDataPacket::Row row;
+    packet.rows.SetWidth(packet.fields.size());
     int state = 0;
     for (const pugi::xml_node& node : root.child("ROWDATA").children()) {
         if (node.type() != pugi::node_element) continue;
         ++rowNumber;
         if (std::strcmp(node.name(), "ROW") != 0)
             Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " + std::to_string(rowNumber));
-        const bool current = reader.Read(node, rowNumber, row, state);
-        if (storedRows) storedRows->push_back(state);
-        else if (!current) continue;
-        packet.rows.push_back(std::move(row));
+        const bool current = reader.Read(node, rowNumber, packet.rows, packet.rows.AppendRow(), state);
+        if (storedRows) {
+            storedRows->push_back(state);
+        } else if (!current) {
+            packet.rows.DropLastRow();
+            continue;
+        }
         rowNumbers.push_back(rowNumber);
     }
 
@@ -440,10 +442,7 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return key[rowNumbers[a]] < key[rowNumbers[b]]; });
-        std::vector<TDataPacket::Row> ordered;
-        ordered.reserve(order.size());
-        for (std::size_t i : order) ordered.push_back(std::move(packet.rows[i]));
-        packet.rows = std::move(ordered);
+        packet.rows.Reorder(order);
     }
     return MakePacket(std::move(packet));
 }

@@ -18,7 +18,7 @@ std::string Packet(const std::string& fields, const std::string& rows, const std
            "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
-const TFieldValue& Only(const TDataPacketPtr& packet) { return packet->rows.at(0).at(0); }
+TFieldValue Only(const TDataPacketPtr& packet) { return packet->rows.at(0).at(0); }
 
 std::string OneValueXml(const std::string& fieldtype, const std::string& value, const std::string& extra = "") {
     return Packet("<FIELD attrname=\"V\" fieldtype=\"" + fieldtype + "\"" + extra + "/>", "<ROW V=\"" + value + "\"/>");
