@@ -78,6 +78,23 @@ void AppendEscaped(std::string& out, std::string_view text);
 // file's bytes), so its content is unspecified afterwards.
 TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName);
 
+// Takes the rows of a ROWDATA element as the scanner finds them.
+class TRowSink {
+public:
+    virtual ~TRowSink() = default;
+    virtual void BeginRow() = 0;
+    // False refuses the attribute: the scan stops and answers false.
+    virtual bool Attribute(std::string_view name, std::string_view value) = 0;
+    virtual void EndRow() = 0;
+};
+
+// Reads the content of a ROWDATA element in one pass, without a document tree, when it is the
+// plain shape writers produce: ROW elements, empty or closed at once, with quoted attributes,
+// between blanks. Answers false at anything else (comments, text, other elements, unknown
+// entities, malformed markup): the caller then reads the document with the full parser, which
+// reports what is wrong exactly as it always did.
+bool ScanRows(std::string_view content, TRowSink& sink);
+
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);
 
