@@ -489,7 +489,8 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
 
 // The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
 // with its state.
-TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows) {
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows,
+                       bool onePass = true) {
     const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
         Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
@@ -498,8 +499,10 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
     std::string converted;
     if (DetectEncoding(xml, sourceName) == Encoding::Windows1252 && !IsAscii(xml)) converted = Win1252ToUtf8(xml);
     const bool wasConverted = !converted.empty();
-    if (TDataPacketPtr packet = ReadInOnePass(wasConverted ? std::string_view(converted) : xml, sourceName, storedRows))
-        return packet;
+    if (onePass) {
+        const std::string_view text = wasConverted ? std::string_view(converted) : xml;
+        if (TDataPacketPtr packet = ReadInOnePass(text, sourceName, storedRows)) return packet;
+    }
 
     pugi::xml_document document;
     const unsigned options = pugi::parse_default;
@@ -523,6 +526,11 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
     std::string text(xml);
     return ReadXml(text.data(), text.size(), sourceName, nullptr);
+}
+
+TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
+    return ReadXml(text.data(), text.size(), sourceName, nullptr, false);
 }
 
 TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {

@@ -146,7 +146,7 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
             pos = valueEnd + 1;
             bool plain = true;
             for (const char c : value) {
-                if (c == '<') return false;
+                if (c == '<' || c == '\0') return false;  // the parser ends a value at a NUL
                 if (c == '&' || c == '\r' || c == '\n' || c == '\t') plain = false;
             }
             if (!plain) {

@@ -95,6 +95,11 @@ public:
 // reports what is wrong exactly as it always did.
 bool ScanRows(std::string_view content, TRowSink& sink);
 
+// The reading with the document parser alone, rows included: what the one-pass reading of the
+// rows must match (the XML fuzzer compares the two on every input).
+__attribute__((visibility("default"))) TDataPacketPtr ReadPacketXmlWithParser(std::string_view xml,
+                                                                               const std::string& sourceName);
+
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);
 

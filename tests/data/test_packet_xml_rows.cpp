@@ -54,6 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A NUL byte in a value is left to the parser, which refuses the document at it as it always has:
+// the scan never keeps one.
+TEST(PacketXmlRows, aNulByteInAValueIsRefusedByTheParser) {
+    const std::string xml = Packet(std::string("<ROW N=\"a\0b\"/>", 15));
+    try {
+        ReadPacketXml(xml, "nul.xml");
+        FAIL() << "read";
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(error.Message().rfind("nul.xml: malformed XML at offset ", 0), 0u) << error.Message();
+        EXPECT_NE(error.Message().find(": Error parsing element attribute"), std::string::npos) << error.Message();
+    }
+}
+
 // The reading stops at a bad first row: what follows it is not read, even where it is broken.
 TEST(PacketXmlRows, aBadFirstRowIsReportedBeforeTheRestIsRead) {
     try {
