@@ -191,7 +191,6 @@ TPacketValue TPacketRows::Stored(const TFieldValue& value) {
 void TPacketRows::push_back(const TPacketRow& row) {
     if (m_count == 0) m_width = row.size();
     if (row.size() != m_width) throw std::logic_error("rows of a packet all have one width");
-    m_values.reserve(m_values.size() + m_width);
     for (const auto& value : row) m_values.push_back(Stored(value));
     ++m_count;
 }
