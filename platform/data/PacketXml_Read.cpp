@@ -151,7 +151,6 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
 
 // ---- Values -------------------------------------------------------------------------------
 
-
 // Reads the ROW elements into the packet's rows, one attribute at a time, keeping the current
 // ones (or, with storedRows, every one with its RowState) and the file position of each.
 class RowReader : public TRowSink {
