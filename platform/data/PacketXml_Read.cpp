@@ -202,6 +202,13 @@ public:
         return true;
     }
 
+    // Never more values than the content has bytes: a short first row says little of the rest.
+    void ExpectRows(std::size_t rows, std::size_t contentBytes) override {
+        if (m_fields.empty()) return;
+        const std::size_t most = contentBytes / (sizeof(TPacketValue) * m_fields.size()) + 1;
+        m_rows.reserve(std::min(rows + rows / 32, most));
+    }
+
     void EndRow() override {
         if (m_storedRows) {
             m_storedRows->push_back(m_state);

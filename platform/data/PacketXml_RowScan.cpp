@@ -1,5 +1,6 @@
 // The one-pass reading of a packet's rows: each ROW's attributes handed over as they are met,
 // entities decoded as the full parser decodes them.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,16 @@ bool DecodeValue(std::string_view raw, std::string& out) {
     return true;
 }
 
+// What a value's bytes ask of the scan: most nothing; some are decoded, some leave the document
+// to the full parser.
+constexpr unsigned char kDecoded = 1, kRefused = 2;
+constexpr auto kCharacterKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['&'] = kinds['\r'] = kinds['\n'] = kinds['\t'] = kDecoded;
+    kinds['<'] = kinds['\0'] = kRefused;
+    return kinds;
+}();
+
 }  // namespace
 
 bool ScanRows(std::string_view content, TRowSink& sink) {
@@ -101,6 +112,7 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
     constexpr std::string_view kClose = "</ROW";
     std::string decoded;
     std::size_t pos = 0;
+    bool sized = false;
     const auto skipBlanks = [&] {
         while (pos < content.size() && IsBlank(content[pos])) ++pos;
     };
@@ -144,18 +156,21 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
             if (valueEnd == std::string_view::npos) return false;
             std::string_view value = content.substr(pos, valueEnd - pos);
             pos = valueEnd + 1;
-            bool plain = true;
-            for (const char c : value) {
-                if (c == '<' || c == '\0') return false;  // the parser ends a value at a NUL
-                if (c == '&' || c == '\r' || c == '\n' || c == '\t') plain = false;
-            }
-            if (!plain) {
+            unsigned char kinds = 0;
+            for (const char c : value) kinds |= kCharacterKinds[static_cast<unsigned char>(c)];
+            if (kinds & kRefused) return false;  // markup, or a NUL, at which the parser ends a value
+            if (kinds & kDecoded) {
                 if (!DecodeValue(value, decoded)) return false;
                 value = decoded;
             }
             if (!sink.Attribute(name, value)) return false;
         }
         sink.EndRow();
+        if (!sized) {
+            // Rows are alike in length: the first tells how many the rest will hold.
+            sized = true;
+            sink.ExpectRows(content.size() / pos + 1, content.size());
+        }
     }
 }
 

@@ -86,6 +86,8 @@ public:
     // False refuses the attribute: the scan stops and answers false.
     virtual bool Attribute(std::string_view name, std::string_view value) = 0;
     virtual void EndRow() = 0;
+    // An estimate of how many rows the content of so many bytes holds in all.
+    virtual void ExpectRows(std::size_t rows, std::size_t contentBytes) = 0;
 };
 
 // Reads the content of a ROWDATA element in one pass, without a document tree, when it is the
