@@ -57,6 +57,7 @@ TDataPacketPtr ItemsPacket(int count) {
     std::mt19937 random(20240611u + static_cast<unsigned>(count));
     TDataPacket packet;
     packet.fields = PacketFields();
+    packet.rows.SetWidth(packet.fields.size());
     packet.rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const std::string name = std::string(kWords[random() % 14]) + " " + kWords[random() % 14] + " " + std::to_string(random() % 1000);
@@ -126,11 +127,12 @@ public:
         sqlite3_stmt* insert = Prepare(std::string("INSERT INTO ") + table + " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
         for (const auto& row : packet.rows) {
             for (int c = 0; c < 13; ++c) {
-                const TFieldValue& value = row[static_cast<std::size_t>(c)];
-                if (const std::string* text = std::get_if<std::string>(&value))
-                    sqlite3_bind_text(insert, c + 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-                else if (const double* number = std::get_if<double>(&value))
-                    sqlite3_bind_double(insert, c + 1, *number);
+                const TPacketValue& value = row.Value(static_cast<std::size_t>(c));  // the packet's own bytes
+                if (value.IsText())
+                    sqlite3_bind_text(insert, c + 1, value.TextView().data(), static_cast<int>(value.TextView().size()),
+                                      SQLITE_STATIC);
+                else if (value.kind() == TPacketValue::Number)
+                    sqlite3_bind_double(insert, c + 1, value.NumberValue());
                 else
                     sqlite3_bind_null(insert, c + 1);
             }

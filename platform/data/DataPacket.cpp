@@ -6,3 +6,237 @@ int TDataPacket::FieldIndex(const std::string& name) const {
     }
     return -1;
 }
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+// ---- TPacketValue ----
+
+TPacketValue::TPacketValue(const TFieldValue& value) {
+    switch (value.index()) {
+    case 1: {
+        const std::string& text = std::get<std::string>(value);
+        if (text.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
+        m_text = text.data();
+        m_length = static_cast<std::uint32_t>(text.size());
+        break;
+    }
+    case 2: m_integer = std::get<std::int64_t>(value); break;
+    case 3: m_number = std::get<double>(value); break;
+    case 4: m_boolean = std::get<bool>(value); break;
+    default: break;
+    }
+    m_kind = static_cast<std::uint8_t>(value.index());
+}
+
+TPacketValue TPacketValue::OfText(const char* bytes, std::uint32_t length) {
+    TPacketValue v;
+    v.m_text = bytes;
+    v.m_length = length;
+    v.m_kind = Text;
+    return v;
+}
+
+TPacketValue TPacketValue::OfInteger(std::int64_t value) {
+    TPacketValue v;
+    v.m_integer = value;
+    v.m_kind = Integer;
+    return v;
+}
+
+TPacketValue TPacketValue::OfNumber(double value) {
+    TPacketValue v;
+    v.m_number = value;
+    v.m_kind = Number;
+    return v;
+}
+
+TPacketValue TPacketValue::OfBoolean(bool value) {
+    TPacketValue v;
+    v.m_boolean = value;
+    v.m_kind = Boolean;
+    return v;
+}
+
+TFieldValue TPacketValue::Owned() const {
+    switch (m_kind) {
+    case Text: return std::string(m_text, m_length);
+    case Integer: return m_integer;
+    case Number: return m_number;
+    case Boolean: return m_boolean;
+    default: return {};
+    }
+}
+
+bool operator==(const TPacketValue& a, const TPacketValue& b) {
+    if (a.m_kind != b.m_kind) return false;
+    switch (a.m_kind) {
+    case TPacketValue::Text: return a.TextView() == b.TextView();
+    case TPacketValue::Integer: return a.m_integer == b.m_integer;
+    case TPacketValue::Number: return a.m_number == b.m_number;
+    case TPacketValue::Boolean: return a.m_boolean == b.m_boolean;
+    default: return true;
+    }
+}
+
+// ---- TPacketRows ----
+
+namespace {
+
+constexpr std::size_t kFirstChunk = 4096;
+constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
+
+}  // namespace
+
+TFieldValue TPacketRows::RowRef::at(std::size_t column) const {
+    if (column >= m_size) throw std::out_of_range("no such value in the row");
+    return m_values[column].Owned();
+}
+
+TPacketRow TPacketRows::RowRef::Owned() const {
+    TPacketRow row;
+    row.reserve(m_size);
+    for (std::size_t c = 0; c < m_size; ++c) row.push_back(m_values[c].Owned());
+    return row;
+}
+
+TPacketRows::TPacketRows(const TPacketRows& other)
+    : m_values(other.m_values), m_width(other.m_width), m_count(other.m_count), m_chunks(other.m_chunks),
+      m_chunkSizes(other.m_chunkSizes) {}
+
+TPacketRows::TPacketRows(TPacketRows&& other) noexcept
+    : m_values(std::move(other.m_values)), m_width(std::exchange(other.m_width, 0)),
+      m_count(std::exchange(other.m_count, 0)), m_chunks(std::move(other.m_chunks)),
+      m_chunkSizes(std::move(other.m_chunkSizes)), m_open(std::exchange(other.m_open, nullptr)),
+      m_openUsed(std::exchange(other.m_openUsed, 0)), m_openSize(std::exchange(other.m_openSize, 0)) {}
+
+TPacketRows& TPacketRows::operator=(TPacketRows&& other) noexcept {
+    if (this == &other) return *this;
+    m_values = std::move(other.m_values);
+    m_width = std::exchange(other.m_width, 0);
+    m_count = std::exchange(other.m_count, 0);
+    m_chunks = std::move(other.m_chunks);
+    m_chunkSizes = std::move(other.m_chunkSizes);
+    m_open = std::exchange(other.m_open, nullptr);
+    m_openUsed = std::exchange(other.m_openUsed, 0);
+    m_openSize = std::exchange(other.m_openSize, 0);
+    other.m_values.clear();
+    other.m_chunks.clear();
+    other.m_chunkSizes.clear();
+    return *this;
+}
+
+TPacketRows& TPacketRows::operator=(const TPacketRows& other) {
+    if (this != &other) *this = TPacketRows(other);
+    return *this;
+}
+
+TPacketRows& TPacketRows::operator=(std::initializer_list<TPacketRow> rows) {
+    clear();
+    for (const auto& row : rows) push_back(row);
+    return *this;
+}
+
+TPacketRows& TPacketRows::operator=(const std::vector<TPacketRow>& rows) {
+    clear();
+    for (const auto& row : rows) push_back(row);
+    return *this;
+}
+
+TPacketRows::RowRef TPacketRows::at(std::size_t row) const {
+    if (row >= m_count) throw std::out_of_range("no such row in the packet");
+    return RowRef(*this, row);
+}
+
+std::vector<TPacketRow> TPacketRows::Owned() const {
+    std::vector<TPacketRow> rows;
+    rows.reserve(m_count);
+    for (std::size_t r = 0; r < m_count; ++r) rows.push_back((*this)[r].Owned());
+    return rows;
+}
+
+void TPacketRows::SetWidth(std::size_t width) {
+    if (m_count > 0 && width != m_width) throw std::logic_error("rows of a packet all have one width");
+    m_width = width;
+}
+
+void TPacketRows::clear() { *this = TPacketRows(); }
+
+TPacketValue TPacketRows::StoreText(std::string_view bytes) {
+    if (bytes.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    if (bytes.empty()) return TPacketValue::OfText("", 0);
+    if (!m_open || m_openSize - m_openUsed < bytes.size()) {
+        const std::size_t last = m_chunkSizes.empty() ? kFirstChunk / 2 : m_chunkSizes.back();
+        const std::size_t size = std::max(std::min(last * 2, kLargestChunk), bytes.size());
+        m_chunks.emplace_back(new char[size]);
+        m_chunkSizes.push_back(size);
+        m_open = m_chunks.back().get();
+        m_openUsed = 0;
+        m_openSize = size;
+    }
+    char* at = m_open + m_openUsed;
+    std::memcpy(at, bytes.data(), bytes.size());
+    m_openUsed += bytes.size();
+    return TPacketValue::OfText(at, length);
+}
+
+TPacketValue TPacketRows::Stored(const TFieldValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return StoreText(*text);
+    return TPacketValue(value);
+}
+
+void TPacketRows::push_back(const TPacketRow& row) {
+    if (m_count == 0) m_width = row.size();
+    if (row.size() != m_width) throw std::logic_error("rows of a packet all have one width");
+    for (const auto& value : row) m_values.push_back(Stored(value));
+    ++m_count;
+}
+
+void TPacketRows::Assign(std::size_t row, const TPacketRow& values) {
+    if (values.size() != m_width) throw std::logic_error("rows of a packet all have one width");
+    // Stored first: a value may show bytes of this very row.
+    std::vector<TPacketValue> stored;
+    stored.reserve(values.size());
+    for (const auto& value : values) stored.push_back(Stored(value));
+    std::copy(stored.begin(), stored.end(), m_values.begin() + static_cast<std::ptrdiff_t>(row * m_width));
+}
+
+void TPacketRows::Erase(std::size_t row) {
+    const auto from = m_values.begin() + static_cast<std::ptrdiff_t>(row * m_width);
+    m_values.erase(from, from + static_cast<std::ptrdiff_t>(m_width));
+    --m_count;
+}
+
+TPacketValue* TPacketRows::AppendRow() {
+    m_values.resize(m_values.size() + m_width);
+    ++m_count;
+    return m_values.data() + (m_count - 1) * m_width;
+}
+
+void TPacketRows::DropLastRow() {
+    m_values.resize(m_values.size() - m_width);
+    --m_count;
+}
+
+void TPacketRows::Reorder(const std::vector<std::size_t>& order) {
+    std::vector<TPacketValue> values;
+    values.reserve(m_values.size());
+    for (const std::size_t row : order) {
+        const auto from = m_values.begin() + static_cast<std::ptrdiff_t>(row * m_width);
+        values.insert(values.end(), from, from + static_cast<std::ptrdiff_t>(m_width));
+    }
+    m_values = std::move(values);
+}
+
+std::size_t TPacketRows::MemoryUsed() const {
+    std::size_t bytes = m_values.capacity() * sizeof(TPacketValue);
+    for (const std::size_t size : m_chunkSizes) bytes += size;
+    return bytes;
+}
+
+bool operator==(const TPacketRows& a, const TPacketRows& b) {
+    return a.m_count == b.m_count && (a.m_count == 0 || a.m_width == b.m_width) && a.m_values == b.m_values;
+}

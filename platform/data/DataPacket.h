@@ -3,8 +3,10 @@
 // Lists share a packet by pointer and copy it only when one of them writes (copy on write).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -54,12 +56,143 @@ struct TPacketField {
     std::vector<std::string> params;
 };
 
+// A row being built or edited: one owned value per field.
+using TPacketRow = std::vector<TFieldValue>;
+
+// One value as a packet stores it, in 16 bytes: its kind and its payload. A text's (or blob's)
+// bytes live elsewhere: in the packet's text store, or, for a view made from a TFieldValue, in
+// that value, which must then outlive the view.
+class TPacketValue {
+public:
+    // In the order of TFieldValue's alternatives, so that index() answers alike for both.
+    enum Kind : std::uint8_t { Null, Text, Integer, Number, Boolean };
+
+    TPacketValue() = default;
+    TPacketValue(const TFieldValue& value);  // a view: texts stay where they are
+    static TPacketValue OfText(const char* bytes, std::uint32_t length);
+    static TPacketValue OfInteger(std::int64_t value);
+    static TPacketValue OfNumber(double value);
+    static TPacketValue OfBoolean(bool value);
+
+    std::size_t index() const { return m_kind; }
+    Kind kind() const { return static_cast<Kind>(m_kind); }
+    bool IsNull() const { return m_kind == Null; }
+    bool IsText() const { return m_kind == Text; }
+    std::string_view TextView() const { return {m_text, m_length}; }
+    std::int64_t IntegerValue() const { return m_integer; }
+    double NumberValue() const { return m_number; }
+    bool BooleanValue() const { return m_boolean; }
+    TFieldValue Owned() const;
+
+    friend bool operator==(const TPacketValue& a, const TPacketValue& b);
+
+private:
+    union {
+        const char* m_text = nullptr;
+        std::int64_t m_integer;
+        double m_number;
+        bool m_boolean;
+    };
+    std::uint32_t m_length = 0;
+    std::uint8_t m_kind = Null;
+};
+bool operator==(const TPacketValue& a, const TPacketValue& b);
+static_assert(sizeof(TPacketValue) == 16);
+
+// A packet's rows: every value in one block, row after row, and the bytes of their texts in a
+// store of large chunks. A copy shares the chunks (they are only ever appended to, and a copy
+// appends to chunks of its own), so copying costs one block and releasing a few.
+class TPacketRows {
+public:
+    class RowRef {
+    public:
+        RowRef(const TPacketRows& rows, std::size_t row) : m_values(rows.Values(row)), m_size(rows.m_width) {}
+        std::size_t size() const { return m_size; }
+        const TPacketValue& Value(std::size_t column) const { return m_values[column]; }
+        TFieldValue operator[](std::size_t column) const { return m_values[column].Owned(); }
+        TFieldValue at(std::size_t column) const;
+        const TPacketValue* Values() const { return m_values; }
+        TPacketRow Owned() const;
+        operator TPacketRow() const { return Owned(); }
+
+    private:
+        const TPacketValue* m_values;
+        std::size_t m_size;
+    };
+
+    class Iterator {
+    public:
+        Iterator(const TPacketRows& rows, std::size_t row) : m_rows(&rows), m_row(row) {}
+        RowRef operator*() const { return RowRef(*m_rows, m_row); }
+        Iterator& operator++() { return ++m_row, *this; }
+        bool operator!=(const Iterator& other) const { return m_row != other.m_row; }
+        bool operator==(const Iterator& other) const { return m_row == other.m_row; }
+
+    private:
+        const TPacketRows* m_rows;
+        std::size_t m_row;
+    };
+
+    TPacketRows() = default;
+    TPacketRows(const TPacketRows& other);
+    TPacketRows(TPacketRows&& other) noexcept;
+    TPacketRows& operator=(const TPacketRows& other);
+    TPacketRows& operator=(TPacketRows&& other) noexcept;
+    TPacketRows& operator=(std::initializer_list<TPacketRow> rows);
+    TPacketRows& operator=(const std::vector<TPacketRow>& rows);
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return size() == 0; }
+    std::size_t Width() const { return m_width; }
+    RowRef operator[](std::size_t row) const { return RowRef(*this, row); }
+    RowRef at(std::size_t row) const;
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, size()); }
+    const TPacketValue* Values(std::size_t row) const { return m_values.data() + row * m_width; }
+    const TPacketValue& Value(std::size_t row, std::size_t column) const { return m_values[row * m_width + column]; }
+    std::vector<TPacketRow> Owned() const;
+
+    // The width of every row; fixed by the first row added when not set before.
+    void SetWidth(std::size_t width);
+    void reserve(std::size_t rows) { m_values.reserve(rows * m_width); }
+    void clear();
+    void push_back(const TPacketRow& row);
+    void Assign(std::size_t row, const TPacketRow& values);
+    void Erase(std::size_t row);
+    // A new row of nulls at the end, to be filled through Set*; answers its values.
+    TPacketValue* AppendRow();
+    void DropLastRow();
+    // Keeps the rows in the order given (each row's index once).
+    void Reorder(const std::vector<std::size_t>& order);
+    // Copies the bytes into the store and answers the value that shows them.
+    TPacketValue StoreText(std::string_view bytes);
+
+    // Bytes held: the values' block and the text store.
+    std::size_t MemoryUsed() const;
+
+    friend bool operator==(const TPacketRows& a, const TPacketRows& b);
+
+private:
+    TPacketValue Stored(const TFieldValue& value);
+
+    std::vector<TPacketValue> m_values;
+    std::size_t m_width = 0;
+    std::size_t m_count = 0;
+    std::vector<std::shared_ptr<char[]>> m_chunks;
+    std::vector<std::size_t> m_chunkSizes;
+    char* m_open = nullptr;  // the chunk this store appends to; never one a copy shares
+    std::size_t m_openUsed = 0;
+    std::size_t m_openSize = 0;
+};
+
+bool operator==(const TPacketRows& a, const TPacketRows& b);
+
 class TDataPacket {
 public:
-    using Row = std::vector<TFieldValue>;
+    using Row = TPacketRow;
 
     std::vector<TPacketField> fields;
-    std::vector<Row> rows;  // current data only, in natural order; each row has fields.size() values
+    TPacketRows rows;  // current data only, in natural order; each row has fields.size() values
     // PARAMS attributes and <PARAM> children in the order read, written back unchanged, except
     // CHANGE_LOG, which belongs to rows this packet no longer carries.
     std::vector<std::pair<std::string, std::string>> params;

@@ -105,7 +105,7 @@ void TClientDataSet::Edit() {
         return;
     }
     d.editRow = d.view.RowAt(d.cursor);
-    d.buffer = d.packet->rows[static_cast<std::size_t>(d.editRow)];
+    d.buffer = d.packet->rows[static_cast<std::size_t>(d.editRow)].Owned();
     d.state = TDataSetState::dsEdit;
 }
 
@@ -120,10 +120,10 @@ void TClientDataSet::Post() {
     TDataPacket& packet = d.MutablePacket();
     int row = d.editRow;
     if (inserting) {
-        packet.rows.push_back(std::move(d.buffer));
+        packet.rows.push_back(d.buffer);
         row = static_cast<int>(packet.rows.size()) - 1;
     } else {
-        packet.rows[static_cast<std::size_t>(row)] = std::move(d.buffer);
+        packet.rows.Assign(static_cast<std::size_t>(row), d.buffer);
     }
     d.buffer.clear();
     d.state = TDataSetState::dsBrowse;
@@ -134,7 +134,7 @@ void TClientDataSet::Post() {
     } else {
         int stay = d.cursor;
         if (!inserting) d.view.rows.erase(d.view.rows.begin() + d.cursor);
-        if (d.rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) {
+        if (d.rule.Accepts(packet.rows.Values(static_cast<std::size_t>(row)))) {
             const auto place = std::lower_bound(d.view.rows.begin(), d.view.rows.end(), row,
                                                 [&](int a, int b) { return d.rule.Less(packet, a, b); });
             stay = static_cast<int>(place - d.view.rows.begin());
@@ -166,7 +166,7 @@ void TClientDataSet::Delete() {
         throw EDatabaseError(d.Prefix() + "Cannot perform this operation on an empty dataset");
     const int row = d.view.RowAt(d.cursor);
     TDataPacket& packet = d.MutablePacket();
-    packet.rows.erase(packet.rows.begin() + row);
+    packet.rows.Erase(static_cast<std::size_t>(row));
     if (!d.view.identity) {
         d.view.rows.erase(d.view.rows.begin() + d.cursor);
         for (int& r : d.view.rows) {

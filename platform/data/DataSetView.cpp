@@ -10,8 +10,8 @@
 using namespace dataset_detail;
 
 bool TViewRule::Less(const TDataPacket& packet, int a, int b) const {
-    const auto& rowA = packet.rows[static_cast<std::size_t>(a)];
-    const auto& rowB = packet.rows[static_cast<std::size_t>(b)];
+    const TPacketValue* rowA = packet.rows.Values(static_cast<std::size_t>(a));
+    const TPacketValue* rowB = packet.rows.Values(static_cast<std::size_t>(b));
     for (const int column : sortColumns) {
         const int order = CompareValues(rowA[static_cast<std::size_t>(column)],
                                         rowB[static_cast<std::size_t>(column)]);
@@ -58,7 +58,7 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::op
     if (rule.sortColumns.empty()) {
         view.rows.reserve(static_cast<std::size_t>(count));
         for (int row = 0; row < count; ++row) {
-            if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
+            if (rule.Accepts(packet.rows.Values(static_cast<std::size_t>(row)))) view.rows.push_back(row);
         }
         return view;
     }
@@ -74,7 +74,7 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::op
     }
     // Records are tested in natural order (sequential memory), then picked in sorted order.
     std::vector<char> accepted(static_cast<std::size_t>(count));
-    for (std::size_t row = 0; row < accepted.size(); ++row) accepted[row] = rule.Accepts(packet.rows[row]);
+    for (std::size_t row = 0; row < accepted.size(); ++row) accepted[row] = rule.Accepts(packet.rows.Values(row));
     for (const int row : sorted->rows) {
         if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
     }
@@ -86,12 +86,12 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::op
 namespace {
 
 // One text per value, equal exactly when the values are, for the search cache.
-std::string LocateKey(const TFieldValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return "s" + *text;
-    if (const auto* truth = std::get_if<bool>(&value)) return *truth ? "b1" : "b0";
+std::string LocateKey(const TPacketValue& value) {
+    if (value.IsText()) return "s" + std::string(value.TextView());
+    if (value.kind() == TPacketValue::Boolean) return value.BooleanValue() ? "b1" : "b0";
     double number = 0;
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) number = static_cast<double>(*integer);
-    if (const auto* real = std::get_if<double>(&value)) number = *real;
+    if (value.kind() == TPacketValue::Integer) number = static_cast<double>(value.IntegerValue());
+    if (value.kind() == TPacketValue::Number) number = value.NumberValue();
     if (number == 0.0) number = 0.0;  // one key for -0 and 0
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, number).ptr;
@@ -251,8 +251,8 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     if (!LocateTarget(value, field, target)) return false;
     const int column = field.m_column;
     const int size = d.ViewSize();
-    const auto valueAt = [&](int pos) -> const TFieldValue& {
-        return d.packet->rows[static_cast<std::size_t>(d.view.RowAt(pos))][static_cast<std::size_t>(column)];
+    const auto valueAt = [&](int pos) -> const TPacketValue& {
+        return d.packet->rows.Value(static_cast<std::size_t>(d.view.RowAt(pos)), static_cast<std::size_t>(column));
     };
 
     // A second search on the same column of an unchanged list builds a map of first positions,
@@ -263,8 +263,8 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     if (++cache.requests >= 2) {
         if (cache.requests == 2) {
             for (int pos = size - 1; pos >= 0; --pos) {
-                const TFieldValue& v = valueAt(pos);
-                if (std::holds_alternative<std::monostate>(v))
+                const TPacketValue& v = valueAt(pos);
+                if (v.IsNull())
                     cache.firstNull = pos;
                 else
                     cache.firstByKey[LocateKey(v)] = pos;
@@ -291,17 +291,19 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     return true;
 }
 
-const TFieldValue& TClientDataSet::ViewValue(int viewRow, int fieldIndex) const {
+TFieldValue TClientDataSet::ViewValue(int viewRow, int fieldIndex) const { return Shown(viewRow, fieldIndex).Owned(); }
+
+TPacketValue TClientDataSet::Shown(int viewRow, int fieldIndex) const {
     const Impl& d = *m_impl;
     if (viewRow < 0 || viewRow >= d.ViewSize())
         throw EDatabaseError(d.Prefix() + "Record " + std::to_string(viewRow) + " is outside the view");
     const TField& field = const_cast<TClientDataSet*>(this)->Fields(fieldIndex);
     const auto column = static_cast<std::size_t>(field.m_column);
     if (d.state == TDataSetState::dsEdit && viewRow == d.cursor) return d.buffer[column];
-    return d.packet->rows[static_cast<std::size_t>(d.view.RowAt(viewRow))][column];
+    return d.packet->rows.Value(static_cast<std::size_t>(d.view.RowAt(viewRow)), column);
 }
 
 std::string TClientDataSet::ViewText(int viewRow, int fieldIndex) const {
     const TField& field = const_cast<TClientDataSet*>(this)->Fields(fieldIndex);
-    return ValueText(ViewValue(viewRow, fieldIndex), field.DataType());
+    return ValueText(Shown(viewRow, fieldIndex), field.DataType());
 }

@@ -94,55 +94,63 @@ TFieldValue CheckedInteger(std::int64_t value, const TFieldDef& def) {
 
 }  // namespace
 
-int CompareValues(const TFieldValue& a, const TFieldValue& b) {
-    const bool aNull = std::holds_alternative<std::monostate>(a);
-    const bool bNull = std::holds_alternative<std::monostate>(b);
+int CompareValues(const TPacketValue& a, const TPacketValue& b) {
+    const bool aNull = a.IsNull();
+    const bool bNull = b.IsNull();
     if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    if (const auto* x = std::get_if<std::string>(&a)) {
-        if (const auto* y = std::get_if<std::string>(&b)) return x->compare(*y) < 0 ? -1 : (*x == *y ? 0 : 1);
+    if (a.IsText() && b.IsText()) {
+        const int order = a.TextView().compare(b.TextView());
+        return order < 0 ? -1 : (order == 0 ? 0 : 1);
     }
-    const auto number = [](const TFieldValue& v, double& out) {
-        if (const auto* i = std::get_if<std::int64_t>(&v)) return out = static_cast<double>(*i), true;
-        if (const auto* d = std::get_if<double>(&v)) return out = *d, true;
+    const auto number = [](const TPacketValue& v, double& out) {
+        if (v.kind() == TPacketValue::Integer) return out = static_cast<double>(v.IntegerValue()), true;
+        if (v.kind() == TPacketValue::Number) return out = v.NumberValue(), true;
         return false;
     };
-    if (const auto* x = std::get_if<std::int64_t>(&a)) {
-        if (const auto* y = std::get_if<std::int64_t>(&b)) return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    if (a.kind() == TPacketValue::Integer && b.kind() == TPacketValue::Integer) {
+        const std::int64_t x = a.IntegerValue(), y = b.IntegerValue();
+        return x < y ? -1 : (x > y ? 1 : 0);
     }
     double x = 0, y = 0;
     if (number(a, x) && number(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
-    if (const auto* p = std::get_if<bool>(&a)) {
-        if (const auto* q = std::get_if<bool>(&b)) return *p == *q ? 0 : (*p ? 1 : -1);
+    if (a.kind() == TPacketValue::Boolean && b.kind() == TPacketValue::Boolean) {
+        const bool p = a.BooleanValue(), q = b.BooleanValue();
+        return p == q ? 0 : (p ? 1 : -1);
     }
     return a.index() < b.index() ? -1 : 1;
 }
 
-std::string ValueText(const TFieldValue& value, TFieldType type) {
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return IntToStr(*integer);
-    if (const auto* truth = std::get_if<bool>(&value)) return *truth ? "True" : "False";
-    if (const auto* number = std::get_if<double>(&value)) {
+std::string ValueText(const TPacketValue& value, TFieldType type) {
+    switch (value.kind()) {
+    case TPacketValue::Text: return std::string(value.TextView());
+    case TPacketValue::Integer: return IntToStr(value.IntegerValue());
+    case TPacketValue::Boolean: return value.BooleanValue() ? "True" : "False";
+    case TPacketValue::Number: {
+        const double number = value.NumberValue();
         switch (type) {
-        case TFieldType::ftDate: return DateText(*number);
-        case TFieldType::ftTime: return TimeToStr(*number);
+        case TFieldType::ftDate: return DateText(number);
+        case TFieldType::ftTime: return TimeToStr(number);
         case TFieldType::ftDateTime: {
-            const double time = std::fabs(*number - std::trunc(*number));
-            std::string out = DateText(*number);
-            if (time != 0.0) out += " " + TimeToStr(*number);
+            const double time = std::fabs(number - std::trunc(number));
+            std::string out = DateText(number);
+            if (time != 0.0) out += " " + TimeToStr(number);
             return out;
         }
-        default: return FloatToStr(*number);
+        default: return FloatToStr(number);
         }
     }
-    return {};
+    default: return {};
+    }
 }
 
-Variant ValueVariant(const TFieldValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return Variant(*text);
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return Variant(static_cast<double>(*integer));
-    if (const auto* number = std::get_if<double>(&value)) return Variant(*number);
-    if (const auto* truth = std::get_if<bool>(&value)) return Variant(*truth);
-    return Variant::Null();
+Variant ValueVariant(const TPacketValue& value) {
+    switch (value.kind()) {
+    case TPacketValue::Text: return Variant(std::string(value.TextView()));
+    case TPacketValue::Integer: return Variant(static_cast<double>(value.IntegerValue()));
+    case TPacketValue::Number: return Variant(value.NumberValue());
+    case TPacketValue::Boolean: return Variant(value.BooleanValue());
+    default: return Variant::Null();
+    }
 }
 
 void CheckText(const std::string& text, const TFieldDef& def, bool wide) {

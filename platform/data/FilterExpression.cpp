@@ -144,30 +144,30 @@ TBoundFilter::Node BindNode(const TFilterExpression::Node& node, const std::vect
 
 // ---- Evaluation ---------------------------------------------------------------------------
 
-bool TextOf(const BoundOperand& operand, const TDataPacket::Row& row, std::string_view& text) {
+bool TextOf(const BoundOperand& operand, const TPacketValue* row, std::string_view& text) {
     if (operand.column < 0) {
         text = operand.text;
         return true;
     }
-    const TFieldValue& value = row[static_cast<std::size_t>(operand.column)];
-    if (const std::string* s = std::get_if<std::string>(&value)) {
-        text = *s;
+    const TPacketValue& value = row[operand.column];
+    if (value.IsText()) {
+        text = value.TextView();
         return true;
     }
     return false;  // null (or a value of another kind, which no text equals)
 }
 
-bool NumberOf(const BoundOperand& operand, const TDataPacket::Row& row, double& number) {
+bool NumberOf(const BoundOperand& operand, const TPacketValue* row, double& number) {
     if (operand.column < 0) {
         number = operand.number;
         return true;
     }
-    const TFieldValue& value = row[static_cast<std::size_t>(operand.column)];
-    switch (value.index()) {
-    case 1: return ReadNumber(std::get<std::string>(value), number);
-    case 2: number = static_cast<double>(std::get<std::int64_t>(value)); return true;
-    case 3: number = std::get<double>(value); return number == number;
-    case 4: number = std::get<bool>(value) ? 1 : 0; return true;
+    const TPacketValue& value = row[operand.column];
+    switch (value.kind()) {
+    case TPacketValue::Text: return ReadNumber(value.TextView(), number);
+    case TPacketValue::Integer: number = static_cast<double>(value.IntegerValue()); return true;
+    case TPacketValue::Number: number = value.NumberValue(); return number == number;
+    case TPacketValue::Boolean: number = value.BooleanValue() ? 1 : 0; return true;
     default: return false;
     }
 }
@@ -185,7 +185,7 @@ bool Holds(CompareOp op, const T& a, const T& b) {
     return false;
 }
 
-bool Evaluate(const TBoundFilter::Node& node, const TDataPacket::Row& row) {
+bool Evaluate(const TBoundFilter::Node& node, const TPacketValue* row) {
     switch (node.kind) {
     case NodeKind::All: return true;
     case NodeKind::Or:
@@ -200,7 +200,7 @@ bool Evaluate(const TBoundFilter::Node& node, const TDataPacket::Row& row) {
     case NodeKind::IsNull:
     case NodeKind::IsNotNull: {
         const bool isNull = node.left.column >= 0 &&
-                            std::holds_alternative<std::monostate>(row[static_cast<std::size_t>(node.left.column)]);
+                            row[node.left.column].IsNull();
         return isNull == (node.kind == NodeKind::IsNull);
     }
     case NodeKind::Compare:
@@ -223,4 +223,9 @@ TBoundFilter TFilterExpression::Bind(const std::vector<TPacketField>& fields) co
     return filter;
 }
 
-bool TBoundFilter::Matches(const TDataPacket::Row& row) const { return !m_root || Evaluate(*m_root, row); }
+bool TBoundFilter::Matches(const TPacketValue* row) const { return !m_root || Evaluate(*m_root, row); }
+
+bool TBoundFilter::Matches(const TDataPacket::Row& row) const {
+    const std::vector<TPacketValue> values(row.begin(), row.end());
+    return Matches(values.data());
+}

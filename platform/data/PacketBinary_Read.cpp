@@ -297,7 +297,7 @@ public:
     RowReader(ByteReader& in, const std::vector<TPacketField>& fields, const std::vector<FieldLayout>& layouts)
         : m_in(in), m_fields(fields), m_layouts(layouts) {}
 
-    void Read(int rowNumber, TDataPacket::Row& row) {
+    void Read(int rowNumber, TPacketRows& rows) {
         const auto where = [rowNumber] { return "row " + std::to_string(rowNumber); };
         const std::size_t start = m_in.Offset();
         const auto state = m_in.Unsigned(1, [&] { return where() + " state"; });
@@ -305,13 +305,13 @@ public:
             m_in.FailAt(start, where() + " has the state " + std::to_string(state) +
                                    ": lists with a change log in the binary form are not read; save the list without one");
         const std::string_view nulls = m_in.Bytes(NullBytes(m_fields.size()), [&] { return where() + " null markers"; });
-        row.assign(m_fields.size(), TFieldValue{});
+        TPacketValue* const row = rows.AppendRow();
         for (std::size_t f = 0; f < m_fields.size(); ++f) {
             const unsigned marker = static_cast<unsigned char>(nulls[f / 4]) >> (f % 4 * 2) & 3;
             if (marker == kValueNull) continue;
             if (marker != kValuePresent)
                 m_in.FailAt(start + 1 + f / 4, Where(rowNumber, f) + ": unknown value marker " + std::to_string(marker));
-            ReadValue(rowNumber, f, row[f]);
+            ReadValue(rowNumber, f, rows, row[f]);
         }
     }
 
@@ -320,39 +320,39 @@ private:
         return "row " + std::to_string(rowNumber) + ", field '" + m_fields[f].name + "'";
     }
 
-    void ReadValue(int rowNumber, std::size_t f, TFieldValue& out) {
+    void ReadValue(int rowNumber, std::size_t f, TPacketRows& rows, TPacketValue& out) {
         const FieldLayout& layout = m_layouts[f];
         const TPacketField& field = m_fields[f];
         const std::size_t start = m_in.Offset();
         const auto where = [this, rowNumber, f] { return Where(rowNumber, f); };
         switch (layout.kind) {
-        case ValueKind::Integer: out = m_in.Signed(layout.size, where); return;
+        case ValueKind::Integer: out = TPacketValue::OfInteger(m_in.Signed(layout.size, where)); return;
         case ValueKind::Unsigned: {
             const std::uint64_t value = m_in.Unsigned(layout.size, where);
             if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                 m_in.FailAt(start, where() + ": " + std::to_string(value) + " is larger than a list can hold");
-            out = static_cast<std::int64_t>(value);
+            out = TPacketValue::OfInteger(static_cast<std::int64_t>(value));
             return;
         }
-        case ValueKind::Boolean: out = m_in.Unsigned(layout.size, where) != 0; return;
+        case ValueKind::Boolean: out = TPacketValue::OfBoolean(m_in.Unsigned(layout.size, where) != 0); return;
         case ValueKind::Float: {
             const double value = m_in.Double(where);
             if (!std::isfinite(value)) m_in.FailAt(start, where() + ": the number is not finite");
-            out = value;
+            out = TPacketValue::OfNumber(value);
             return;
         }
         case ValueKind::Date: {
             const std::int64_t day = m_in.Signed(layout.size, where);
             if (day < 1 || day > kLastDay)
                 m_in.FailAt(start, where() + ": day " + std::to_string(day) + " is outside the years 1 to 9999");
-            out = static_cast<double>(day - kDateOffset);
+            out = TPacketValue::OfNumber(static_cast<double>(day - kDateOffset));
             return;
         }
         case ValueKind::Time: {
             const std::uint64_t ms = m_in.Unsigned(layout.size, where);
             if (ms >= static_cast<std::uint64_t>(packetxml::kMsPerDay))
                 m_in.FailAt(start, where() + ": " + std::to_string(ms) + " milliseconds is not a time of day");
-            out = packetxml::Compose(0, static_cast<std::int64_t>(ms));
+            out = TPacketValue::OfNumber(packetxml::Compose(0, static_cast<std::int64_t>(ms)));
             return;
         }
         case ValueKind::DateTime: {
@@ -361,7 +361,7 @@ private:
             if (!(total >= packetxml::kMsPerDay && total < kEnd) || total != std::floor(total))
                 m_in.FailAt(start, where() + ": the time stamp is not a whole millisecond within the years 1 to 9999");
             const auto ms = static_cast<std::int64_t>(total);
-            out = packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay);
+            out = TPacketValue::OfNumber(packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay));
             return;
         }
         case ValueKind::Text:
@@ -371,7 +371,7 @@ private:
         const auto length = m_in.Unsigned(layout.size, [&] { return where() + " length"; });
         const std::string_view bytes = m_in.Bytes(length, where);
         if (layout.kind == ValueKind::Blob) {
-            out.emplace<std::string>(bytes);
+            out = rows.StoreText(bytes);
             return;
         }
         if (layout.kind == ValueKind::Text && field.width > 0 && bytes.size() > static_cast<std::size_t>(field.width))
@@ -383,8 +383,8 @@ private:
             nul |= c == '\0';
         }
         if (nul) m_in.FailAt(start, where() + ": the text holds a NUL character");
-        if (seen < 0x80) out.emplace<std::string>(bytes);
-        else out = Win1252ToUtf8(bytes);
+        if (seen < 0x80) out = rows.StoreText(bytes);
+        else out = rows.StoreText(Win1252ToUtf8(bytes));
     }
 
     ByteReader& m_in;
@@ -439,9 +439,10 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
     if (recordCount > in.Left() / rowMinimum)
         in.FailAt(recordsAt, "the record count " + std::to_string(recordCount) + " is more than the " +
                                  std::to_string(in.Left()) + " bytes left can hold");
-    packet.rows.resize(recordCount);
+    packet.rows.SetWidth(packet.fields.size());
+    packet.rows.reserve(recordCount);
     RowReader reader(in, packet.fields, layouts);
-    for (std::size_t r = 0; r < recordCount; ++r) reader.Read(static_cast<int>(r + 1), packet.rows[r]);
+    for (std::size_t r = 0; r < recordCount; ++r) reader.Read(static_cast<int>(r + 1), packet.rows);
     if (in.Left() != 0)
         in.FailAt(in.Offset(), std::to_string(in.Left()) + " bytes follow the last of the " +
                                    std::to_string(recordCount) + " records");

@@ -180,26 +180,25 @@ void WriteParam(ByteWriter& out, const std::string& name, const std::string& val
 
 // ---- Rows ---------------------------------------------------------------------------------
 
-double AsDouble(const TFieldValue& value, const TPacketField& field, std::size_t row) {
-    if (const double* d = std::get_if<double>(&value)) return *d;
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
+double AsDouble(const TPacketValue& value, const TPacketField& field, std::size_t row) {
+    if (value.kind() == TPacketValue::Number) return value.NumberValue();
+    if (value.kind() == TPacketValue::Integer) return static_cast<double>(value.IntegerValue());
     Fail(RowWhere(row, field) + ": the value is not a number");
 }
 
-std::int64_t AsInteger(const TFieldValue& value, const TPacketField& field, std::size_t row) {
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) return *i;
+std::int64_t AsInteger(const TPacketValue& value, const TPacketField& field, std::size_t row) {
+    if (value.kind() == TPacketValue::Integer) return value.IntegerValue();
     const double d = AsDouble(value, field, row);
     if (!(d >= -9.2e18 && d <= 9.2e18) || d != std::trunc(d)) Fail(RowWhere(row, field) + ": the value is not an integer");
     return static_cast<std::int64_t>(d);
 }
 
-const std::string& AsText(const TFieldValue& value, const TPacketField& field, std::size_t row) {
-    const std::string* text = std::get_if<std::string>(&value);
-    if (!text) Fail(RowWhere(row, field) + ": the value is not a text");
-    return *text;
+std::string_view AsText(const TPacketValue& value, const TPacketField& field, std::size_t row) {
+    if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a text");
+    return value.TextView();
 }
 
-void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& field, const FieldLayout& layout,
+void WriteValue(ByteWriter& out, const TPacketValue& value, const TPacketField& field, const FieldLayout& layout,
                 std::size_t row) {
     const auto where = [&] { return RowWhere(row, field); };
     switch (field.type) {
@@ -214,9 +213,8 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
         return;
     }
     case TFieldType::ftBoolean: {
-        const bool* truth = std::get_if<bool>(&value);
-        if (!truth) Fail(where() + ": the value is not a truth value");
-        out.Unsigned(*truth ? 1 : 0, layout.size);
+        if (value.kind() != TPacketValue::Boolean) Fail(where() + ": the value is not a truth value");
+        out.Unsigned(value.BooleanValue() ? 1 : 0, layout.size);
         return;
     }
     case TFieldType::ftFloat:
@@ -243,11 +241,11 @@ void WriteValue(ByteWriter& out, const TFieldValue& value, const TPacketField& f
     case TFieldType::ftMemo:
     case TFieldType::ftBlob: break;
     }
-    const std::string& text = AsText(value, field, row);
+    const std::string_view text = AsText(value, field, row);
     std::string ansi;
     std::string_view bytes = text;
     if (field.type != TFieldType::ftBlob) {
-        if (text.find('\0') != std::string::npos) Fail(where() + ": the text holds a NUL character");
+        if (text.find('\0') != std::string_view::npos) Fail(where() + ": the text holds a NUL character");
         if (!IsAscii(text)) {
             ansi = Ansi(text, where());
             bytes = ansi;
@@ -297,7 +295,7 @@ std::string WritePacketBinary(const TDataPacket& packet) {
 
     const std::size_t nullBytes = NullBytes(packet.fields.size());
     for (std::size_t r = 0; r < packet.rows.size(); ++r) {
-        const TDataPacket::Row& row = packet.rows[r];
+        const TPacketRows::RowRef row = packet.rows[r];
         if (row.size() != packet.fields.size())
             Fail("row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " values for " +
                  std::to_string(packet.fields.size()) + " fields");
@@ -305,11 +303,11 @@ std::string WritePacketBinary(const TDataPacket& packet) {
         const std::size_t markersAt = out.Out().size();
         out.Out().append(nullBytes, '\0');
         for (std::size_t f = 0; f < row.size(); ++f) {
-            if (std::holds_alternative<std::monostate>(row[f])) {
+            if (row.Value(f).IsNull()) {
                 out.Out()[markersAt + f / 4] = static_cast<char>(out.Out()[markersAt + f / 4] | kValueNull << (f % 4 * 2));
                 continue;
             }
-            WriteValue(out, row[f], packet.fields[f], layouts[f], r);
+            WriteValue(out, row.Value(f), packet.fields[f], layouts[f], r);
         }
     }
     return std::move(out.Out());

@@ -151,17 +151,13 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
 
 // ---- Values -------------------------------------------------------------------------------
 
-// Whether a NUL-terminated attribute name is the field name; inline, since rows name their fields
-// in order and this test runs once per value.
-bool IsNamed(const std::string& fieldName, const char* name) {
-    for (const char c : fieldName)
-        if (*name++ != c) return false;
-    return *name == '\0';
-}
-
-class RowReader {
+// Reads the ROW elements into the packet's rows, one attribute at a time, keeping the current
+// ones (or, with storedRows, every one with its RowState) and the file position of each.
+class RowReader : public TRowSink {
 public:
-    RowReader(const std::vector<TPacketField>& fields, const std::string& source) : m_fields(fields), m_source(source) {
+    RowReader(const std::vector<TPacketField>& fields, const std::string& source, TPacketRows& rows,
+              std::vector<int>* storedRows)
+        : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows) {
         m_readers.reserve(fields.size());
         for (const auto& field : fields) {
             const ValueKind kind = KindOf(field);
@@ -170,34 +166,57 @@ public:
             m_byName.emplace(field.name, static_cast<int>(m_readers.size() - 1));
         }
         m_stamp.assign(fields.size(), 0);
+        m_rows.SetWidth(fields.size());
     }
 
-    // Reads one ROW; answers whether it belongs to the current data, and gives its RowState.
-    bool Read(const pugi::xml_node& node, int rowNumber, TDataPacket::Row& row, int& state) {
-        row.assign(m_fields.size(), TFieldValue{});
-        state = 0;
-        std::size_t guess = 0;  // rows usually name the fields in their own order
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-            const char* name = attribute.name();
-            int index = -1;
-            if (guess < m_fields.size() && IsNamed(m_fields[guess].name, name)) {
-                index = static_cast<int>(guess);
-            } else if (auto found = m_byName.find(name); found != m_byName.end()) {
-                index = found->second;
-            } else if (std::strcmp(name, "RowState") == 0) {
-                state = ReadRowState(attribute.value(), rowNumber);
-                continue;
-            } else {
-                Fail(m_source, "row " + std::to_string(rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
-            }
-            if (m_stamp[index] == rowNumber)
-                Fail(m_source, Where(rowNumber, index) + ": the value is given twice");
-            m_stamp[index] = rowNumber;
-            const char* value = attribute.value();
-            Convert(std::string_view(value, std::strlen(value)), index, rowNumber, row[index]);
-            guess = static_cast<std::size_t>(index) + 1;
+    // While scanning, an attribute that names no field is refused instead of reported: the full
+    // parser then reads the document and says what is wrong with it.
+    void SetScanning(bool scanning) { m_scanning = scanning; }
+    int RowCount() const { return m_rowNumber; }
+    const std::vector<int>& RowNumbers() const { return m_rowNumbers; }
+
+    void BeginRow() override {
+        ++m_rowNumber;
+        m_state = 0;
+        m_guess = 0;
+        m_row = m_rows.AppendRow();
+    }
+
+    bool Attribute(std::string_view name, std::string_view value) override {
+        int index = -1;
+        if (m_guess < m_fields.size() && m_fields[m_guess].name == name) {  // rows name fields in order
+            index = static_cast<int>(m_guess);
+        } else if (auto found = m_byName.find(name); found != m_byName.end()) {
+            index = found->second;
+        } else if (name == "RowState") {
+            m_state = ReadRowState(value, m_rowNumber);
+            return true;
+        } else {
+            if (m_scanning) return false;
+            Fail(m_source, "row " + std::to_string(m_rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
         }
-        return (state & 3) == 0;  // 1: original of a modified row, 2: deleted
+        if (m_stamp[index] == m_rowNumber) Fail(m_source, Where(m_rowNumber, index) + ": the value is given twice");
+        m_stamp[index] = m_rowNumber;
+        Convert(value, index, m_rowNumber, m_rows, m_row[index]);
+        m_guess = static_cast<std::size_t>(index) + 1;
+        return true;
+    }
+
+    // Never more values than the content has bytes: a short first row says little of the rest.
+    void ExpectRows(std::size_t rows, std::size_t contentBytes) override {
+        if (m_fields.empty()) return;
+        const std::size_t most = contentBytes / (sizeof(TPacketValue) * m_fields.size()) + 1;
+        m_rows.reserve(std::min(rows + rows / 32, most));
+    }
+
+    void EndRow() override {
+        if (m_storedRows) {
+            m_storedRows->push_back(m_state);
+        } else if ((m_state & 3) != 0) {  // 1: original of a modified row, 2: deleted
+            m_rows.DropLastRow();
+            return;
+        }
+        m_rowNumbers.push_back(m_rowNumber);
     }
 
 private:
@@ -255,19 +274,19 @@ private:
         }
     }
 
-    void Convert(std::string_view text, int index, int rowNumber, TFieldValue& out) const {
+    void Convert(std::string_view text, int index, int rowNumber, TPacketRows& rows, TPacketValue& out) const {
         const FieldReader& reader = m_readers[index];
         switch (reader.kind) {
         case ValueKind::Text:
         case ValueKind::WideText:
         case ValueKind::Memo:
             CheckText(text, rowNumber, index);
-            out.emplace<std::string>(text);
+            out = rows.StoreText(text);
             return;
         case ValueKind::Blob: {
             std::string bytes;
             if (!DecodeBase64(text, bytes)) BadValue(text, rowNumber, index);
-            out = std::move(bytes);
+            out = rows.StoreText(bytes);
             return;
         }
         default: break;
@@ -277,13 +296,13 @@ private:
         case ValueKind::Integer: {
             std::int64_t value;
             if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value)) BadValue(text, rowNumber, index);
-            out = value;
+            out = TPacketValue::OfInteger(value);
             return;
         }
         case ValueKind::Boolean: {
             bool value;
             if (!ParseBoolean(text, value)) BadValue(text, rowNumber, index);
-            out = value;
+            out = TPacketValue::OfBoolean(value);
             return;
         }
         default: break;
@@ -298,14 +317,22 @@ private:
         default: break;
         }
         if (!ok) BadValue(text, rowNumber, index);
-        out = value;
+        out = TPacketValue::OfNumber(value);
     }
 
     const std::vector<TPacketField>& m_fields;
     const std::string& m_source;
+    TPacketRows& m_rows;
+    std::vector<int>* m_storedRows;
     std::vector<FieldReader> m_readers;
     std::unordered_map<std::string_view, int> m_byName;
     std::vector<int> m_stamp;  // the row that last gave a value for each field
+    std::vector<int> m_rowNumbers;  // file position (1-based) of each row kept
+    int m_rowNumber = 0;
+    int m_state = 0;
+    std::size_t m_guess = 0;
+    TPacketValue* m_row = nullptr;
+    bool m_scanning = false;
 };
 
 // ---- Parameters and the change log --------------------------------------------------------
@@ -360,37 +387,23 @@ void RefuseNulReferences(std::string_view xml, const std::string& source) {
 
 namespace {
 
-// The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
-// with its state.
-TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows) {
-    const std::string_view xml(bytes, size);
-    if (IsBinaryPacket(xml))
-        Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
+// The field definitions and parameters of a parsed document, and where its rows are.
+struct Header {
+    TDataPacket packet;
+    std::string changeLog;
+    pugi::xml_node rowData;
+};
 
-    RefuseNulReferences(xml, sourceName);
-    std::string converted;
-    if (DetectEncoding(xml, sourceName) == Encoding::Windows1252 && !IsAscii(xml)) converted = Win1252ToUtf8(xml);
-    const bool wasConverted = !converted.empty();
-
-    pugi::xml_document document;
-    const unsigned options = pugi::parse_default;
-    const pugi::xml_parse_result parsed =
-        wasConverted ? document.load_buffer_inplace(converted.data(), converted.size(), options, pugi::encoding_utf8)
-                     : document.load_buffer_inplace(bytes, size, options, pugi::encoding_utf8);
-    if (!parsed) {
-        // Offsets name the source's own bytes; each Windows-1252 byte became one character.
-        std::size_t offset = static_cast<std::size_t>(parsed.offset);
-        if (wasConverted) offset = CountUtf8Chars(std::string_view(converted).substr(0, offset));
-        Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
-    }
-
+Header ReadHeader(const pugi::xml_document& document, const std::string& sourceName) {
     const pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "DATAPACKET") != 0) Fail(sourceName, "the document is not a data packet (no DATAPACKET element)");
     const pugi::xml_node metadata = root.child("METADATA");
     const pugi::xml_node fieldsNode = metadata.child("FIELDS");
     if (!fieldsNode) Fail(sourceName, "the packet has no METADATA/FIELDS element");
 
-    TDataPacket packet;
+    Header header;
+    header.rowData = root.child("ROWDATA");
+    TDataPacket& packet = header.packet;
     TNameSet names;
     for (const pugi::xml_node& node : fieldsNode.children()) {
         if (node.type() != pugi::node_element) continue;
@@ -403,11 +416,10 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
         packet.fields.push_back(std::move(field));
     }
 
-    std::string changeLog;
     const pugi::xml_node params = metadata.child("PARAMS");
     for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         if (attribute.name() == kChangeLogParam)
-            changeLog = attribute.value();
+            header.changeLog = attribute.value();
         else
             packet.params.emplace_back(attribute.name(), attribute.value());
     }
@@ -416,36 +428,103 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
         if (std::strcmp(node.name(), "PARAM") != 0) Fail(sourceName, "PARAMS: unexpected element " + Quoted(node.name()));
         packet.params.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
     }
+    return header;
+}
 
-    RowReader reader(packet.fields, sourceName);
-    std::vector<int> rowNumbers;  // file position (1-based) of each current row
-    int rowNumber = 0;
-    TDataPacket::Row row;
-    int state = 0;
-    for (const pugi::xml_node& node : root.child("ROWDATA").children()) {
+// The rows of a ROWDATA element the parser read.
+void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const std::string& sourceName) {
+    for (const pugi::xml_node& node : rowData.children()) {
         if (node.type() != pugi::node_element) continue;
-        ++rowNumber;
         if (std::strcmp(node.name(), "ROW") != 0)
-            Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " + std::to_string(rowNumber));
-        const bool current = reader.Read(node, rowNumber, row, state);
-        if (storedRows) storedRows->push_back(state);
-        else if (!current) continue;
-        packet.rows.push_back(std::move(row));
-        rowNumbers.push_back(rowNumber);
+            Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " +
+                                 std::to_string(reader.RowCount() + 1));
+        reader.BeginRow();
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const char* value = attribute.value();
+            reader.Attribute(attribute.name(), std::string_view(value, std::strlen(value)));
+        }
+        reader.EndRow();
     }
+}
 
-    if (!changeLog.empty() && !storedRows) {
-        const std::vector<int> key = NaturalOrderKeys(changeLog, rowNumber, sourceName);
+// A CHANGE_LOG puts the current rows in their natural order.
+TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string& sourceName, bool storedRows) {
+    TDataPacket& packet = header.packet;
+    if (!header.changeLog.empty() && !storedRows) {
+        const std::vector<int> key = NaturalOrderKeys(header.changeLog, reader.RowCount(), sourceName);
+        const std::vector<int>& rowNumbers = reader.RowNumbers();
         std::vector<std::size_t> order(packet.rows.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return key[rowNumbers[a]] < key[rowNumbers[b]]; });
-        std::vector<TDataPacket::Row> ordered;
-        ordered.reserve(order.size());
-        for (std::size_t i : order) ordered.push_back(std::move(packet.rows[i]));
-        packet.rows = std::move(ordered);
+        packet.rows.Reorder(order);
     }
     return MakePacket(std::move(packet));
+}
+
+// The usual shape read in one pass: the parser takes the document without its rows, and the
+// rows are scanned into the packet as they come, so a bad row stops the reading where it stands.
+// Null when the document is not of that shape or its header has a fault: the full reading then
+// reports the document's first fault as it always has.
+TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName, std::vector<int>* storedRows) {
+    constexpr std::string_view kOpen = "<ROWDATA>", kClose = "</ROWDATA>", kStandIn = "<ROWDATA/>";
+    const std::size_t open = xml.find(kOpen);
+    const std::size_t close = xml.rfind(kClose);
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + kOpen.size()) return nullptr;
+    std::string text;
+    text.reserve(open + kStandIn.size() + (xml.size() - close - kClose.size()));
+    text.append(xml.substr(0, open)).append(kStandIn).append(xml.substr(close + kClose.size()));
+    pugi::xml_document document;
+    if (!document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return nullptr;
+    Header header;
+    try {
+        header = ReadHeader(document, sourceName);
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+    // The stand-in must be the packet's one ROWDATA: otherwise the text found was not it.
+    if (!header.rowData || header.rowData.first_child() || header.rowData.next_sibling("ROWDATA")) return nullptr;
+
+    std::vector<int> states;
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows ? &states : nullptr);
+    reader.SetScanning(true);
+    if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
+    if (storedRows) *storedRows = std::move(states);
+    return Finish(header, reader, sourceName, storedRows != nullptr);
+}
+
+// The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
+// with its state.
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows,
+                       bool onePass = true) {
+    const std::string_view xml(bytes, size);
+    if (IsBinaryPacket(xml))
+        Fail(sourceName, "the list is in the binary packet form, not XML (ReadPacket reads either form)");
+
+    RefuseNulReferences(xml, sourceName);
+    std::string converted;
+    if (DetectEncoding(xml, sourceName) == Encoding::Windows1252 && !IsAscii(xml)) converted = Win1252ToUtf8(xml);
+    const bool wasConverted = !converted.empty();
+    if (onePass) {
+        const std::string_view text = wasConverted ? std::string_view(converted) : xml;
+        if (TDataPacketPtr packet = ReadInOnePass(text, sourceName, storedRows)) return packet;
+    }
+
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_default;
+    const pugi::xml_parse_result parsed =
+        wasConverted ? document.load_buffer_inplace(converted.data(), converted.size(), options, pugi::encoding_utf8)
+                     : document.load_buffer_inplace(bytes, size, options, pugi::encoding_utf8);
+    if (!parsed) {
+        // Offsets name the source's own bytes; each Windows-1252 byte became one character.
+        std::size_t offset = static_cast<std::size_t>(parsed.offset);
+        if (wasConverted) offset = CountUtf8Chars(std::string_view(converted).substr(0, offset));
+        Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
+    }
+    Header header = ReadHeader(document, sourceName);
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows);
+    ReadRowElements(header.rowData, reader, sourceName);
+    return Finish(header, reader, sourceName, storedRows != nullptr);
 }
 
 }  // namespace
@@ -453,6 +532,11 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
     std::string text(xml);
     return ReadXml(text.data(), text.size(), sourceName, nullptr);
+}
+
+TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const std::string& sourceName) {
+    std::string text(xml);
+    return ReadXml(text.data(), text.size(), sourceName, nullptr, false);
 }
 
 TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {

@@ -109,32 +109,29 @@ void CheckText(std::string_view text, const TPacketField& field, std::size_t row
 }
 
 // Numbers kept as one kind while the field wants another convert where nothing is lost.
-double AsDouble(const TFieldValue& value, const TPacketField& field, std::size_t row) {
-    if (const double* d = std::get_if<double>(&value)) return *d;
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
+double AsDouble(const TPacketValue& value, const TPacketField& field, std::size_t row) {
+    if (value.kind() == TPacketValue::Number) return value.NumberValue();
+    if (value.kind() == TPacketValue::Integer) return static_cast<double>(value.IntegerValue());
     Fail(RowWhere(row, field) + ": the value is not a number");
 }
 
-void AppendValue(std::string& out, const TFieldValue& value, const TPacketField& field, std::size_t row) {
+void AppendValue(std::string& out, const TPacketValue& value, const TPacketField& field, std::size_t row) {
     switch (field.type) {
     case TFieldType::ftString:
     case TFieldType::ftMemo: {
-        const std::string* text = std::get_if<std::string>(&value);
-        if (!text) Fail(RowWhere(row, field) + ": the value is not a text");
-        CheckText(*text, field, row);
-        AppendEscaped(out, *text);
+        if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a text");
+        CheckText(value.TextView(), field, row);
+        AppendEscaped(out, value.TextView());
         return;
     }
     case TFieldType::ftBlob: {
-        const std::string* bytes = std::get_if<std::string>(&value);
-        if (!bytes) Fail(RowWhere(row, field) + ": the value is not a blob");
-        AppendBase64(out, *bytes);
+        if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a blob");
+        AppendBase64(out, value.TextView());
         return;
     }
     case TFieldType::ftBoolean: {
-        const bool* truth = std::get_if<bool>(&value);
-        if (!truth) Fail(RowWhere(row, field) + ": the value is not a truth value");
-        out.append(*truth ? "TRUE" : "FALSE");
+        if (value.kind() != TPacketValue::Boolean) Fail(RowWhere(row, field) + ": the value is not a truth value");
+        out.append(value.BooleanValue() ? "TRUE" : "FALSE");
         return;
     }
     case TFieldType::ftSmallint:
@@ -142,8 +139,8 @@ void AppendValue(std::string& out, const TFieldValue& value, const TPacketField&
     case TFieldType::ftLargeint:
     case TFieldType::ftAutoInc: {
         std::int64_t number;
-        if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
-            number = *i;
+        if (value.kind() == TPacketValue::Integer) {
+            number = value.IntegerValue();
         } else {
             const double d = AsDouble(value, field, row);
             if (!(d >= -9.2e18 && d <= 9.2e18) || d != static_cast<double>(static_cast<std::int64_t>(d)))
@@ -188,17 +185,17 @@ std::string WritePacketXml(const TDataPacket& packet) {
     AppendParams(out, packet.params);
     out.append("</METADATA><ROWDATA>");
     for (std::size_t r = 0; r < packet.rows.size(); ++r) {
-        const TDataPacket::Row& row = packet.rows[r];
+        const TPacketRows::RowRef row = packet.rows[r];
         if (row.size() != packet.fields.size())
             Fail("row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " values for " +
                  std::to_string(packet.fields.size()) + " fields");
         out.append("<ROW");
         for (std::size_t f = 0; f < row.size(); ++f) {
-            if (std::holds_alternative<std::monostate>(row[f])) continue;  // null: left out
+            if (row.Value(f).IsNull()) continue;  // null: left out
             out.push_back(' ');
             out.append(packet.fields[f].name);
             out.append("=\"");
-            AppendValue(out, row[f], packet.fields[f], r);
+            AppendValue(out, row.Value(f), packet.fields[f], r);
             out.push_back('"');
         }
         out.append("/>");

@@ -78,6 +78,30 @@ void AppendEscaped(std::string& out, std::string_view text);
 // file's bytes), so its content is unspecified afterwards.
 TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName);
 
+// Takes the rows of a ROWDATA element as the scanner finds them.
+class TRowSink {
+public:
+    virtual ~TRowSink() = default;
+    virtual void BeginRow() = 0;
+    // False refuses the attribute: the scan stops and answers false.
+    virtual bool Attribute(std::string_view name, std::string_view value) = 0;
+    virtual void EndRow() = 0;
+    // An estimate of how many rows the content of so many bytes holds in all.
+    virtual void ExpectRows(std::size_t rows, std::size_t contentBytes) = 0;
+};
+
+// Reads the content of a ROWDATA element in one pass, without a document tree, when it is the
+// plain shape writers produce: ROW elements, empty or closed at once, with quoted attributes,
+// between blanks. Answers false at anything else (comments, text, other elements, unknown
+// entities, malformed markup): the caller then reads the document with the full parser, which
+// reports what is wrong exactly as it always did.
+bool ScanRows(std::string_view content, TRowSink& sink);
+
+// The reading with the document parser alone, rows included: what the one-pass reading of the
+// rows must match (the XML fuzzer compares the two on every input).
+__attribute__((visibility("default"))) TDataPacketPtr ReadPacketXmlWithParser(std::string_view xml,
+                                                                               const std::string& sourceName);
+
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);
 

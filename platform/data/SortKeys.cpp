@@ -38,7 +38,7 @@ std::uint64_t OrderedBits(double value) {
     return (bits & 0x8000000000000000ULL) ? ~bits : bits | 0x8000000000000000ULL;
 }
 
-std::uint64_t TextBits(const std::string& text, std::size_t skip) {
+std::uint64_t TextBits(std::string_view text, std::size_t skip) {
     std::uint64_t key = 0;
     for (std::size_t i = skip; i < skip + 8; ++i) {
         key <<= 8;
@@ -49,46 +49,59 @@ std::uint64_t TextBits(const std::string& text, std::size_t skip) {
 
 // The length of the start every text of the column shares.
 std::size_t CommonTextPrefix(const TDataPacket& packet, std::size_t column, const std::vector<int>& rows) {
-    const std::string* first = nullptr;
+    std::string_view first;
+    bool seen = false;
     std::size_t common = 0;
     for (const int row : rows) {
-        const auto* text = std::get_if<std::string>(&packet.rows[static_cast<std::size_t>(row)][column]);
-        if (!text) continue;
-        if (!first) {
+        const TPacketValue& value = packet.rows.Value(static_cast<std::size_t>(row), column);
+        if (!value.IsText()) continue;
+        const std::string_view text = value.TextView();
+        if (!seen) {
+            seen = true;
             first = text;
-            common = text->size();
+            common = text.size();
             continue;
         }
         std::size_t i = 0;
-        const std::size_t limit = std::min(common, text->size());
-        while (i < limit && (*first)[i] == (*text)[i]) ++i;
+        const std::size_t limit = std::min(common, text.size());
+        while (i < limit && first[i] == text[i]) ++i;
         common = i;
         if (common == 0) break;
     }
     return common;
 }
 
-Entry MakeEntry(const TFieldValue& value, int row, std::size_t textSkip, std::string& rests) {
+Entry MakeEntry(const TPacketValue& value, int row, std::size_t textSkip, std::string& rests) {
     Entry e{0, static_cast<std::uint32_t>(row), NullKey, true};
-    if (const auto* text = std::get_if<std::string>(&value)) {
+    switch (value.kind()) {
+    case TPacketValue::Text: {
+        const std::string_view text = value.TextView();
         e.kind = TextKey;
-        e.key = TextBits(*text, textSkip);
+        e.key = TextBits(text, textSkip);
         e.exact = false;
-        if (text->size() > textSkip + 8) {
+        if (text.size() > textSkip + 8) {
             e.restOffset = rests.size();
-            e.restLength = text->size() - textSkip - 8;
-            rests.append(*text, textSkip + 8, std::string::npos);
+            e.restLength = text.size() - textSkip - 8;
+            rests.append(text.substr(textSkip + 8));
         }
-    } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        break;
+    }
+    case TPacketValue::Integer: {
+        const std::int64_t integer = value.IntegerValue();
         e.kind = NumberKey;
-        e.key = OrderedBits(static_cast<double>(*integer));
-        e.exact = *integer > -(1LL << 53) && *integer < (1LL << 53);
-    } else if (const auto* number = std::get_if<double>(&value)) {
+        e.key = OrderedBits(static_cast<double>(integer));
+        e.exact = integer > -(1LL << 53) && integer < (1LL << 53);
+        break;
+    }
+    case TPacketValue::Number:
         e.kind = NumberKey;
-        e.key = OrderedBits(*number);
-    } else if (const auto* truth = std::get_if<bool>(&value)) {
+        e.key = OrderedBits(value.NumberValue());
+        break;
+    case TPacketValue::Boolean:
         e.kind = BooleanKey;
-        e.key = *truth ? 1 : 0;
+        e.key = value.BooleanValue() ? 1 : 0;
+        break;
+    default: break;
     }
     return e;
 }
@@ -148,12 +161,12 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
     // first refinement of tied texts then reads one small array instead of the copied rests.
     std::vector<std::uint64_t> secondKeys(rows.size());
     for (const int row : rows) {
-        const TFieldValue& value = packet.rows[static_cast<std::size_t>(row)][first];
-        if (const auto* text = std::get_if<std::string>(&value)) secondKeys[entries.size()] = TextBits(*text, skip + 8);
+        const TPacketValue& value = packet.rows.Value(static_cast<std::size_t>(row), first);
+        if (value.IsText()) secondKeys[entries.size()] = TextBits(value.TextView(), skip + 8);
         entries.push_back(MakeEntry(value, row, skip, rests));
     }
 
-    const auto valuesOf = [&](std::uint32_t row) -> const TDataPacket::Row& { return packet.rows[row]; };
+    const auto valuesOf = [&](std::uint32_t row) { return packet.rows.Values(row); };
     const auto less = [&](const Entry& a, const Entry& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         if (a.key != b.key) return a.key < b.key;
@@ -168,8 +181,8 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
         }
         const std::size_t from = firstEqual ? 1 : 0;
         if (from == columns.size()) return a.row < b.row;
-        const auto& ra = valuesOf(a.row);
-        const auto& rb = valuesOf(b.row);
+        const TPacketValue* ra = valuesOf(a.row);
+        const TPacketValue* rb = valuesOf(b.row);
         for (std::size_t k = from; k < columns.size(); ++k) {
             const auto column = static_cast<std::size_t>(columns[k]);
             const int order = CompareValues(ra[column], rb[column]);

@@ -65,12 +65,11 @@ void TClientDataSet::Impl::SetValue(int column, TFieldValue value) {
     buffer[static_cast<std::size_t>(column)] = std::move(value);
 }
 
-const TFieldValue& TClientDataSet::Impl::CurrentValue(int column) const {
-    static const TFieldValue null;
-    if (!active || column < 0) return null;
+TPacketValue TClientDataSet::Impl::CurrentValue(int column) const {
+    if (!active || column < 0) return {};
     if (Editing()) return buffer[static_cast<std::size_t>(column)];
-    if (ViewSize() == 0) return null;
-    return packet->rows[static_cast<std::size_t>(view.RowAt(cursor))][static_cast<std::size_t>(column)];
+    if (ViewSize() == 0) return {};
+    return packet->rows.Value(static_cast<std::size_t>(view.RowAt(cursor)), static_cast<std::size_t>(column));
 }
 
 void TClientDataSet::Impl::CheckBrowseMode() {

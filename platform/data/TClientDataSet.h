@@ -173,7 +173,7 @@ public:
 
     // Read-only access to any record of the view without moving the cursor (for grids).
     std::string ViewText(int viewRow, int fieldIndex) const;  // 0-based row of the view
-    const TFieldValue& ViewValue(int viewRow, int fieldIndex) const;
+    TFieldValue ViewValue(int viewRow, int fieldIndex) const;
 
     // Notifications; the returned number unsubscribes.
     using TListener = std::function<void(TDataEvent)>;
@@ -185,6 +185,7 @@ private:
     friend class TIndexDefs;
     struct Impl;
     void OpenPacket(std::shared_ptr<const TDataPacket> packet, bool packetIsOwn);
+    TPacketValue Shown(int viewRow, int fieldIndex) const;  // valid until the list changes
     std::string m_name;
     std::unique_ptr<Impl> m_impl;
     TIndexDefs m_indexDefs{*this};

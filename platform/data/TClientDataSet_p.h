@@ -29,7 +29,7 @@ struct TViewRule {
     std::vector<int> sortColumns;  // packet columns; empty: natural order
 
     bool IsIdentity() const { return !filter && sortColumns.empty(); }
-    bool Accepts(const TDataPacket::Row& row) const { return !filter || filter->Matches(row); }
+    bool Accepts(const TPacketValue* row) const { return !filter || filter->Matches(row); }
     // Strict order of two packet rows: by the sort columns, then by natural position, which
     // makes every sort stable and every record's place unique.
     bool Less(const TDataPacket& packet, int a, int b) const;
@@ -103,7 +103,7 @@ struct TClientDataSet::Impl {
     void PlaceCursorAtStart();
     int ViewSize() const { return packet ? view.Size(*packet) : 0; }
     bool Editing() const { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
-    const TFieldValue& CurrentValue(int column) const;
+    TPacketValue CurrentValue(int column) const;  // valid until the list or its buffer changes
     // After a write or a new packet: every cache is stale.
     void ContentChanged() {
         locateCache = TLocateCache{};
@@ -126,9 +126,9 @@ bool IsIntegerType(TFieldType type);
 bool IsFloatType(TFieldType type);  // floats, money, BCD, dates and times
 
 // Values.
-int CompareValues(const TFieldValue& a, const TFieldValue& b);
-std::string ValueText(const TFieldValue& value, TFieldType type);
-Variant ValueVariant(const TFieldValue& value);
+int CompareValues(const TPacketValue& a, const TPacketValue& b);
+std::string ValueText(const TPacketValue& value, TFieldType type);
+Variant ValueVariant(const TPacketValue& value);
 // The stored form of a variant for a field of the given definition, checked as a write is.
 TFieldValue ValueFromVariant(const Variant& value, const TFieldDef& def);
 // wide: a Unicode text field of a packet, which holds any character.

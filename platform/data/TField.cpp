@@ -56,7 +56,7 @@ void TField::SetVisible(bool visible) {
 }
 
 bool TField::IsNull() const {
-    return std::holds_alternative<std::monostate>(m_owner.m_impl->CurrentValue(m_column));
+    return m_owner.m_impl->CurrentValue(m_column).IsNull();
 }
 
 std::string TField::AsString() const {
@@ -64,7 +64,7 @@ std::string TField::AsString() const {
 }
 
 double TField::AsFloat() const {
-    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    const TFieldValue value = m_owner.m_impl->CurrentValue(m_column).Owned();
     if (const auto* number = std::get_if<double>(&value)) return *number;
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
     if (const auto* text = std::get_if<std::string>(&value)) return StrToFloat(*text);
@@ -74,7 +74,7 @@ double TField::AsFloat() const {
 }
 
 int TField::AsInteger() const {
-    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    const TFieldValue value = m_owner.m_impl->CurrentValue(m_column).Owned();
     if (const auto* text = std::get_if<std::string>(&value)) return StrToInt(*text);
     const double number = AsFloat();
     const double rounded = std::round(number);
@@ -101,7 +101,7 @@ bool TruthOfText(std::string_view text, bool& truth) {
 }  // namespace
 
 bool TField::AsBoolean() const {
-    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    const TFieldValue value = m_owner.m_impl->CurrentValue(m_column).Owned();
     if (const auto* truth = std::get_if<bool>(&value)) return *truth;
     if (const auto* text = std::get_if<std::string>(&value)) {
         bool truth = false;
@@ -115,7 +115,7 @@ bool TField::AsBoolean() const {
 }
 
 TDateTime TField::AsDateTime() const {
-    const TFieldValue& value = m_owner.m_impl->CurrentValue(m_column);
+    const TFieldValue value = m_owner.m_impl->CurrentValue(m_column).Owned();
     if (std::holds_alternative<std::monostate>(value)) return 0.0;
     if (const auto* number = std::get_if<double>(&value)) return *number;
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -139,7 +139,7 @@ void TField::SetAsDateTime(TDateTime value) {
         throw EConvertError("Field '" + m_def.name + "' of type " + FieldTypeName(m_def.type) +
                             " cannot hold a date and time");
     if (IsTextType(m_def.type)) {
-        m_owner.m_impl->SetValue(m_column, ValueFromText(ValueText(value, TFieldType::ftDateTime), m_def));
+        m_owner.m_impl->SetValue(m_column, ValueFromText(ValueText(TPacketValue::OfNumber(value), TFieldType::ftDateTime), m_def));
         return;
     }
     m_owner.m_impl->SetValue(m_column, ValueFromFloat(value, m_def));

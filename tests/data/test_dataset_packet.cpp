@@ -106,7 +106,9 @@ TEST(DataSetPacket, PacketsThatDoNotFitLeaveTheListAsItWas) {
 
     TDataPacket missing = *ForeignPacket();
     missing.fields.erase(missing.fields.begin() + 2);  // no NAME
-    for (auto& row : missing.rows) row.erase(row.begin() + 2);
+    std::vector<TDataPacket::Row> missingRows = missing.rows.Owned();
+    for (auto& row : missingRows) row.erase(row.begin() + 2);
+    missing.rows = missingRows;
 
     TDataPacket wrongType = *ForeignPacket();
     wrongType.fields[1].type = TFieldType::ftString;  // QTY as text

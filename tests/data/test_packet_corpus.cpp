@@ -28,7 +28,7 @@ int Column(const TDataPacket& packet, const std::string& name) {
 }
 
 template <typename T>
-const T& Value(const TDataPacket& packet, std::size_t row, const std::string& field) {
+T Value(const TDataPacket& packet, std::size_t row, const std::string& field) {
     return std::get<T>(packet.rows.at(row).at(static_cast<std::size_t>(Column(packet, field))));
 }
 

@@ -62,7 +62,9 @@ TEST(ForeignXml, parametersMarkedRoundtripAreWrittenBack) {
 TEST(ForeignXml, fieldParametersTravelInTheBinaryFormToo) {
     TDataPacket packet = *ReadPacketXml(kIndented);
     packet.fields.erase(packet.fields.begin() + 1);  // the wide BCD has no known binary encoding
-    for (auto& row : packet.rows) row.erase(row.begin() + 1);
+    std::vector<TDataPacket::Row> rows = packet.rows.Owned();
+    for (auto& row : rows) row.erase(row.begin() + 1);
+    packet.rows = rows;
     const TDataPacketPtr again = ReadPacketBinary(WritePacketBinary(packet));
     EXPECT_EQ(again->fields[0].params, packet.fields[0].params);
     EXPECT_EQ(again->fields[1].params, packet.fields[1].params);

@@ -18,7 +18,7 @@ std::string Packet(const std::string& fields, const std::string& rows, const std
            "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
-const TFieldValue& Only(const TDataPacketPtr& packet) { return packet->rows.at(0).at(0); }
+TFieldValue Only(const TDataPacketPtr& packet) { return packet->rows.at(0).at(0); }
 
 std::string OneValueXml(const std::string& fieldtype, const std::string& value, const std::string& extra = "") {
     return Packet("<FIELD attrname=\"V\" fieldtype=\"" + fieldtype + "\"" + extra + "/>", "<ROW V=\"" + value + "\"/>");
@@ -242,6 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int i = 0; i < 20000; ++i) fields += "<FIELD attrname=\"F" + std::to_string(i) + "\" fieldtype=\"i4\"/>";
                     return fields + "<FIELD attrname=\"f7\" fieldtype=\"i4\"/>";
                 }(), ""), "field 20001: duplicate field name 'f7'"},
+        BadCase{"a bad first row before many good ones", Packet(kTwoFields, [] {
+                    std::string rows = "<ROW Q=\"x\"/>";
+                    for (int i = 0; i < 50000; ++i) rows += "<ROW N=\"ok\" Q=\"" + std::to_string(i % 1000) + "\"/>";
+                    return rows;
+                }()), "row 1, field 'Q': 'x' is not a valid integer"},
         BadCase{"bad row state", Row2("RowState=\"x\""), "row 2: RowState 'x'"},
         BadCase{"decimal comma", OneValueXml("r8", "1,5"), "row 1, field 'V': '1,5' is not a valid number"},
         BadCase{"not a number", OneValueXml("r8", "nan"), "'nan' is not a valid number"},

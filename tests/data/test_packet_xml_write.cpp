@@ -151,7 +151,9 @@ TEST(PacketXmlRoundTrip, aPacketWrittenAndReadIsUnchanged) {
                                        std::int64_t{std::numeric_limits<std::int64_t>::min()},
                                        std::int64_t{-128},
                                        -1e-300};
-    for (auto& row : packet.rows) row.resize(packet.fields.size());
+    std::vector<TDataPacket::Row> rows = packet.rows.Owned();
+    for (auto& row : rows) row.resize(packet.fields.size());
+    packet.rows = rows;
     packet.rows.push_back(extremes);
     TDataPacket::Row beforeEpoch(packet.fields.size());
     beforeEpoch[6] = -1.25;  // 1899-12-29 06:00

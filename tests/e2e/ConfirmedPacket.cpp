@@ -27,7 +27,8 @@ std::optional<std::map<std::string, int>> confirmedCodes(const std::string& outp
     if (column < 0) throw std::runtime_error("the confirmed packet has no CDPRODINTE: " + output);
     std::map<std::string, int> codes;
     for (const auto& row : packet->rows) {
-        const auto* code = std::get_if<std::string>(&row[column]);
+        const TFieldValue value = row[column];
+        const auto* code = std::get_if<std::string>(&value);
         ++codes[code != nullptr ? *code : std::string()];
     }
     return codes;

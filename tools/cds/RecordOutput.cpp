@@ -40,7 +40,8 @@ std::string WholeText(const TClientDataSet& list, int row, const TField& field) 
 // the whole of them is asked for.
 std::string TableCell(const TClientDataSet& list, int row, const TField& field, bool full) {
     if (field.DataType() == TFieldType::ftBlob) {
-        const auto* bytes = std::get_if<std::string>(&list.ViewValue(row, field.Index()));
+        const TFieldValue value = list.ViewValue(row, field.Index());
+        const auto* bytes = std::get_if<std::string>(&value);
         return bytes ? "(" + std::to_string(bytes->size()) + " bytes)" : "";
     }
     std::string text = list.ViewText(row, field.Index());
