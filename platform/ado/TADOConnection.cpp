@@ -180,10 +180,10 @@ void TADOConnection::connectPostgres(QSqlDatabase& db) {
 }
 
 bool TADOConnection::isBroken() const {
-    if (!Connected()) return false;
+    if (!Connected() || m_activeProvider != "PostgreSQL") return false;  // a SQLite file has no session to lose
     if (m_watchdog && m_watchdog->Fired()) return true;
     const QSqlDatabase db = database();
-    if (m_activeProvider == "PostgreSQL" && !db.isOpen()) return true;  // an earlier reopening failed
+    if (!db.isOpen()) return true;  // an earlier reopening failed
     const PGconn* handle = postgresHandle(db);
     return handle != nullptr && PQstatus(handle) != CONNECTION_OK;
 }

@@ -157,8 +157,8 @@ std::string PosRun::printed(const QString& fileName) const {
     return file.readAll().toStdString();
 }
 
-void PosRun::click(int x, int y) { clickIn(m_window, x, y); }
-void PosRun::clickOrderWindow(int x, int y) { clickIn(m_orderWindow, x, y); }
+void PosRun::click(int x, int y) { m_display.click(m_window, x, y); }
+void PosRun::clickOrderWindow(int x, int y) { m_display.click(m_orderWindow, x, y); }
 
 void PosRun::moveOrderWindow(int x, int y) {
     m_display.xdotool({"windowmove", "--sync", QString::fromStdString(m_orderWindow), QString::number(x),
@@ -166,22 +166,8 @@ void PosRun::moveOrderWindow(int x, int y) {
     QThread::msleep(100);
 }
 
-void PosRun::clickIn(const std::string& id, int x, int y) {
-    const QString window = QString::fromStdString(id);
-    m_display.xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
-    m_display.xdotool({"click", "1"});
-    QThread::msleep(60);
-}
-
-void PosRun::type(const std::string& text) {
-    m_display.xdotool({"type", "--delay", "40", QString::fromStdString(text)});
-    QThread::msleep(60);
-}
-
-void PosRun::key(const std::string& keys) {
-    m_display.xdotool({"key", "--delay", "40", QString::fromStdString(keys)});
-    QThread::msleep(100);
-}
+void PosRun::type(const std::string& text) { m_display.type(text); }
+void PosRun::key(const std::string& keys) { m_display.key(keys); }
 
 std::string PosRun::output() {
     const qint64 left = std::max<qint64>(1000, m_limitMs - (now() - m_startedAt));

@@ -80,7 +80,6 @@ private:
                                    const std::string& what);
     bool isScreen(const std::string& id) const;
     Geometry geometryOf(const std::string& id) const;
-    void clickIn(const std::string& window, int x, int y);
     void stop();  // kills the program when it still runs
     std::string printed(const QString& fileName) const;  // what the program wrote to that file
 

@@ -73,22 +73,9 @@ void WindowedProgram::waitForWindow(int width, int height) {
                              printed("program.out") + printed("program.err"));
 }
 
-void WindowedProgram::click(int x, int y) {
-    const QString window = QString::fromStdString(m_window);
-    m_display.xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y)});
-    m_display.xdotool({"click", "1"});
-    QThread::msleep(60);
-}
-
-void WindowedProgram::type(const std::string& text) {
-    m_display.xdotool({"type", "--delay", "40", QString::fromStdString(text)});
-    QThread::msleep(60);
-}
-
-void WindowedProgram::key(const std::string& keys) {
-    m_display.xdotool({"key", "--delay", "40", QString::fromStdString(keys)});
-    QThread::msleep(100);
-}
+void WindowedProgram::click(int x, int y) { m_display.click(m_window, x, y); }
+void WindowedProgram::type(const std::string& text) { m_display.type(text); }
+void WindowedProgram::key(const std::string& keys) { m_display.key(keys); }
 
 WindowedProgram::Ended WindowedProgram::waitForEnd() {
     const qint64 left = std::max<qint64>(1000, m_limitMs - elapsedMs());

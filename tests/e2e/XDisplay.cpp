@@ -1,5 +1,6 @@
 #include "XDisplay.h"
 
+#include <QThread>
 #include <stdexcept>
 
 #include "Process.h"
@@ -29,6 +30,22 @@ std::string XDisplay::xdotool(const QStringList& arguments, int timeoutMs) const
                                  (output.finished ? " failed: " : " did not finish: ") + output.err);
     }
     return output.out;
+}
+
+void XDisplay::click(const std::string& window, int x, int y) const {
+    xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x), QString::number(y)});
+    xdotool({"click", "1"});
+    QThread::msleep(60);
+}
+
+void XDisplay::type(const std::string& text) const {
+    xdotool({"type", "--delay", "40", QString::fromStdString(text)});
+    QThread::msleep(60);
+}
+
+void XDisplay::key(const std::string& keys) const {
+    xdotool({"key", "--delay", "40", QString::fromStdString(keys)});
+    QThread::msleep(100);
 }
 
 #ifdef TAV_HAVE_X11

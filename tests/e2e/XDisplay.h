@@ -19,6 +19,13 @@ public:
     // xdotool with these arguments; raises std::runtime_error when it fails or hangs.
     std::string xdotool(const QStringList& arguments, int timeoutMs = 10000) const;
 
+    // Real events, each followed by a pause in which the program handles it: a left click at a
+    // position relative to a window's origin (xdotool's window id), text typed one key event per
+    // character, and key combinations in xdotool's spelling ("Return", "alt+c", "Caps_Lock").
+    void click(const std::string& window, int x, int y) const;
+    void type(const std::string& text) const;
+    void key(const std::string& keys) const;
+
     // The keyboard's Caps Lock lock, read and set directly (no key event reaches a client).
     bool capsLock() const;
     void setCapsLock(bool on) const;
