@@ -12,18 +12,17 @@ root=$(pwd)
 bash scripts/deps.sh test
 
 jobs=$(nproc)
-build() {  # build DIR CMAKE-ARGS...
-  local dir=$1; shift
-  cmake -S "$root" -B "$dir" -DTAV_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+build() {  # build PRESET: the configurations of CMakePresets.json, each in its own build folder
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
 }
 
-build build/test
-build build/asan -DTAV_SANITIZE=ON -DTAV_BENCH=OFF
+build dev
+build asan
 # The libraries and programs alone build without any test framework, even where one is installed.
-build build/notests -DTAV_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+build notests
 fuzz_seconds=${TAV_FUZZ_SECONDS:-30}
-build build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTAV_FUZZ=ON -DTAV_BENCH=OFF
+build fuzz
 
 source scripts/services.sh
 tav_services_init
