@@ -1,4 +1,4 @@
-#include "platform/ui/Controls.h"
+#include "platform/rtl/Classes.h"
 
 #include <algorithm>
 #include <cctype>
