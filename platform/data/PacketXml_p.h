@@ -42,7 +42,6 @@ bool IsWideString(std::string_view xmlType);  // string.uni: WIDTH counts bytes,
 
 // Names that can stand as XML attribute names (a field's attrname is one in every row).
 bool IsXmlName(std::string_view name);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 bool IsValidUtf8(std::string_view text);
 std::size_t CountUtf8Chars(std::string_view text);
