@@ -6,7 +6,6 @@
 
 #include <QSqlQuery>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/ado/ADODB.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace bench {
 
@@ -32,10 +32,7 @@ inline std::string QuotedValue(const std::string& value) {
 
 // The server's connection string with another database.
 inline std::string WithCatalog(const std::string& connection, const std::string& catalog) {
-    const auto isCatalog = [](std::string key) {
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return key == "initial catalog";
-    };
+    const auto isCatalog = [](const std::string& key) { return SameText(key, "Initial Catalog"); };
     std::string out;
     for (const auto& [key, value] : ParseConnectionString(connection).properties)
         if (!isCatalog(key)) out += key + "=" + QuotedValue(value) + ";";

@@ -15,7 +15,6 @@
 
 #include "client/TfrmProdCombinado.h"
 #include "host/TBlendedBitBtn.h"
-#include "platform/ui/Forms.h"
 
 namespace {
 

@@ -23,7 +23,8 @@
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows.h"
 #include "records/Records.h"
 #include "server/Srv_tav52817.h"
@@ -79,12 +80,12 @@ private:
         file.SetFieldDefs(ParametersFields());
         file.CreateDataSet();
         file.Append();
-        file.FieldByName("CDFILIAL").SetAsString("0001");
-        file.FieldByName("CDLOJA").SetAsString("01");
-        file.FieldByName("IDESQUEMA").SetAsString("002");
-        file.FieldByName("IDTIPCOBRA").SetAsString("A");  // the highest-price rule
-        file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(false);
-        file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(false);
+        file.FieldByName(ParamCDFILIAL).SetAsString("0001");
+        file.FieldByName(ParamCDLOJA).SetAsString("01");
+        file.FieldByName(ParamIDESQUEMA).SetAsString("002");
+        file.FieldByName(ParamIDTIPCOBRA).SetAsString("A");  // the highest-price rule
+        file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsBoolean(false);
+        file.FieldByName(ParamSISTEMAZELNFCE).SetAsBoolean(false);
         file.Post();
         file.SaveToFile((m_dir / "PARAMETROSZEL.CDS").string());
     }

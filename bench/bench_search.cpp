@@ -16,7 +16,7 @@
 #include "host/SearchDialog.h"
 #include "host/SearchPrices.h"
 #include "platform/ado/ADODB.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 #include "records/Records.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "host/HostServices.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 namespace {
 bool callRunning = false;

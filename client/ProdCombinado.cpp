@@ -12,6 +12,7 @@
 #include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Forms.h"
 #include "server/Srv_tav52817.h"
 
 TfrmProdCombinado* frmProdCombinado = nullptr;

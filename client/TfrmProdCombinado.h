@@ -9,6 +9,7 @@
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DB.h"
+#include "platform/ui/Forms.h"
 
 class TBlendedBitBtn;
 class TDBSortGrid;

@@ -11,6 +11,7 @@
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr unsigned char kSmallCCedilla = 231;    // ç
 
 bool isSmallAscii(unsigned char c) { return c >= 'a' && c <= 'z'; }
 bool isCapitalAscii(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-unsigned char toCapital(unsigned char c) { return isSmallAscii(c) ? c - ('a' - 'A') : c; }
-unsigned char toSmall(unsigned char c) { return isCapitalAscii(c) ? c + ('a' - 'A') : c; }
+unsigned char toCapital(unsigned char c) { return static_cast<unsigned char>(UpperCaseChar(static_cast<char>(c))); }
+unsigned char toSmall(unsigned char c) { return static_cast<unsigned char>(LowerCaseChar(static_cast<char>(c))); }
 
 // The 68 characters a product code may hold. No apostrophe: the lookup quotes the code with it.
 bool isCodeCharacter(unsigned char c) {

@@ -14,6 +14,7 @@
 #include "host/TDBSortGrid.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Modules.h"
+#include "platform/ui/Forms.h"
 #include "records/Records.h"
 
 namespace layout {

@@ -13,6 +13,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Windows.h"
+#include "records/Records.h"
 #include "server/Srv_tav52817.h"
 
 namespace {
@@ -54,12 +55,12 @@ void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TC
     if (!parameters.empty() && FileExists(parameters)) {
         cdsParametrosZel.LoadFromFile(parameters);
         cdsParametrosZel.SetActive(true);
-        branchCode = cdsParametrosZel.FieldByName("CDFILIAL").AsString();
-        storeCode = cdsParametrosZel.FieldByName("CDLOJA").AsString();
-        schemaId = cdsParametrosZel.FieldByName("IDESQUEMA").AsString();
-        chargeType = cdsParametrosZel.FieldByName("IDTIPCOBRA").AsString();
-        kostavendeSystem = cdsParametrosZel.FieldByName("SISTEMAKOSTAVENDE").AsBoolean();
-        zelNfceSystem = cdsParametrosZel.FieldByName("SISTEMAZELNFCE").AsBoolean();
+        branchCode = cdsParametrosZel.FieldByName(ParamCDFILIAL).AsString();
+        storeCode = cdsParametrosZel.FieldByName(ParamCDLOJA).AsString();
+        schemaId = cdsParametrosZel.FieldByName(ParamIDESQUEMA).AsString();
+        chargeType = cdsParametrosZel.FieldByName(ParamIDTIPCOBRA).AsString();
+        kostavendeSystem = cdsParametrosZel.FieldByName(ParamSISTEMAKOSTAVENDE).AsBoolean();
+        zelNfceSystem = cdsParametrosZel.FieldByName(ParamSISTEMAZELNFCE).AsBoolean();
     }
 
     PreparaLista(candidates);

@@ -2,7 +2,6 @@
 // its failures turned into the errors the screen already handles, and the reference restored
 // when a host installs a null function.
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/ado/ADODB.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 struct tav52817_session {
     TADOConnection* connection;
@@ -27,15 +27,6 @@ struct HostCallback {
     void* user;
 };
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The rows of the list's current view (what the operator may choose from) with the list's own
 // fields, in the view's order: row i of the packet is record i + 1 of the view.
 TDataPacketPtr ViewPacket(const TClientDataSet& list) {
@@ -45,7 +36,7 @@ TDataPacketPtr ViewPacket(const TClientDataSet& list) {
     for (int i = 0; i < source.FieldCount(); ++i) {
         const std::string& name = source.Fields(i).FieldName();
         for (const TPacketField& field : content->fields) {
-            if (!SameName(field.name, name)) continue;
+            if (!SameText(field.name, name)) continue;
             view.fields.push_back(field);
             break;
         }

@@ -1,11 +1,10 @@
 // libFuzzer target for the connection-string parser: any input either parses or raises
-// EDatabaseError, and a parsed string answers every lookup. The parser is compiled in here
-// directly, so the fuzzer needs neither Qt nor a database driver.
+// EDatabaseError, and a parsed string answers every lookup.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "platform/ado/ConnectionString.cpp"
+#include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

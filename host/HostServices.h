@@ -11,7 +11,7 @@
 
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Controls.h"
+#include "platform/rtl/Classes.h"
 
 #pragma GCC visibility push(default)
 

@@ -5,8 +5,8 @@
 #include "host/DialogPlacement_p.h"
 #include "host/HostServices.h"
 #include "host/TouchMessageBox.h"
-#include "platform/ui/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Application.h"
 
 namespace {
 

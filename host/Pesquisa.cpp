@@ -5,7 +5,7 @@
 #include "host/DialogPlacement_p.h"
 #include "host/HostServices.h"
 #include "host/SearchDialog.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 namespace {
 

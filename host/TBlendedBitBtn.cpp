@@ -5,7 +5,7 @@
 
 #include "host/TBlendedBitBtn_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "host/TBlendedBitBtn.h"
-#include "platform/ui/ControlWidget_p.h"
+#include "platform/ui/ControlWidget.h"
 
 struct TBlendedBitBtn::Glyphs {
     QImage normal;

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "host/TDBSortGrid_p.h"
-#include "platform/ui/ControlWidget_p.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlWidget.h"
+#include "platform/ui/QtConvert.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "host/HostServices.h"
 #include "platform/rtl/Modules.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 

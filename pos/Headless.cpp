@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "host/HostServices.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Dialogs.h"
 
 bool isHeadless() {
     const QString platform = QGuiApplication::platformName();

@@ -9,9 +9,9 @@
 #include "host/HostServices.h"
 #include "host/SearchPrices.h"
 #include "pos/CombinationModule.h"
-#include "pos/DemoDatabase.h"
 #include "pos/Headless.h"
 #include "pos/PosFiles.h"
+#include "pos/PosSession.h"
 #include "pos/ResultOutput.h"
 
 namespace {
@@ -60,16 +60,11 @@ int runOnce(const PosOptions& options) {
         }
         answerDialogsOnStandardError();
     }
-    const std::string connection = posConnection();
-    SetStringConexZel(connection);
-    CombinationModule module(programFolder());
-
     // When the database cannot be opened the call is made all the same, with empty lists: the
     // module opens the same connection first, and its own report of the failure is the result.
-    Catalogue catalogue;
-    std::string openError;
-    if (!readCatalogue(connection, catalogue, openError)) {
-        std::cerr << "pos: the catalogue cannot be read: " << openError << '\n';
+    PosSession session;
+    if (!session.catalogueRead) {
+        std::cerr << "pos: the catalogue cannot be read: " << session.catalogueError << '\n';
     }
 
     // The search shows each candidate's price as the screen will ask for it. A parameters file
@@ -82,9 +77,10 @@ int runOnce(const PosOptions& options) {
     }
 
     std::unique_ptr<ScreenshotThenLeave> screenshot;
-    if (!options.screenshot.empty()) screenshot = std::make_unique<ScreenshotThenLeave>(module, options.screenshot);
-    const Variant result = module.prodCombinado()(options.callerFlag, &catalogue.candidates, &catalogue.menu,
-                                                  options.text1.c_str(), options.text2.c_str());
+    if (!options.screenshot.empty()) screenshot = std::make_unique<ScreenshotThenLeave>(session.module, options.screenshot);
+    Catalogue& catalogue = session.catalogue;
+    const Variant result = session.module.prodCombinado()(options.callerFlag, &catalogue.candidates, &catalogue.menu,
+                                                          options.text1.c_str(), options.text2.c_str());
     printResult(result);
     return screenshot && screenshot->failed() ? 1 : 0;
 }

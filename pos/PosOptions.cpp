@@ -1,10 +1,10 @@
 #include "pos/PosOptions.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 const char* const kPosUsage =
     "usage: pos                     open the order window\n"
@@ -25,9 +25,7 @@ bool holdsPassword(const std::string& connection) {
     try {
         return !ParseConnectionString(connection).Password().empty();
     } catch (const EDatabaseError&) {
-        std::string lower = connection;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower.find("password") != std::string::npos;
+        return LowerCase(connection).find("password") != std::string::npos;
     }
 }
 

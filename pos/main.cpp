@@ -9,7 +9,6 @@
 
 #include "host/HostServices.h"
 #include "host/SearchPrices.h"
-#include "pos/CombinationModule.h"
 #include "pos/DemoDatabase.h"
 #include "pos/FlavourPrices.h"
 #include "pos/Headless.h"
@@ -17,6 +16,7 @@
 #include "pos/OrderWindow.h"
 #include "pos/PosFiles.h"
 #include "pos/PosOptions.h"
+#include "pos/PosSession.h"
 
 namespace {
 
@@ -61,21 +61,17 @@ int runOrderWindow() {
                      "  QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png\n";
         return 2;
     }
-    const std::string connection = posConnection();
-    SetStringConexZel(connection);
-    CombinationModule module(programFolder());
-    Catalogue catalogue;
-    std::string openError;
-    if (!readCatalogue(connection, catalogue, openError)) {
-        std::cerr << "pos: the catalogue cannot be read: " << openError << "\n(run pos --init first)\n";
+    PosSession session;
+    if (!session.catalogueRead) {
+        std::cerr << "pos: the catalogue cannot be read: " << session.catalogueError << "\n(run pos --init first)\n";
         return 1;
     }
     const PosParameters parameters = readParametersFile(parametersFileName());
     SetSearchPriceContext(TSearchPriceContext{parameters.branch, "", parameters.store, ""});  // the calls' texts
-    const FlavourPrices flavourPrices(connection, parameters);
+    const FlavourPrices flavourPrices(session.connection, parameters);
     OrderPricing pricing{ChargeRuleOf(parameters.chargeType),
                          [&flavourPrices](const std::vector<std::string>& codes) { return flavourPrices.unitPrices(codes); }};
-    OrderWindow window(module, catalogue, pricing);
+    OrderWindow window(session.module, session.catalogue, pricing);
     window.show();
     return QApplication::exec();
 }

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Controls.h"
+#include "platform/rtl/Classes.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,29 +1,14 @@
 #include "platform/ado/ConnectionString.h"
 
-#include <cctype>
-
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// A string read from a file may end its pairs with line ends: they are blanks here.
+constexpr std::string_view kStringBlanks{" \t\r\n"};
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool sameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+bool isBlank(char c) { return kStringBlanks.find(c) != std::string_view::npos; }
 
 [[noreturn]] void malformed(std::size_t position, const std::string& what) {
     throw EDatabaseError("The connection string is malformed at character " + std::to_string(position + 1) +
@@ -47,7 +32,7 @@ public:
             std::string key = readKey();
             std::string value = readValue(key);
             for (const auto& [existing, ignored] : result.properties) {
-                if (sameKey(existing, key))
+                if (SameText(existing, key))
                     malformed(pairStart, "the key '" + key + "' is given more than once");
             }
             result.properties.emplace_back(std::move(key), std::move(value));
@@ -66,7 +51,7 @@ private:
         while (m_pos < m_text.size() && m_text[m_pos] != '=' && m_text[m_pos] != ';') ++m_pos;
         if (m_pos >= m_text.size() || m_text[m_pos] != '=')
             malformed(start, "expected 'Key=Value'");
-        const std::string_view key = trimmed(m_text.substr(start, m_pos - start));
+        const std::string_view key = Trim(m_text.substr(start, m_pos - start), kStringBlanks);
         if (key.empty()) malformed(start, "a value without a key");
         ++m_pos;  // '='
         return std::string(key);
@@ -78,7 +63,7 @@ private:
             return readQuotedValue(key);
         const std::size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != ';') ++m_pos;
-        std::string value(trimmed(m_text.substr(start, m_pos - start)));
+        std::string value(Trim(m_text.substr(start, m_pos - start), kStringBlanks));
         if (m_pos < m_text.size()) ++m_pos;  // ';'
         return value;
     }
@@ -116,14 +101,14 @@ private:
 
 std::string TConnectionString::Value(std::string_view key) const {
     for (const auto& [name, value] : properties) {
-        if (sameKey(name, key)) return value;
+        if (SameText(name, key)) return value;
     }
     return {};
 }
 
 bool TConnectionString::Has(std::string_view key) const {
     for (const auto& property : properties) {
-        if (sameKey(property.first, key)) return true;
+        if (SameText(property.first, key)) return true;
     }
     return false;
 }

@@ -2,7 +2,7 @@
 // TDataModule: a non-visual container of components (connections, lists) that owns what it
 // holds and destroys it with itself.
 
-#include "platform/ui/Controls.h"
+#include "platform/rtl/Classes.h"
 
 #pragma GCC visibility push(default)
 

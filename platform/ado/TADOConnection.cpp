@@ -15,12 +15,9 @@
 #include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
-
-bool sameText(const std::string& a, const char* b) {
-    return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 std::string nextConnectionName() {
     static std::atomic<unsigned long long> counter{0};
@@ -253,7 +250,7 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         }
     };
 
-    if (sameText(provider, "SQLite")) {
+    if (SameText(provider, "SQLite")) {
         requireDriver("SQLite", "QSQLITE");
         const std::string file = shown(settings.DataSource(), password);
         if (file.empty())
@@ -287,7 +284,7 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         return;
     }
 
-    if (sameText(provider, "PostgreSQL")) {
+    if (SameText(provider, "PostgreSQL")) {
         requireDriver("PostgreSQL", "QPSQL");
         const int port = settings.Port();
         const std::string host = settings.Host();

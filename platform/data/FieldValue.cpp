@@ -1,7 +1,6 @@
 // Field values: reading them as text or variants, ordering them, and making the stored form of
 // a value written to a field (checked against the field's type, width and code page).
 
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -15,21 +14,6 @@
 namespace dataset_detail {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y)) return false;
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 [[noreturn]] void RaiseKind(const TFieldDef& def, const char* what) {
     throw EConvertError("Field '" + def.name + "' of type " + FieldTypeName(def.type) +
@@ -180,8 +164,8 @@ TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wi
     if (trimmed.empty()) return std::monostate{};
     if (IsIntegerType(def.type)) return CheckedInteger(ParseInteger(text, trimmed, def.type), def);
     if (def.type == TFieldType::ftBoolean) {
-        if (EqualsIgnoringCase(trimmed, "True")) return true;
-        if (EqualsIgnoringCase(trimmed, "False")) return false;
+        if (SameText(trimmed, "True")) return true;
+        if (SameText(trimmed, "False")) return false;
         throw EConvertError(QuotedValue(text) + " is not a valid boolean value");
     }
     if (def.type == TFieldType::ftDate || def.type == TFieldType::ftTime ||

@@ -29,14 +29,6 @@ ValueClass ClassOf(TFieldType type) {
     }
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 bool ReadNumber(std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -57,7 +49,7 @@ int FindColumn(const std::vector<TPacketField>& fields, const std::string& name)
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name == name) return static_cast<int>(i);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (EqualsIgnoreCase(fields[i].name, name)) return static_cast<int>(i);
+        if (SameText(fields[i].name, name)) return static_cast<int>(i);
     throw EDatabaseError("Field '" + name + "' not found");
 }
 
@@ -93,9 +85,9 @@ Side BindOperand(const Operand& operand, const std::vector<TPacketField>& fields
 // A constant made to compare as a number: texts must read as one, TRUE and FALSE as 1 and 0.
 void ConstantAsNumber(Side& side, bool truthWords) {
     if (!side.isConstant || side.valueClass == ValueClass::Number) return;
-    if (truthWords && EqualsIgnoreCase(side.bound.text, "TRUE")) {
+    if (truthWords && SameText(side.bound.text, "TRUE")) {
         side.bound.number = 1;
-    } else if (truthWords && EqualsIgnoreCase(side.bound.text, "FALSE")) {
+    } else if (truthWords && SameText(side.bound.text, "FALSE")) {
         side.bound.number = 0;
     } else if (!ReadNumber(side.bound.text, side.bound.number)) {
         Fail(side.source->position, QuotedValue(side.bound.text) + " is not a valid " + (truthWords ? "truth value" : "number"));

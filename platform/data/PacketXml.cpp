@@ -16,6 +16,7 @@
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TStoredRows LoadStoredRows(const std::string& fileName) {
 
 TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
     const std::string_view name = fileName;
-    return name.size() >= 4 && packetxml::EqualsIgnoreCase(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
+    return name.size() >= 4 && SameText(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
                                                                                                  : TDataPacketFormat::dfBinary;
 }
 

@@ -29,13 +29,6 @@ std::string Quoted(std::string_view text) { return QuotedValue(text); }
 
 enum class Encoding { Utf8, Windows1252 };
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // The writer's prolog says which bytes follow: with encoding="UTF-8" the text is UTF-8; without an
 // encoding it is the writer's ANSI code page, Windows-1252. A document without a prolog is UTF-8,
 // as XML has it.
@@ -51,7 +44,7 @@ Encoding DetectEncoding(std::string_view xml, const std::string& source) {
     if (pos == std::string_view::npos) Fail(source, "malformed XML at offset 0: bad encoding in the XML declaration");
     const std::size_t end = prolog.find(prolog[pos], pos + 1);
     if (end == std::string_view::npos) Fail(source, "malformed XML at offset 0: bad encoding in the XML declaration");
-    const std::string name = LowerAscii(prolog.substr(pos + 1, end - pos - 1));
+    const std::string name = LowerCase(prolog.substr(pos + 1, end - pos - 1));
     if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
     if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
         name == "us-ascii")
@@ -102,7 +95,7 @@ int ReadCount(const pugi::xml_attribute& attribute, const std::string& source, c
 }
 
 bool ReadFlag(const pugi::xml_node& node, const char* name) {
-    return EqualsIgnoreCase(node.attribute(name).value(), "true");
+    return SameText(node.attribute(name).value(), "true");
 }
 
 std::string JoinParamElement(const pugi::xml_node& node) {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/rtl/SysUtils.h"
+
 namespace packetxml {
 namespace {
 
@@ -163,15 +165,6 @@ bool IsXmlName(std::string_view name) {
     return true;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
@@ -247,8 +240,8 @@ bool ParseDateTime(std::string_view text, double& value) {
 }
 
 bool ParseBoolean(std::string_view text, bool& value) {
-    if (EqualsIgnoreCase(text, "TRUE")) { value = true; return true; }
-    if (EqualsIgnoreCase(text, "FALSE")) { value = false; return true; }
+    if (SameText(text, "TRUE")) { value = true; return true; }
+    if (SameText(text, "FALSE")) { value = false; return true; }
     return false;
 }
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/data/DataPacket.h"
+#include "platform/data/PacketBytes.h"
 
 namespace packetxml {
 
 // The first bytes of the binary form, by which ReadPacket tells the two forms apart.
 inline constexpr std::string_view kBinaryMagic{"\x96\x19\xE0\xBD", 4};
-// Exported from the library, with AppendBase64, for the cds tool.
-__attribute__((visibility("default"))) bool IsBinaryPacket(std::string_view bytes);
+// IsBinaryPacket and AppendBase64: platform/data/PacketBytes.h.
 
 // Key under which a <PARAM> child of PARAMS is kept in TDataPacket::params: no attribute name can
 // be spelt so. Its value holds the element's attributes as name, value, name, value ... separated
@@ -42,7 +42,6 @@ bool IsWideString(std::string_view xmlType);  // string.uni: WIDTH counts bytes,
 
 // Names that can stand as XML attribute names (a field's attrname is one in every row).
 bool IsXmlName(std::string_view name);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 bool IsValidUtf8(std::string_view text);
 std::size_t CountUtf8Chars(std::string_view text);
@@ -69,7 +68,6 @@ void AppendFloat(std::string& out, double value);  // shortest text that reads b
 void AppendDate(std::string& out, double value);
 void AppendTime(std::string& out, double value);
 void AppendDateTime(std::string& out, double value);  // time part left out at midnight
-__attribute__((visibility("default"))) void AppendBase64(std::string& out, std::string_view bytes);
 // Attribute value text: & < > " ' escaped by name, CR LF tab and other control characters by
 // number.
 void AppendEscaped(std::string& out, std::string_view text);

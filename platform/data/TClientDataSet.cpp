@@ -1,31 +1,21 @@
 // The list's content: field definitions, binding a packet to them, opening and closing, and
 // the packet it shares copy-on-write.
 
-#include <cctype>
-
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/data/NameSet_p.h"
+#include "platform/rtl/SysUtils.h"
 
 using namespace dataset_detail;
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // Field names match exactly, or else ignoring case, as the component library's do.
 int FindColumn(const TDataPacket& packet, const std::string& name) {
     const int exact = packet.FieldIndex(name);
     if (exact >= 0) return exact;
     for (std::size_t i = 0; i < packet.fields.size(); ++i) {
-        if (EqualsIgnoringCase(packet.fields[i].name, name)) return static_cast<int>(i);
+        if (SameText(packet.fields[i].name, name)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -268,7 +258,7 @@ TField* TClientDataSet::FindField(const std::string& name) {
         if (field->FieldName() == name) return field.get();
     }
     for (auto& field : m_impl->fields) {
-        if (EqualsIgnoringCase(field->FieldName(), name)) return field.get();
+        if (SameText(field->FieldName(), name)) return field.get();
     }
     return nullptr;
 }

@@ -1,6 +1,5 @@
 // A field of a list: its definition and the value it has in the current record.
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -12,15 +11,6 @@ using namespace dataset_detail;
 namespace {
 
 constexpr int DefaultNumberDisplayWidth = 10;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -89,12 +79,12 @@ namespace {
 // Hosts store flags as text too, in English or Portuguese: T/Y/S, True, Sim are true; F/N, False,
 // Não and the empty text are false, whatever the case.
 bool TruthOfText(std::string_view text, bool& truth) {
-    std::string folded(text);  // EqualsIgnoringCase folds ASCII only; Ã is folded here
+    std::string folded(text);  // SameText folds ASCII only; Ã is folded here
     if (const std::size_t tilde = folded.find("\xC3\x83"); tilde != std::string::npos) folded[tilde + 1] = '\xA3';
     for (const char* word : {"t", "y", "s", "true", "sim"})
-        if (EqualsIgnoringCase(folded, word)) return truth = true, true;
+        if (SameText(folded, word)) return truth = true, true;
     for (const char* word : {"", "f", "n", "false", "n\xC3\xA3o"})
-        if (EqualsIgnoringCase(folded, word)) return truth = false, true;
+        if (SameText(folded, word)) return truth = false, true;
     return false;
 }
 

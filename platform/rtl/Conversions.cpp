@@ -1,6 +1,5 @@
 // Text to number and back, and the time of day as text.
 
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -13,14 +12,7 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // Checks the form [sign] digits [separator digits] [(e|E) [sign] digits], with digits on at
 // least one side of the separator, and rewrites it with '.' for from_chars.

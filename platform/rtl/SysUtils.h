@@ -57,6 +57,30 @@ std::string QuotedValue(std::string_view text);
 inline constexpr std::size_t kDialogTextLimit = 1000;
 std::string DialogText(std::string_view text);
 
+// Text compared and folded by one rule everywhere, as the component library's SameText and
+// LowerCase do: the ASCII letters A to Z fold to a to z and nothing else folds, under every locale
+// (the bytes of UTF-8 and Windows-1252 letters above 127 compare as they are).
+inline char LowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerCaseChar(a[i]) != LowerCaseChar(b[i])) return false;
+    return true;
+}
+inline std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = LowerCaseChar(c);
+    return lower;
+}
+// text without the blanks at either end: spaces and tabs, or the characters given.
+inline constexpr std::string_view kBlanks{" \t"};
+inline std::string_view Trim(std::string_view text, std::string_view blanks = kBlanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // The running program's own file (as the process reports it) and folder without trailing
 // separator. Tests may replace the program file name.
 std::string ProgramFileName();

@@ -1,6 +1,5 @@
 #include "platform/rtl/Variant.h"
 
-#include <cctype>
 #include <utility>
 
 #include "platform/rtl/Exception.h"
@@ -23,16 +22,6 @@ const char* KindName(Variant::Kind kind) {
 [[noreturn]] void RaiseCannotConvert(Variant::Kind from, const char* to) {
     throw EConvertError(std::string("Could not convert variant of type (") + KindName(from) +
                         ") into type (" + to + ")");
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -90,8 +79,8 @@ bool Variant::AsBoolean() const {
     case Kind::Unassigned: return false;
     case Kind::Text: {
         const auto& text = std::get<std::string>(m_value);
-        if (EqualsIgnoringCase(text, "True")) return true;
-        if (EqualsIgnoringCase(text, "False")) return false;
+        if (SameText(text, "True")) return true;
+        if (SameText(text, "False")) return false;
         throw EConvertError(QuotedValue(text) + " is not a valid boolean value");
     }
     case Kind::Number: return std::get<double>(m_value) != 0.0;

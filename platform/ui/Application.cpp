@@ -1,4 +1,4 @@
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 

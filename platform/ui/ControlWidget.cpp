@@ -1,4 +1,4 @@
-#include "platform/ui/ControlWidget_p.h"
+#include "platform/ui/ControlWidget.h"
 
 #include <QMouseEvent>
 #include <QTouchEvent>

@@ -1,26 +1,18 @@
 #pragma once
-// Components, controls and forms: the component library's object model on Qt Widgets. The
-// screen's code sees only this vocabulary; the Qt widget behind each control stays inside
-// platform/ui and host/.
+// Controls: the component library's visible components on Qt Widgets (labels, shapes, panels and
+// what every control has). The screen's code sees only this vocabulary; the Qt widget behind each
+// control stays inside platform/ui and the libraries that make controls (host/).
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
+#include "platform/rtl/Classes.h"
 #include "platform/ui/Windows.h"
 
 #pragma GCC visibility push(default)
 
 class QWidget;
-
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
-
-using TNotifyEvent = std::function<void(TObject* sender)>;
 
 struct TShiftState {
     bool Shift = false;
@@ -44,37 +36,6 @@ struct TFont {
 };
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-
-// Owns the components created with it as owner; destroys them with itself.
-class TComponent : public TObject {
-public:
-    explicit TComponent(TComponent* owner);
-    ~TComponent() override;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
-
-    const std::string& Name() const { return m_name; }
-    void SetName(const std::string& name);
-    std::intptr_t Tag() const { return m_tag; }
-    void SetTag(std::intptr_t tag) { m_tag = tag; }
-    TComponent* Owner() const { return m_owner; }
-    // The owned component of that name (case-insensitive, as the component library matches
-    // names), or null.
-    TComponent* FindComponent(const std::string& name) const;
-    int ComponentCount() const { return static_cast<int>(m_components.size()); }
-    TComponent* Components(int index) const { return m_components.at(index); }
-
-protected:
-    // Destroys the owned components now, last created first (a control calls it before its
-    // widget goes, so that owned controls release their widgets themselves).
-    void DestroyComponents();
-
-private:
-    std::string m_name;
-    std::intptr_t m_tag = 0;
-    TComponent* m_owner;
-    std::vector<TComponent*> m_components;
-};
 
 class TWinControl;
 
@@ -216,40 +177,6 @@ protected:
     void changed() override;
 };
 
-enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
-
-// A borderless form of fixed client size, centred on the screen, with key preview.
-class TForm : public TWinControl {
-public:
-    explicit TForm(TComponent* owner);
-    ~TForm() override;
-
-    void SetClientSize(int width, int height);
-    int ClientWidth() const;
-    int ClientHeight() const;
-    bool KeyPreview() const { return m_keyPreview; }
-    void SetKeyPreview(bool preview) { m_keyPreview = preview; }
-    const TNotifyEvent& OnCreate() const { return m_onCreate; }
-    void SetOnCreate(TNotifyEvent handler) { m_onCreate = std::move(handler); }
-    // Runs the creation handler through the dispatcher; the last step of a form's constructor.
-    void DoCreate();
-
-    // Shows the form modally and runs its own event loop until Close(); returns the modal result.
-    TModalResult ShowModal();
-    void Close();
-    bool Showing() const;
-    TWinControl* ActiveControl() const;  // the control with the keyboard focus, or the form
-    void SetColor(TColor color) override;
-
-private:
-    bool m_keyPreview = false;
-    TNotifyEvent m_onCreate;
-    struct Modal;
-    std::unique_ptr<Modal> m_modal;
-};
-
-// The form a control sits on (the control itself when it is a form), or null.
-TForm* GetParentForm(const TControl* control);
 // The control a widget of platform/ui or host/ stands for (the widget's own control, or that
 // of the nearest ancestor that has one), or null.
 TControl* ControlOfWidget(const QWidget* widget);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/data/TClientDataSet.h"
-#include "platform/ui/Controls.h"
+#include "platform/rtl/Classes.h"
 
 #pragma GCC visibility push(default)
 

@@ -8,9 +8,10 @@
 #include <QScreen>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 
 namespace {
 

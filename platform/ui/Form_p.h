@@ -4,7 +4,7 @@
 #include <QObject>
 #include <string>
 
-#include "platform/ui/ControlWidget_p.h"
+#include "platform/ui/ControlWidget.h"
 #include "platform/ui/Controls.h"
 
 class QKeyEvent;

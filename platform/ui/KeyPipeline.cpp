@@ -2,6 +2,7 @@
 // form previews keys, then to the focused control's handlers and its own reaction, unless a
 // handler discarded it (set it to 0) on the way.
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"

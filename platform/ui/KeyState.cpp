@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <utility>
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 #ifdef TAV_HAVE_X11
 #include <QtGui/qguiapplication_platform.h>

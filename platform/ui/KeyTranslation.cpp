@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 #include "platform/ui/Widgets_p.h"
 
 // The widget keeps the label's address before the label is built; it paints only later.

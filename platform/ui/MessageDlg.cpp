@@ -1,11 +1,12 @@
-#include "platform/ui/Forms.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
 
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/QtConvert.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {

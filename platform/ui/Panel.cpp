@@ -2,7 +2,7 @@
 
 #include <QPalette>
 
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 #include "platform/ui/Widgets_p.h"
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner, newControlWidget<TPanelWidget>()) {

@@ -1,4 +1,4 @@
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 
 #include <QFile>
 #include <QFontDatabase>

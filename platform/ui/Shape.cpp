@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 #include "platform/ui/Widgets_p.h"
 
 TShape::TShape(TComponent* owner) : TControl(owner, newControlWidget<TShapeWidget>(*this)) {}

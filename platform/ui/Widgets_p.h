@@ -1,7 +1,7 @@
 #pragma once
 // The widgets behind the plain controls: each paints its control's properties.
 
-#include "platform/ui/ControlWidget_p.h"
+#include "platform/ui/ControlWidget.h"
 
 class TLabel;
 class TShape;

@@ -19,7 +19,7 @@
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows.h"
 #include "records/Records.h"
 

@@ -15,7 +15,7 @@
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows.h"
 
 class KeysFixture : public testing::Test {

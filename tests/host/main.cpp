@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -7,6 +7,7 @@
 
 #include "host/HostServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/rtl/Exception.h"
-#include "platform/ui/QtConvert_p.h"
+#include "platform/ui/QtConvert.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <array>
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/Application.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "RecordOutput.h"
 #include "TextTable.h"
+#include "platform/data/PacketBytes.h"
 #include "platform/data/PacketXml.h"
-#include "platform/data/PacketXml_p.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "TextTable.h"
-#include "platform/data/PacketXml_p.h"
+#include "platform/data/PacketBytes.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // commands, `cds help COMMAND` explains one. Bad input gives one line on standard error and exit
 // code 1, a wrong command line exit code 2; nothing is written then.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include "CdsCommands.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -151,10 +151,9 @@ int RunConvert(const std::vector<std::string>& args) {
         else throw UsageError("--format is xml or binary, not '" + name + "'");
     } else {
         const std::size_t dot = output.find_last_of("./");
-        std::string extension = dot == std::string::npos || output[dot] == '/' ? "" : output.substr(dot);
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".xml") format = TDataPacketFormat::dfXML;
-        else if (extension == ".cds") format = TDataPacketFormat::dfBinary;
+        const std::string extension = dot == std::string::npos || output[dot] == '/' ? "" : output.substr(dot);
+        if (SameText(extension, ".xml")) format = TDataPacketFormat::dfXML;
+        else if (SameText(extension, ".cds")) format = TDataPacketFormat::dfBinary;
         else throw UsageError("the form of '" + output + "' is not known from its name; give --format xml or --format binary");
     }
     ConvertFile(arguments.Positional()[0], output, format);

@@ -1,7 +1,9 @@
 #pragma once
-// The widget behind a control that the operator can press: it tracks the mouse button and the
-// finger and clicks the control when either is released inside. A disabled widget ignores both
-// (and does not pass them on to the widget below).
+// For writers of controls (platform/ui's own, and component libraries such as host/): the widget
+// behind a control that the operator can press, which a control's own widget derives from. It
+// tracks the mouse button and the finger and clicks the control when either is released inside;
+// a disabled widget ignores both (and does not pass them on to the widget below). The control a
+// widget stands for is found with ControlOfWidget (platform/ui/Controls.h).
 
 #include <QWidget>
 #include <utility>

@@ -1,5 +1,7 @@
 #pragma once
-// The few conversions between the component vocabulary and Qt that every widget needs.
+// For writers of controls: the few conversions between the component vocabulary and Qt that
+// every widget needs, so that a control of a component library paints its colours, fonts and
+// texts exactly as platform/ui's own controls do.
 
 #include <QColor>
 #include <QFont>

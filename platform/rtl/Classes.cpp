@@ -1,17 +1,8 @@
-#include "platform/ui/Controls.h"
+#include "platform/rtl/Classes.h"
 
 #include <algorithm>
-#include <cctype>
 
-namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-
-}  // namespace
+#include "platform/rtl/SysUtils.h"
 
 TComponent::TComponent(TComponent* owner) : m_owner(owner) {
     if (m_owner) m_owner->m_components.push_back(this);
@@ -34,7 +25,7 @@ void TComponent::SetName(const std::string& name) { m_name = name; }
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (TComponent* component : m_components) {
-        if (sameName(component->Name(), name)) return component;
+        if (SameText(component->Name(), name)) return component;
     }
     return nullptr;
 }
