@@ -1,7 +1,7 @@
 // ProdCombinado as a host calls it: the three results, the one error handler, and the clean-up
 // that leaves nothing of a call behind.
 
-#include "tests/client/test_entry_fixture.h"
+#include "tests/client/EntryFixture.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ TEST_F(EntryTest, exitGivesNullAndLeavesNothingBehind) {
     EXPECT_TRUE(result.IsNull()) << "null, not an empty packet";
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(m_notices.empty());
 }
 
 TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
@@ -38,7 +38,7 @@ TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
         if (screen.Showing()) screen.spbSair->Click();  // never leave the loop running
     });
     const Variant result = call();
-    ASSERT_TRUE(result.IsPacket()) << (notices.empty() ? std::string() : notices.front().text);
+    ASSERT_TRUE(result.IsPacket()) << (m_notices.empty() ? std::string() : m_notices.front().text);
     TClientDataSet lines;
     lines.SetData(result);
     EXPECT_EQ(lines.RecordCount(), 2);
@@ -60,7 +60,7 @@ TEST_F(EntryTest, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
     EXPECT_TRUE(result.IsNull());
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(m_notices.empty());
 }
 
 TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
@@ -78,9 +78,9 @@ TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     });
     const Variant result = call();
     EXPECT_TRUE(nested.IsUnassigned()) << "the nested call gives the empty value";
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].text.find("one call at a time"), std::string::npos) << notices[0].text;
-    EXPECT_EQ(notices[0].scheme, "002");
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_NE(m_notices[0].text.find("one call at a time"), std::string::npos) << m_notices[0].text;
+    EXPECT_EQ(m_notices[0].scheme, "002");
     EXPECT_NE(screenAfterNested, nullptr) << "the running call keeps its screen";
     EXPECT_EQ(linesAfterNested, 1);
     ASSERT_TRUE(result.IsPacket());
@@ -92,7 +92,7 @@ TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     // Once the running call has ended, a new one starts as usual.
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_TRUE(call().IsNull());
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(m_notices.size(), 1u);
 }
 
 // Errors at start-up: shown with scheme "002", the screen never shown, the empty value.
@@ -107,8 +107,8 @@ class EntryStartErrorTest : public EntryTest, public testing::WithParamInterface
 TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
     const Variant result = GetParam().run(*this);
     EXPECT_TRUE(result.IsUnassigned());
-    ASSERT_EQ(notices.size(), 1u);
-    const TMensagemCall& notice = notices.front();
+    ASSERT_EQ(m_notices.size(), 1u);
+    const TMensagemCall& notice = m_notices.front();
     EXPECT_NE(notice.text.find(GetParam().textContains), std::string::npos) << notice.text;
     EXPECT_EQ(notice.title, "");
     EXPECT_EQ(notice.question, "N");
@@ -118,7 +118,7 @@ TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
     EXPECT_EQ(notice.scheme, "002");
     EXPECT_EQ(notice.timeoutSeconds, 0);
     EXPECT_EQ(notice.list, nullptr);
-    EXPECT_FALSE(screenShownAtNotice);
+    EXPECT_FALSE(m_screenShownAtNotice);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StartErrorCase{"connectionFails",
                        [](EntryTest& t) {
-                           SetStringConexZel("Provider=SQLite;Data Source=" + t.path("missing/folder/pos.db"));
+                           SetStringConexZel("Provider=SQLite;Data Source=" + t.Path("missing/folder/pos.db"));
                            return t.call();
                        },
                        "missing/folder"},
@@ -216,8 +216,8 @@ TEST_F(XmlEntryTest, confirmGivesThePacketAsXml) {
 
 TEST_F(XmlEntryTest, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
     EXPECT_EQ(take(ProdCombinadoXml(0, "<DATAPACKET", menuXml().c_str(), "", "")), "empty");
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices.front().scheme, "002");
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_EQ(m_notices.front().scheme, "002");
     EXPECT_EQ(take(ProdCombinadoXml(0, nullptr, menuXml().c_str(), "", "")), "empty");
     EXPECT_EQ(frmProdCombinado, nullptr);
 }

@@ -5,12 +5,12 @@
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using AddingTest = ScreenTest;
+using AddingTest = ScreenFixture;
 
 const char* const kNotFound = "Produto não encontrado.";
 const char* const kNoneInGroup = "Não existe produto para o grupo informado. ";
@@ -72,7 +72,7 @@ struct Match {
     const char* added;  // CDPRODUTO of the line added, "" for none
 };
 
-class CodeMatchTest : public ScreenTest, public ::testing::WithParamInterface<Match> {};
+class CodeMatchTest : public ScreenFixture, public ::testing::WithParamInterface<Match> {};
 
 TEST_P(CodeMatchTest, TypedCodeFindsExactlyOneCandidateOfTheGroup) {
     m_candidates = GetParam().candidates;
@@ -134,7 +134,7 @@ struct LimitCase {
     const char* limitInText;  // "" when no refusal
 };
 
-class LimitTest : public ScreenTest, public ::testing::WithParamInterface<LimitCase> {};
+class LimitTest : public ScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(LimitTest, GroupLimitCapsDistinctProducts) {
     const LimitCase& c = GetParam();
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Outcome {
     const char* name;
-    std::function<void(ScreenTest&)> arrange;  // after a start with P2 already in the list
+    std::function<void(ScreenFixture&)> arrange;  // after a start with P2 already in the list
     bool search;                               // the search action; the Enter action otherwise
     const char* code;                          // Enter: the code typed; search: a code pending
     const char* chosen;                        // search: the product chosen
@@ -180,7 +180,7 @@ struct Outcome {
     bool recalculated;
 };
 
-class OutcomeTest : public ScreenTest, public ::testing::WithParamInterface<Outcome> {};
+class OutcomeTest : public ScreenFixture, public ::testing::WithParamInterface<Outcome> {};
 
 TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
     const Outcome& o = GetParam();
@@ -207,23 +207,23 @@ TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
     EXPECT_TRUE(m_errorDialogs.empty());
 }
 
-const auto kNothing = [](ScreenTest&) {};
+const auto kNothing = [](ScreenFixture&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OutcomeTest,
     ::testing::Values(
-        Outcome{"EnterNoCandidatesAtAll", [](ScreenTest& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
+        Outcome{"EnterNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
                 "", false},
         Outcome{"EnterNotExactlyOneMatch", kNothing, false, "ZZ", "", {kNotFound}, false, "", true},
-        Outcome{"EnterLimitReached", [](ScreenTest& t) { t.m_menu[0].limit = 1; }, false, "P1", "",
+        Outcome{"EnterLimitReached", [](ScreenFixture& t) { t.m_menu[0].limit = 1; }, false, "P1", "",
                 {LimitText("1")}, false, "", true},
         Outcome{"EnterAccepted", kNothing, false, "P1", "", {}, true, "", true},
-        Outcome{"SearchNoCandidatesAtAll", [](ScreenTest& t) { t.m_candidates.clear(); }, true, "12", "", {kNotFound},
+        Outcome{"SearchNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, true, "12", "", {kNotFound},
                 false, "", false},
         Outcome{"SearchNothingChosen", kNothing, true, "12", "", {}, false, "", true},
-        Outcome{"SearchRefusedPrice", [](ScreenTest& t) { t.m_refusals["P3"] = "BLOQUEADO"; }, true, "12", "P3",
+        Outcome{"SearchRefusedPrice", [](ScreenFixture& t) { t.m_refusals["P3"] = "BLOQUEADO"; }, true, "12", "P3",
                 {kBlocked}, false, "12", false},
-        Outcome{"SearchLimitReached", [](ScreenTest& t) { t.m_menu[0].limit = 1; }, true, "12", "P3",
+        Outcome{"SearchLimitReached", [](ScreenFixture& t) { t.m_menu[0].limit = 1; }, true, "12", "P3",
                 {LimitText("1")}, false, "", true},
         Outcome{"SearchAccepted", kNothing, true, "12", "P3", {}, true, "", true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
@@ -274,7 +274,7 @@ TEST_F(AddingTest, EnterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     Start();
     TypeAndEnter("P1");
     m_requests.clear();
-    SetMensagemHandler([](const TMensagemCall&) { throw Exception("message box failed"); });
+    testsupport::ScopedMensagem failing([](const TMensagemCall&) { throw Exception("message box failed"); });
     m_screen->lblCod->SetCaption("ZZ");
     PressKey(VK_RETURN);
     EXPECT_EQ(m_errorDialogs, std::vector<std::string>{"message box failed"});

@@ -10,7 +10,7 @@
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
@@ -18,10 +18,10 @@ namespace {
 constexpr int kPanelRight = 9 + 642;
 const std::string kWidestCode(30, 'W');
 
-class CodeLabelTest : public ScreenTest {
+class CodeLabelTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenFixture::SetUp();
         m_parameters.chargeType = "M";
         Start();
         TypeAndEnter("P1");  // a line, so that Remove is enabled

@@ -4,12 +4,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using EditingTest = ScreenTest;
+using EditingTest = ScreenFixture;
 
 std::string Current(TfrmProdCombinado& screen) {
     return screen.cdsListaDest.FieldByName("CDPRODUTO").AsString();

@@ -15,15 +15,15 @@
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class EndToEndTest : public ScreenTest {
+class EndToEndTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenFixture::SetUp();
         ChamaFuncaoGetRetornaPreco = referenceRetornaPreco;
         const std::string connection = "Provider=SQLite;Data Source=" + (m_dir / "demo.db").string();
         TADOConnection seed(nullptr);

@@ -14,12 +14,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class FocusTest : public ScreenTest {
+class FocusTest : public ScreenFixture {
 protected:
     // Runs the steps while the screen is shown modally, then closes it.
     void WhileShown(const std::function<void()>& steps) {

@@ -2,12 +2,12 @@
 // reads them.
 
 #include "client/Cli_tav52817.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using PriceTest = ScreenTest;
+using PriceTest = ScreenFixture;
 
 TEST_F(PriceTest, SearchAsksTheHostWithTheSevenValues) {
     m_parameters.branch = "0042";
@@ -31,14 +31,11 @@ struct TimeCase {
     const char* text;
 };
 
-class TimeTextTest : public ::testing::TestWithParam<TimeCase> {
-protected:
-    void TearDown() override { SetClock({}); }
-};
+class TimeTextTest : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(TimeTextTest, HoursAndMinutesWithoutSeparator) {
     const TimeCase& c = GetParam();
-    SetClock([&] { return EncodeDate(2024, 3, 1) + EncodeTime(c.hour, c.minute, c.second, 0); });
+    testsupport::ScopedClock clock([&] { return EncodeDate(2024, 3, 1) + EncodeTime(c.hour, c.minute, c.second, 0); });
     EXPECT_EQ(TfrmProdCombinado::HoraPreco(), c.text);
 }
 
@@ -52,7 +49,7 @@ struct RefusalCase {
     const char* shown;
 };
 
-class RefusalTest : public ScreenTest, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusalTest : public ScreenFixture, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusalTest, HostErrorCodeShowsItsMessageAnythingElseItsOwnText) {
     m_parameters.schema = "009";

@@ -5,21 +5,21 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class PriceLabelTest : public ScreenTest {
+class PriceLabelTest : public ScreenFixture {
 public:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenFixture::SetUp();
         m_savedSettings = FormatSettings();
         m_menu[0].limit = 0;
     }
     void TearDown() override {
         FormatSettings() = m_savedSettings;
-        ScreenTest::TearDown();
+        ScreenFixture::TearDown();
     }
 
     std::string Shown() const { return m_screen->lblPreco->Caption(); }

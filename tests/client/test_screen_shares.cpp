@@ -4,12 +4,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using SharesTest = ScreenTest;
+using SharesTest = ScreenFixture;
 
 // Fills the combination with lines of the candidates chosen by CDPRODUTO, as the adding actions
 // do, then recalculates once.
@@ -27,7 +27,7 @@ struct ShareCase {
     const char* other;  // share of every other line
 };
 
-class ShareTableTest : public ScreenTest, public ::testing::WithParamInterface<ShareCase> {};
+class ShareTableTest : public ScreenFixture, public ::testing::WithParamInterface<ShareCase> {};
 
 TEST_P(ShareTableTest, EqualSharesWithTheRemainderOnTheFirstLineInserted) {
     const ShareCase& c = GetParam();
@@ -76,7 +76,7 @@ struct PriceCase {
     const char* kept;
 };
 
-class HighestPriceTest : public ScreenTest, public ::testing::WithParamInterface<PriceCase> {};
+class HighestPriceTest : public ScreenFixture, public ::testing::WithParamInterface<PriceCase> {};
 
 TEST_P(HighestPriceTest, EveryLineTakesThePriceOfTheLineOfHighestValue) {
     const PriceCase& c = GetParam();
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{"AllPricesZero", {"0", "0", "0"}, "0.00"}),
     [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
 
-class ChargeTypeTest : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
+class ChargeTypeTest : public ScreenFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ChargeTypeTest, OnlyExactlyMSkipsThePricing) {
     m_parameters.chargeType = GetParam();
@@ -123,7 +123,7 @@ TEST_F(SharesTest, OneRequestPerLinePerRunAllWithTheTimeTakenAtTheStart) {
     TypeAndEnter("P2");
     m_requests.clear();
     int calls = 0;
-    SetClock([&] { return EncodeTime(9, 5 + calls++, 30, 0); });  // a minute passes per reading
+    testsupport::ScopedClock clock([&] { return EncodeTime(9, 5 + calls++, 30, 0); });  // a minute passes per reading
     TypeAndEnter("P3");
     ASSERT_EQ(m_requests.size(), 3u);
     for (const PriceRequest& r : m_requests) EXPECT_EQ(r.time, "0905");

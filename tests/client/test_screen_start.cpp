@@ -9,12 +9,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using StartTest = ScreenTest;
+using StartTest = ScreenFixture;
 
 TBlendedBitBtn* GroupButton(TfrmProdCombinado& screen, int n) {
     return dynamic_cast<TBlendedBitBtn*>(screen.FindComponent("tcb" + std::to_string(n)));
@@ -33,7 +33,7 @@ TEST_F(StartTest, ParametersFileBesideTheProgramGivesTheSixSettings) {
     EXPECT_EQ(m_screen->callerText2, "T2");
 }
 
-class ParametersFormTest : public ScreenTest, public ::testing::WithParamInterface<TDataPacketFormat> {};
+class ParametersFormTest : public ScreenFixture, public ::testing::WithParamInterface<TDataPacketFormat> {};
 
 TEST_P(ParametersFormTest, EitherFormOfTheParametersFileGivesTheSixSettings) {
     m_parameters = {"0007", "03", "005", "M", true, false, GetParam(), {}, {}};
@@ -80,7 +80,7 @@ struct FooterCase {
     bool kostavende, zelNfce, withVersion;
 };
 
-class FooterTest : public ScreenTest, public ::testing::WithParamInterface<FooterCase> {};
+class FooterTest : public ScreenFixture, public ::testing::WithParamInterface<FooterCase> {};
 
 TEST_P(FooterTest, EitherHostSystemSuppressesTheFooterVersion) {
     m_parameters.kostavende = GetParam().kostavende;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(SystemFlags, FooterTest,
                          ::testing::Values(FooterCase{false, false, true}, FooterCase{true, false, false},
                                            FooterCase{false, true, false}, FooterCase{true, true, false}));
 
-class CapsLockAtStartTest : public ScreenTest, public ::testing::WithParamInterface<bool> {};
+class CapsLockAtStartTest : public ScreenFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CapsLockAtStartTest, ScreenCaseFollowsTheKeyboardsCapsLock) {
     m_capsLock = GetParam();
@@ -218,13 +218,13 @@ TEST_F(StartTest, CallerMenuWithoutContentGivesAnEmptyMenu) {
 
 struct FailingStart {
     const char* name;
-    std::function<void(ScreenTest&, TClientDataSet& candidates, std::vector<MenuRow>& menu,
+    std::function<void(ScreenFixture&, TClientDataSet& candidates, std::vector<MenuRow>& menu,
                        const std::filesystem::path& dir)>
         arrange;
     const char* messagePart;  // a part of the text shown
 };
 
-class FailingStartTest : public ScreenTest, public ::testing::WithParamInterface<FailingStart> {};
+class FailingStartTest : public ScreenFixture, public ::testing::WithParamInterface<FailingStart> {};
 
 std::vector<TFieldDef> FieldsWithout(const std::string& name) {
     std::vector<TFieldDef> fields = CombinationItemFields();
@@ -259,13 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, FailingStartTest,
     ::testing::Values(
         FailingStart{"CandidateListLacksAField",
-                     [](ScreenTest&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
                          c.SetFieldDefs(FieldsWithout("SGUNIDADE"));
                          c.CreateDataSet();
                      },
                      "SGUNIDADE"},
         FailingStart{"CandidateListHasAFourteenthField",
-                     [](ScreenTest&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
                          std::vector<TFieldDef> fields = CombinationItemFields();
                          fields.push_back(TextField("EXTRA", 5));
                          c.SetFieldDefs(fields);
@@ -273,27 +273,27 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "13"},
         FailingStart{"MenuColourIsEmpty",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.push_back({"03", "Doces", std::nullopt, 0});
                      },
                      "not a valid integer"},
         FailingStart{"MenuColourIsNoWholeNumber",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.insert(m.begin(), {"07", "Doces", 12.5, 0});
                      },
                      "12.5"},
         FailingStart{"MenuColourOfARowNamingNoButton",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.push_back({"0X", "Nada", std::nullopt, 0});
                      },
                      "not a valid integer"},
         FailingStart{"ParametersFileIsUnreadable",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          std::ofstream((d / "PARAMETROSZEL.CDS").string()) << "not a list";
                      },
                      ""},
         FailingStart{"ParametersFileLacksAField",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          TClientDataSet file;
                          file.SetFieldDefs({TextField("CDFILIAL", 4),
                                             TextField("CDLOJA", 4),
@@ -308,14 +308,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "IDTIPCOBRA"},
         FailingStart{"ParametersFlagIsNoTruthValue",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          Parameters parameters;
                          parameters.zelNfceText = "talvez";
                          WriteParameters((d / "PARAMETROSZEL.CDS").string(), parameters);
                      },
                      "Field 'SISTEMAZELNFCE': 'talvez' is not a valid truth value"},
         FailingStart{"DatabaseDoesNotOpen",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          SetStringConexZel("Provider=SQLite;Data Source=" + (d / "missing" / "x.db").string());
                      },
                      ""}),

@@ -4,12 +4,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class UnpricedTest : public ScreenTest {
+class UnpricedTest : public ScreenFixture {
 protected:
     // Two flavours at 42.00 and Marguerita (P4), whose price the host refuses, added by Enter.
     void StartWithARefusedFlavour() {

@@ -2,7 +2,7 @@
 // With TAV_SCREENSHOT_OUT set to a file name, the picture is also written there (docs/screen.png
 // is made so).
 
-#include "tests/client/test_entry_fixture.h"
+#include "tests/client/EntryFixture.h"
 
 #include <QFontInfo>
 #include <QImage>

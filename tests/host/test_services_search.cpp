@@ -20,6 +20,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
+#include "tests/support/HostSeams.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -260,27 +262,10 @@ class PricedSearch : public Search {
 protected:
     void SetUp() override {
         Search::SetUp();
-        m_savedPrice = ChamaFuncaoGetRetornaPreco;
         SetSearchPriceContext(TSearchPriceContext{"0001", "C1", "01", "T2"});
-        SetClock([] { return EncodeTime(14, 5, 9, 0); });
-        ChamaFuncaoGetRetornaPreco = [this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&,
-                                            Variant& result) {
-            requests.push_back(values);
-            if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
-                result = Variant(refusal->second);
-                return;
-            }
-            reply.CreateDataSet();
-            reply.Append();
-            reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
-            reply.Post();
-            result = Variant(true);
-        };
     }
     void TearDown() override {
-        ChamaFuncaoGetRetornaPreco = m_savedPrice;
         SetSearchPriceContext(std::nullopt);
-        SetClock({});
         Search::TearDown();
     }
 
@@ -303,7 +288,20 @@ protected:
     std::vector<TPriceRequestValues> requests;
 
 private:
-    TRetornaPrecoFunction m_savedPrice;
+    testsupport::ScopedClock m_clock{[] { return EncodeTime(14, 5, 9, 0); }};
+    testsupport::ScopedPriceFunction m_price{[this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&,
+                                                    Variant& result) {
+        requests.push_back(values);
+        if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
+            result = Variant(refusal->second);
+            return;
+        }
+        reply.CreateDataSet();
+        reply.Append();
+        reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
+        reply.Post();
+        result = Variant(true);
+    }};
 };
 
 TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {

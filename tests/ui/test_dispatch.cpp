@@ -7,6 +7,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/UiSeams.h"
 
 namespace {
 
@@ -18,14 +19,14 @@ struct ShownDialog {
 
 class DispatchTest : public testing::Test {
 protected:
-    void SetUp() override {
-        SetMessageDlgHandler([this](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+    std::vector<ShownDialog> shown;
+
+private:
+    testsupport::ScopedMessageDlg m_dialog{
+        [this](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
             shown.push_back({text, type, buttons});
             return mrOk;
-        });
-    }
-    void TearDown() override { SetMessageDlgHandler({}); }
-    std::vector<ShownDialog> shown;
+        }};
 };
 
 TEST_F(DispatchTest, silentAbortShowsNothingAndEndsTheHandler) {
@@ -56,7 +57,7 @@ TEST_F(DispatchTest, errorsAreShownAsErrorWithOkAndDoNotEscape) {
 }
 
 TEST_F(DispatchTest, aFailingErrorDialogDoesNotEscapeEither) {
-    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
+    testsupport::ScopedMessageDlg failing([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
         throw std::runtime_error("no dialog");
     });
     EXPECT_NO_THROW(Application().Dispatch([] { throw Exception("x"); }));
@@ -64,7 +65,7 @@ TEST_F(DispatchTest, aFailingErrorDialogDoesNotEscapeEither) {
 
 TEST_F(DispatchTest, messageDialogSeamReceivesItsArgumentsAndAnswers) {
     int helpSeen = -1;
-    SetMessageDlgHandler([&](const std::string&, TMsgDlgType, TMsgDlgButtons, int help) {
+    testsupport::ScopedMessageDlg answering([&](const std::string&, TMsgDlgType, TMsgDlgButtons, int help) {
         helpSeen = help;
         return mrNo;
     });

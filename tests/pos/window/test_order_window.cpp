@@ -20,6 +20,7 @@
 #include "pos/CombinationModule.h"
 #include "pos/OrderWindow.h"
 #include "records/Records.h"
+#include "tests/support/HostSeams.h"
 
 namespace {
 
@@ -59,12 +60,8 @@ protected:
         emptyCatalogue(m_catalogue);
         addMenuRow("01", "Pizza Grande", 2907084);
         addMenuRow("02", "Pizza Broto", 8421504);
-        SetMensagemHandler([this](const TMensagemCall& call) { m_notices.push_back(call.text); });
     }
-    void TearDown() override {
-        SetMensagemHandler({});
-        FormatSettings() = m_settings;
-    }
+    void TearDown() override { FormatSettings() = m_settings; }
 
     void addMenuRow(const char* number, const char* caption, int colour) {
         TClientDataSet& menu = m_catalogue.menu;
@@ -119,6 +116,7 @@ protected:
     std::unique_ptr<OrderWindow> m_window;
     std::vector<std::string> m_notices;
     TFormatSettings m_settings;
+    testsupport::ScopedMensagem m_mensagem{[this](const TMensagemCall& call) { m_notices.push_back(call.text); }};
 };
 
 TEST_F(OrderWindowTest, AConfirmedCombinationIsOneLineAtTheKeptPriceWithItsFlavoursUnderIt) {
