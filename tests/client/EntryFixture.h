@@ -24,9 +24,9 @@
 #include "tests/support/ScreenFixture.h"
 
 // Members are public so that table-driven cases can arrange them.
-class EntryTest : public screentest::ScreenFixture {
+class EntryFixture : public screentest::ScreenFixture {
 public:
-    EntryTest() { m_capsLock = false; }
+    EntryFixture() { m_capsLock = false; }
 
     void SetUp() override {
         candidates.SetFieldDefs(ItensFields());

@@ -14,7 +14,9 @@
 
 namespace {
 
-TEST_F(EntryTest, exitGivesNullAndLeavesNothingBehind) {
+using Entry = EntryFixture;
+
+TEST_F(Entry, exitGivesNullAndLeavesNothingBehind) {
     bool shown = false;
     whenShown([&](TfrmProdCombinado& screen) {
         shown = screen.Showing();
@@ -28,7 +30,7 @@ TEST_F(EntryTest, exitGivesNullAndLeavesNothingBehind) {
     EXPECT_TRUE(m_notices.empty());
 }
 
-TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
+TEST_F(Entry, confirmGivesThePacketOfTheCombination) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -48,7 +50,7 @@ TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
 
 // The window system's close request (a desktop's Alt+F4 or title-bar close) ends the call as a
 // screen closed in any other way: null, and nothing of the call left behind.
-TEST_F(EntryTest, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
+TEST_F(Entry, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -63,7 +65,7 @@ TEST_F(EntryTest, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
     EXPECT_TRUE(m_notices.empty());
 }
 
-TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
+TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     Variant nested = Variant::Null();
     TfrmProdCombinado* screenAfterNested = nullptr;
     int linesAfterNested = -1;
@@ -98,13 +100,13 @@ TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
 // Errors at start-up: shown with scheme "002", the screen never shown, the empty value.
 struct StartErrorCase {
     const char* name;
-    std::function<Variant(EntryTest&)> run;
+    std::function<Variant(EntryFixture&)> run;
     const char* textContains;
 };
 
-class EntryStartErrorTest : public EntryTest, public testing::WithParamInterface<StartErrorCase> {};
+class EntryStartError : public EntryFixture, public testing::WithParamInterface<StartErrorCase> {};
 
-TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
+TEST_P(EntryStartError, isShownWithScheme002AndGivesTheEmptyValue) {
     const Variant result = GetParam().run(*this);
     EXPECT_TRUE(result.IsUnassigned());
     ASSERT_EQ(m_notices.size(), 1u);
@@ -124,27 +126,27 @@ TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entry, EntryStartErrorTest,
+    Entry, EntryStartError,
     testing::Values(
         StartErrorCase{"connectionFails",
-                       [](EntryTest& t) {
+                       [](EntryFixture& t) {
                            SetStringConexZel("Provider=SQLite;Data Source=" + t.Path("missing/folder/pos.db"));
                            return t.call();
                        },
                        "missing/folder"},
         StartErrorCase{"providerUnknown",
-                       [](EntryTest& t) {
+                       [](EntryFixture& t) {
                            SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
                            return t.call();
                        },
                        "NoSuchProvider"},
         StartErrorCase{"noCandidateList",
-                       [](EntryTest& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
+                       [](EntryFixture& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
         StartErrorCase{"noMenuList",
-                       [](EntryTest& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
+                       [](EntryFixture& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
     [](const testing::TestParamInfo<StartErrorCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EntryTest, twoCallsInARowEachBuildAFreshScreen) {
+TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -171,7 +173,7 @@ TEST_F(EntryTest, twoCallsInARowEachBuildAFreshScreen) {
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }
 
-TEST_F(EntryTest, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
+TEST_F(Entry, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
     rdmProdCombinado = new TrdmProdCombinado(nullptr);
     TrdmProdCombinado* hostsModule = rdmProdCombinado;
     TrdmProdCombinado* usedModule = nullptr;
@@ -185,7 +187,7 @@ TEST_F(EntryTest, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
 }
 
 // The entry for hosts that are not C++: packets as XML text, the result as "null", "empty" or XML.
-class XmlEntryTest : public EntryTest {
+class XmlEntry : public EntryFixture {
 protected:
     static std::string take(char* text) {
         std::string copy = text ? text : "<nothing>";
@@ -196,12 +198,12 @@ protected:
     std::string menuXml() const { return WritePacketXml(*menu.Data()); }
 };
 
-TEST_F(XmlEntryTest, exitGivesNull) {
+TEST_F(XmlEntry, exitGivesNull) {
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_EQ(take(ProdCombinadoXml(0, candidatesXml().c_str(), menuXml().c_str(), "", "")), "null");
 }
 
-TEST_F(XmlEntryTest, confirmGivesThePacketAsXml) {
+TEST_F(XmlEntry, confirmGivesThePacketAsXml) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "102");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -214,7 +216,7 @@ TEST_F(XmlEntryTest, confirmGivesThePacketAsXml) {
     EXPECT_EQ(std::get<std::string>(packet->rows[0][packet->FieldIndex("CDPRODUTO")]), "102");
 }
 
-TEST_F(XmlEntryTest, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
+TEST_F(XmlEntry, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
     EXPECT_EQ(take(ProdCombinadoXml(0, "<DATAPACKET", menuXml().c_str(), "", "")), "empty");
     ASSERT_EQ(m_notices.size(), 1u);
     EXPECT_EQ(m_notices.front().scheme, "002");
@@ -222,7 +224,7 @@ TEST_F(XmlEntryTest, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
     EXPECT_EQ(frmProdCombinado, nullptr);
 }
 
-TEST(CondicaoTest, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {
+TEST(Condicao, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {
     const char* yes = "S";
     const char* no = "N";
     EXPECT_EQ(Condicao(true, yes, no), yes);

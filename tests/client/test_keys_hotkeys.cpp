@@ -6,6 +6,8 @@
 
 namespace {
 
+using KeyDowns = KeysFixture;
+
 constexpr TShiftState kNone{};
 constexpr TShiftState kAlt{false, true, false};
 constexpr TShiftState kCtrl{false, false, true};
@@ -125,7 +127,7 @@ TEST_F(KeysWithOneLine, enterWithAnUnknownCodeShowsTheNoticeAndEmptiesTheCode) {
     EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 1);
 }
 
-TEST_F(KeysFixture, capsLockAndShiftKeyDownsActLikeTheirKeys) {
+TEST_F(KeyDowns, capsLockAndShiftKeyDownsActLikeTheirKeys) {
     sendKeyDown(VK_CAPITAL);
     EXPECT_TRUE(m_screen->capsLockOn);
     EXPECT_EQ(letterCaptions(), capitalCaptions());
@@ -139,7 +141,7 @@ TEST_F(KeysFixture, capsLockAndShiftKeyDownsActLikeTheirKeys) {
 }
 
 // A held Shift key repeats its key-down: each one flips the one-shot Shift.
-TEST_F(KeysFixture, aHeldShiftFlipsOncePerRepeatedKeyDown) {
+TEST_F(KeyDowns, aHeldShiftFlipsOncePerRepeatedKeyDown) {
     for (const bool expected : {true, false, true}) {
         sendKeyDown(VK_SHIFT);
         EXPECT_EQ(m_screen->shiftOn, expected);
@@ -149,7 +151,7 @@ TEST_F(KeysFixture, aHeldShiftFlipsOncePerRepeatedKeyDown) {
     EXPECT_EQ(typedCode(), "A");
 }
 
-TEST_F(KeysFixture, keyDownsWithoutAnActionLeaveTheCodeAndTheFlags) {
+TEST_F(KeyDowns, keyDownsWithoutAnActionLeaveTheCodeAndTheFlags) {
     clickKeys("a1<shift>");
     for (const WORD key : {VK_TAB, VK_SPACE, VK_LEFT, VK_F12, WORD('A'), WORD(190)}) {
         WORD pressed = key;

@@ -5,6 +5,8 @@
 
 namespace {
 
+using Typing = KeysFixture;
+
 struct TypingCase {
     const char* name;
     const char* keys;  // on-screen keys clicked, in order (see KeysFixture::clickKeys)
@@ -100,7 +102,7 @@ TEST_P(ArrivingCharacter, isAcceptedInTheScreensCase) {
 INSTANTIATE_TEST_SUITE_P(Keys, ArrivingCharacter, testing::ValuesIn(kCharacterCases));
 
 // Exactly the 68 characters of the code set are ever added.
-TEST_F(KeysFixture, onlyTheCodeCharacterSetIsAccepted) {
+TEST_F(Typing, onlyTheCodeCharacterSetIsAccepted) {
     std::string accepted;
     for (int c = 1; c < 256; ++c) {
         m_screen->lblCod->SetCaption("");
@@ -113,7 +115,7 @@ TEST_F(KeysFixture, onlyTheCodeCharacterSetIsAccepted) {
     EXPECT_EQ(accepted, expected);
 }
 
-TEST_F(KeysFixture, postTextSendsEachCharacterAndEnterLast) {
+TEST_F(Typing, postTextSendsEachCharacterAndEnterLast) {
     m_screen->PostText("ab", false, true);
     EXPECT_EQ(typedCode(), "ab");
     m_screen->PostText("\b", false, false);
@@ -122,7 +124,7 @@ TEST_F(KeysFixture, postTextSendsEachCharacterAndEnterLast) {
     EXPECT_EQ(typedCode(), "");
 }
 
-TEST_F(KeysFixture, theUnderscoreKeyStaysDisabledAndTypesNothing) {
+TEST_F(Typing, theUnderscoreKeyStaysDisabledAndTypesNothing) {
     ASSERT_FALSE(m_screen->sbt_->Enabled());
     m_screen->sbt_->Click();
     EXPECT_EQ(typedCode(), "");

@@ -174,7 +174,7 @@ const ButtonCase kButtons[] = {
      .handler = &Form::sbtConfirmaClick},
 };
 
-class LayoutTest : public testing::Test {
+class Layout : public testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<Form>(nullptr); }
     template <class T>
@@ -211,7 +211,7 @@ Handler clickTarget(const TControl& control, const Form& form) {
     return bound->handler;
 }
 
-TEST_F(LayoutTest, everyButtonHasItsPlaceLookColoursStateAndHandler) {
+TEST_F(Layout, everyButtonHasItsPlaceLookColoursStateAndHandler) {
     int buttons = 0;
     for (int i = 0; i < form->ComponentCount(); ++i) buttons += dynamic_cast<TBlendedBitBtn*>(form->Components(i)) != nullptr;
     EXPECT_EQ(buttons, static_cast<int>(std::size(kButtons))) << "buttons on the screen that the layout does not list";
@@ -241,13 +241,13 @@ TEST_F(LayoutTest, everyButtonHasItsPlaceLookColoursStateAndHandler) {
     }
 }
 
-TEST_F(LayoutTest, theSearchAndRemoveButtonsKeepTheirHintsHidden) {
+TEST_F(Layout, theSearchAndRemoveButtonsKeepTheirHintsHidden) {
     EXPECT_EQ(form->tcbPesquisar->Hint(), "Pesquisar Produtos");
     EXPECT_EQ(form->sbtRetorna->Hint(), "Excluir Produtos");
     EXPECT_FALSE(form->tcbPesquisar->ShowHint());
 }
 
-TEST_F(LayoutTest, theFortyTwoCharacterKeysCarryTheirCodes) {
+TEST_F(Layout, theFortyTwoCharacterKeysCarryTheirCodes) {
     std::multiset<std::intptr_t> tags;
     for (int i = 0; i < form->ComponentCount(); ++i) {
         auto* button = dynamic_cast<TBlendedBitBtn*>(form->Components(i));
@@ -260,7 +260,7 @@ TEST_F(LayoutTest, theFortyTwoCharacterKeysCarryTheirCodes) {
     EXPECT_EQ(tags, expected);
 }
 
-TEST_F(LayoutTest, theMemberPointersNameTheControlsTheyHold) {
+TEST_F(Layout, theMemberPointersNameTheControlsTheyHold) {
     for (const layout::ControlRow& row : layout::Rows()) {
         const TControl* held = std::visit([&](auto slot) -> const TControl* { return form.get()->*slot; }, row.slot);
         ASSERT_NE(held, nullptr) << row.name;
@@ -269,7 +269,7 @@ TEST_F(LayoutTest, theMemberPointersNameTheControlsTheyHold) {
     }
 }
 
-TEST_F(LayoutTest, labelsShowTheirTextsInTheirFonts) {
+TEST_F(Layout, labelsShowTheirTextsInTheirFonts) {
     const struct {
         const char* name;
         int left, top, width, height;
@@ -296,7 +296,7 @@ TEST_F(LayoutTest, labelsShowTheirTextsInTheirFonts) {
     }
 }
 
-TEST_F(LayoutTest, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
+TEST_F(Layout, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
     TLabel* code = form->lblCod;
     EXPECT_EQ(code->Caption(), "");
     EXPECT_EQ(code->Left(), 84);
@@ -310,7 +310,7 @@ TEST_F(LayoutTest, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
     EXPECT_GT(code->Width(), emptyWidth);
 }
 
-TEST_F(LayoutTest, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
+TEST_F(Layout, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
     TLabel* footer = form->lblCodTela;
     EXPECT_EQ(footer->Caption(), "Tav52817");
     expectFont(footer->Font(), {"Arial", 11, clGray, false}, "lblCodTela");
@@ -326,7 +326,7 @@ TEST_F(LayoutTest, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
     EXPECT_GT(footer->Width(), shortWidth);
 }
 
-TEST_F(LayoutTest, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
+TEST_F(Layout, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
     TLabel* price = form->lblPreco;
     EXPECT_EQ(price->Caption(), "");
     expectFont(price->Font(), {"Arial", 19, clNavy, true}, "lblPreco");
@@ -341,7 +341,7 @@ TEST_F(LayoutTest, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
     EXPECT_GT(price->Left(), form->Label1->Left() + form->Label1->Width()) << "stays in the code line's free space";
 }
 
-TEST_F(LayoutTest, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
+TEST_F(Layout, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
     EXPECT_EQ(form->ClientWidth(), 809);
     EXPECT_EQ(form->ClientHeight(), 591);
     expectBounds(*form->Shape1, 0, 0, 809, 591);
@@ -351,7 +351,7 @@ TEST_F(LayoutTest, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
     EXPECT_EQ(form->Components(0), form->Shape1) << "the frame lies below every other control";
 }
 
-TEST_F(LayoutTest, theFormPreviewsKeysAndRunsItsHandlers) {
+TEST_F(Layout, theFormPreviewsKeysAndRunsItsHandlers) {
     EXPECT_TRUE(form->KeyPreview());
     expectFont(form->Font(), {"MS Sans Serif", 11, clWindowText, false}, "form");
     const auto* create = form->OnCreate().target<layout::BoundClick>();
@@ -366,7 +366,7 @@ TEST_F(LayoutTest, theFormPreviewsKeysAndRunsItsHandlers) {
     EXPECT_TRUE(keyPress->handler == &Form::FormKeyPress);
 }
 
-TEST_F(LayoutTest, theGridShowsTheCombinationInThreeColumnsClippedByItsPanel) {
+TEST_F(Layout, theGridShowsTheCombinationInThreeColumnsClippedByItsPanel) {
     expectBounds(*form->Panel2, 9, 108, 642, 195);
     TDBSortGrid* grid = form->dbgListDest;
     EXPECT_EQ(grid->Parent(), form->Panel2);
@@ -403,7 +403,7 @@ std::vector<std::string> definedFields(const TClientDataSet& list) {
     return names;
 }
 
-TEST_F(LayoutTest, theScreenOwnsItsListsWithTheirRecordLayouts) {
+TEST_F(Layout, theScreenOwnsItsListsWithTheirRecordLayouts) {
     const std::vector<std::string> item{"CDARVPROD",  "NMPRODUTO",  "VRQUANT",      "CDPRODUTO", "CDBARPRODUTO",
                                         "CDPRODINTE", "IDTIPOPROD", "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD",
                                         "CDFAMILISALD", "SGUNIDADE", "VRPRECO"};
@@ -422,7 +422,7 @@ TEST_F(LayoutTest, theScreenOwnsItsListsWithTheirRecordLayouts) {
     EXPECT_FALSE(form->cdsDestRetorno.Active()) << "only Confirm creates the result";
 }
 
-TEST_F(LayoutTest, theMessageTableHoldsItsThirteenLinesInOrder) {
+TEST_F(Layout, theMessageTableHoldsItsThirteenLinesInOrder) {
     const std::vector<std::string> expected{
         "PROD_N|Produto não encontrado.",
         "PROD_C|Não existe produto para o grupo informado. ",
@@ -444,7 +444,7 @@ TEST_F(LayoutTest, theMessageTableHoldsItsThirteenLinesInOrder) {
 }
 
 // The module's language resource replaces the screen's own texts where it has a translation.
-class TranslatedLayoutTest : public testing::Test {
+class TranslatedLayout : public testing::Test {
 protected:
     void SetUp() override {
         m_savedFile = ModuleFileName(kModuleName);
@@ -465,7 +465,7 @@ private:
     bool m_wasRegistered = false;
 };
 
-TEST_F(TranslatedLayoutTest, captionsColumnTitlesAndMessagesComeFromTheResource) {
+TEST_F(TranslatedLayout, captionsColumnTitlesAndMessagesComeFromTheResource) {
     Form form(nullptr);
     EXPECT_EQ(form.sbtConfirma->Caption(), "Confirm");
     EXPECT_EQ(form.msgPadrao->Msg("PROD_N"), "Product not found.");
@@ -501,7 +501,7 @@ std::vector<Chunk> chunksIn(const std::string& bytes, std::size_t from, std::siz
     return chunks;
 }
 
-TEST(ShowAviTest, isAValidAviOfThirtyOneFramesOf145By5InSixteenBitColour) {
+TEST(ShowAvi, isAValidAviOfThirtyOneFramesOf145By5InSixteenBitColour) {
     const std::string& avi = Form::SHOWAVI();
     ASSERT_EQ(avi.size(), 66524u);
     EXPECT_EQ(avi.substr(0, 4), "RIFF");

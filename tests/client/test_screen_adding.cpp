@@ -10,7 +10,7 @@
 namespace screentest {
 namespace {
 
-using AddingTest = ScreenFixture;
+using Adding = ScreenFixture;
 
 const char* const kNotFound = "Produto não encontrado.";
 const char* const kNoneInGroup = "Não existe produto para o grupo informado. ";
@@ -26,7 +26,7 @@ std::vector<std::string> Products(const std::vector<Line>& lines) {
     return products;
 }
 
-TEST_F(AddingTest, EnterWithoutTypedCodeDoesNothing) {
+TEST_F(Adding, enterWithoutTypedCodeDoesNothing) {
     Start();
     TypeAndEnter("P1");
     m_requests.clear();
@@ -39,7 +39,7 @@ TEST_F(AddingTest, EnterWithoutTypedCodeDoesNothing) {
     EXPECT_EQ(m_screen->cdsItens.Filter(), filter);
 }
 
-TEST_F(AddingTest, FilterTextsHaveTheirExactForms) {
+TEST_F(Adding, filterTextsHaveTheirExactForms) {
     Start();
     m_screen->Cor_Botao("2");
     TypeAndEnter("123");
@@ -53,7 +53,7 @@ TEST_F(AddingTest, FilterTextsHaveTheirExactForms) {
     EXPECT_FALSE(m_screen->cdsMenu.Filtered());
 }
 
-TEST_F(AddingTest, ApostropheInTheCodeCannotWidenTheFilter) {
+TEST_F(Adding, apostropheInTheCodeCannotWidenTheFilter) {
     Start();
     // Not typeable on either keyboard; placed in the label directly to prove the quoting.
     m_screen->lblCod->SetCaption("x' OR CDPRODUTO<>'x");
@@ -72,9 +72,9 @@ struct Match {
     const char* added;  // CDPRODUTO of the line added, "" for none
 };
 
-class CodeMatchTest : public ScreenFixture, public ::testing::WithParamInterface<Match> {};
+class CodeMatch : public ScreenFixture, public ::testing::WithParamInterface<Match> {};
 
-TEST_P(CodeMatchTest, TypedCodeFindsExactlyOneCandidateOfTheGroup) {
+TEST_P(CodeMatch, typedCodeFindsExactlyOneCandidateOfTheGroup) {
     m_candidates = GetParam().candidates;
     Start();
     TypeAndEnter(GetParam().code);
@@ -88,7 +88,7 @@ const std::vector<Candidate> kTwoPizzas{{"A1", "Calabresa", "P1", "1", "BAR1", "
                                        {"A2", "Mussarela", "P2", "1", "BAR2", "P1X"}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, CodeMatchTest,
+    Codes, CodeMatch,
     ::testing::Values(
         Match{"ProductCode", kTwoPizzas, "P1", "P1"}, Match{"BarCode", kTwoPizzas, "BAR2", "P2"},
         Match{"TreeCode", kTwoPizzas, "A2", "P2"}, Match{"FurtherCode", kTwoPizzas, "IN1", "P1"},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
               ""}),
     [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
 
-TEST_F(AddingTest, NewLineCarriesTheEightCopiedFieldsAndNothingElse) {
+TEST_F(Adding, newLineCarriesTheEightCopiedFieldsAndNothingElse) {
     m_parameters.chargeType = "M";
     m_candidates = {{"1.01", "Calabresa", "P1", "1", "789", "C1", "F07", "FT"}};
     Start();
@@ -134,9 +134,9 @@ struct LimitCase {
     const char* limitInText;  // "" when no refusal
 };
 
-class LimitTest : public ScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
+class Limit : public ScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(LimitTest, GroupLimitCapsDistinctProducts) {
+TEST_P(Limit, groupLimitCapsDistinctProducts) {
     const LimitCase& c = GetParam();
     m_parameters.chargeType = "M";
     m_menu = {{c.menuRowForGroup ? "01" : "02", "Pizzas", 0, c.limit}};
@@ -152,7 +152,7 @@ TEST_P(LimitTest, GroupLimitCapsDistinctProducts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LimitTest,
+    Cases, Limit,
     ::testing::Values(
         LimitCase{"RepeatAtTheLimitIsAddedUncounted", 3, true, {"P1", "P2", "P3"}, "P1", true, 3, ""},
         LimitCase{"NewProductAtTheLimitIsRefused", 3, true, {"P1", "P2", "P3"}, "P4", false, 3, "3"},
@@ -180,9 +180,9 @@ struct Outcome {
     bool recalculated;
 };
 
-class OutcomeTest : public ScreenFixture, public ::testing::WithParamInterface<Outcome> {};
+class AddingOutcome : public ScreenFixture, public ::testing::WithParamInterface<Outcome> {};
 
-TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
+TEST_P(AddingOutcome, eachWayThroughLeavesWhatTheOperatorExpects) {
     const Outcome& o = GetParam();
     m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
     o.arrange(*this);
@@ -210,7 +210,7 @@ TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
 const auto kNothing = [](ScreenFixture&) {};
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, OutcomeTest,
+    Ways, AddingOutcome,
     ::testing::Values(
         Outcome{"EnterNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
                 "", false},
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"SearchAccepted", kNothing, true, "12", "P3", {}, true, "", true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
-TEST_F(AddingTest, SearchInAGroupWithoutCandidatesOpensNoDialog) {
+TEST_F(Adding, searchInAGroupWithoutCandidatesOpensNoDialog) {
     m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
     Start();
     m_screen->lblCod->SetCaption("12");
@@ -239,7 +239,7 @@ TEST_F(AddingTest, SearchInAGroupWithoutCandidatesOpensNoDialog) {
     EXPECT_EQ(m_screen->currentGroup, "3");
 }
 
-TEST_F(AddingTest, SearchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
+TEST_F(Adding, searchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
     FillCandidates(m_callerCandidates, m_candidates);
     m_callerCandidates.FieldByName("CDARVPROD").SetDisplayLabel("Arvore");
     m_callerCandidates.FieldByName("NMPRODUTO").SetDisplayLabel("Descricao");
@@ -252,7 +252,7 @@ TEST_F(AddingTest, SearchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
     EXPECT_EQ(inQtdeItens, 1);
 }
 
-TEST_F(AddingTest, RefusedSearchPriceChangesNothingElse) {
+TEST_F(Adding, refusedSearchPriceChangesNothingElse) {
     Start();
     TypeAndEnter("P1");
     const std::vector<Line> before = Grid();
@@ -270,7 +270,7 @@ TEST_F(AddingTest, RefusedSearchPriceChangesNothingElse) {
     EXPECT_FALSE(m_screen->tcb2->Enabled());
 }
 
-TEST_F(AddingTest, EnterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
+TEST_F(Adding, enterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     Start();
     TypeAndEnter("P1");
     m_requests.clear();
@@ -282,7 +282,7 @@ TEST_F(AddingTest, EnterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     EXPECT_EQ(m_requests.size(), 1u) << "the recalculation still ran";
 }
 
-TEST_F(AddingTest, EnterAddsARefusedProductAndTheRecalculationReportsIt) {
+TEST_F(Adding, enterAddsARefusedProductAndTheRecalculationReportsIt) {
     m_refusals["P1"] = "BLOQUEADO";
     Start();
     TypeAndEnter("P1");

@@ -20,7 +20,7 @@
 namespace screentest {
 namespace {
 
-class EndToEndTest : public ScreenFixture {
+class EndToEnd : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
@@ -67,7 +67,7 @@ protected:
     std::deque<std::string> m_choices;
 };
 
-TEST_F(EndToEndTest, ConfirmedCombinationOfThreeFlavours) {
+TEST_F(EndToEnd, confirmedCombinationOfThreeFlavours) {
     m_choices = {"1001", "1005", "1003"};
     int linesSeen = 0;
     const Variant result = Run([&](TfrmProdCombinado& screen) {
@@ -101,7 +101,7 @@ TEST_F(EndToEndTest, ConfirmedCombinationOfThreeFlavours) {
     EXPECT_EQ(inQtdeItens, 3);
 }
 
-TEST_F(EndToEndTest, BinaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPrices) {
+TEST_F(EndToEnd, binaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPrices) {
     // The host's file in the binary form, switched to the share-only rule.
     m_parameters.chargeType = "M";
     WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);
@@ -128,7 +128,7 @@ TEST_F(EndToEndTest, BinaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPric
     EXPECT_EQ(lines, (std::vector<Line>{{"1001", "0.500", "0"}, {"1003", "0.500", "0"}}));
 }
 
-TEST_F(EndToEndTest, ExitReturnsNullEvenWithLinesInTheList) {
+TEST_F(EndToEnd, exitReturnsNullEvenWithLinesInTheList) {
     m_choices = {"3001", "3002"};
     const Variant result = Run([](TfrmProdCombinado& screen) {
         screen.tcb3->Click();

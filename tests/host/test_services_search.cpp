@@ -387,7 +387,7 @@ TEST_F(PricedSearch, withoutAContextNoPriceIsShownOrAsked) {
     EXPECT_TRUE(requests.empty());
 }
 
-TEST(CandidatePriceReasons, HostCodesReadAsTheirMeaningAnythingElseAsItIs) {
+TEST(CandidatePriceReasons, hostCodesReadAsTheirMeaningAnythingElseAsItIs) {
     const struct {
         const char* error;
         const char* reason;

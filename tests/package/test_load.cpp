@@ -123,7 +123,7 @@ TEST_F(LoadedModule, aCallLeftWithExitGivesNull) {
     EXPECT_EQ(*dataModule, nullptr);
 }
 
-TEST(ModuleLanguageTest, theCatalogueForTheUsersLanguageBesideTheLibraryTranslatesTheScreen) {
+TEST(ModuleLanguage, theCatalogueForTheUsersLanguageBesideTheLibraryTranslatesTheScreen) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString copy = folder.filePath("libtav52817.so");

@@ -17,7 +17,7 @@ struct ShownDialog {
     TMsgDlgButtons buttons;
 };
 
-class DispatchTest : public testing::Test {
+class Dispatch : public testing::Test {
 protected:
     std::vector<ShownDialog> shown;
 
@@ -29,7 +29,7 @@ private:
         }};
 };
 
-TEST_F(DispatchTest, silentAbortShowsNothingAndEndsTheHandler) {
+TEST_F(Dispatch, silentAbortShowsNothingAndEndsTheHandler) {
     bool reachedAfterAbort = false;
     Application().Dispatch([&] {
         Abort();
@@ -39,7 +39,7 @@ TEST_F(DispatchTest, silentAbortShowsNothingAndEndsTheHandler) {
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(DispatchTest, errorsAreShownAsErrorWithOkAndDoNotEscape) {
+TEST_F(Dispatch, errorsAreShownAsErrorWithOkAndDoNotEscape) {
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[] { throw Exception("Produto não encontrado."); }, "Produto não encontrado."},
         {[] { throw EConvertError("'x' is not a valid integer value"); }, "'x' is not a valid integer value"},
@@ -56,14 +56,14 @@ TEST_F(DispatchTest, errorsAreShownAsErrorWithOkAndDoNotEscape) {
     }
 }
 
-TEST_F(DispatchTest, aFailingErrorDialogDoesNotEscapeEither) {
+TEST_F(Dispatch, aFailingErrorDialogDoesNotEscapeEither) {
     testsupport::ScopedMessageDlg failing([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
         throw std::runtime_error("no dialog");
     });
     EXPECT_NO_THROW(Application().Dispatch([] { throw Exception("x"); }));
 }
 
-TEST_F(DispatchTest, messageDialogSeamReceivesItsArgumentsAndAnswers) {
+TEST_F(Dispatch, messageDialogSeamReceivesItsArgumentsAndAnswers) {
     int helpSeen = -1;
     testsupport::ScopedMessageDlg answering([&](const std::string&, TMsgDlgType, TMsgDlgButtons, int help) {
         helpSeen = help;
@@ -73,7 +73,7 @@ TEST_F(DispatchTest, messageDialogSeamReceivesItsArgumentsAndAnswers) {
     EXPECT_EQ(helpSeen, 7);
 }
 
-TEST_F(DispatchTest, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoesOn) {
+TEST_F(Dispatch, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoesOn) {
     TForm form(nullptr);
     form.SetOnKeyDown([](TObject*, WORD&, TShiftState) { throw Exception("inner"); });
     bool callerWentOn = false;
@@ -86,7 +86,7 @@ TEST_F(DispatchTest, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoes
     EXPECT_EQ(shown[0].text, "inner");
 }
 
-TEST_F(DispatchTest, clickRunsTheHandlerThroughTheDispatcherOnlyWhenEnabled) {
+TEST_F(Dispatch, clickRunsTheHandlerThroughTheDispatcherOnlyWhenEnabled) {
     TForm form(nullptr);
     int clicks = 0;
     form.SetOnClick([&](TObject* sender) {
