@@ -186,6 +186,8 @@ TEST_F(Grid, survivesItsListGoingFirst) {
 
 namespace {
 
+// A grid that kept reading the deleted source or list would often still pass the checks below:
+// the sanitizer build (AddressSanitizer) is what fails it, on the use after free.
 TEST(GridLifetime, gridOutlivesItsSourceAndList) {
     TForm form(nullptr);
     auto* list = new TClientDataSet;

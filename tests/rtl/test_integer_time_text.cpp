@@ -6,6 +6,8 @@
 
 namespace {
 
+// The extremes of each width: a conversion that negated or accumulated them in a signed type too
+// narrow would overflow, which the sanitizer build (UndefinedBehaviorSanitizer) fails.
 TEST(IntegerText, intToStrAndStrToIntRoundTrip) {
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(-42), "-42");

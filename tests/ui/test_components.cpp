@@ -47,6 +47,8 @@ TEST(Component, ownerDestroysWhatItOwnsAndForgetsWhatIsDestroyedFirst) {
     EXPECT_TRUE(kept);
 }
 
+// Controls or widgets the form failed to destroy are leaks that only the sanitizer build
+// (LeakSanitizer) reports; a stranger whose widget the form deleted fails it on the use after free.
 TEST(Component, formDestroysItsControlsAndTheirWidgets) {
     auto* form = new TForm(nullptr);
     auto* panel = new TPanel(form);
