@@ -10,10 +10,6 @@ namespace testsupport {
 using ScopedMensagem = ScopedSeam<&SetMensagemHandler>;
 // The database connection string of the host's setting; the environment decides after the guard.
 using ScopedConnectionString = ScopedSeam<&SetStringConexZel>;
-// The host's own source of connection strings, asked before the setting and the environment.
-using ScopedConnectionStringSource = ScopedSeam<&SetStringConexZelSource>;
-// The catalogue Trad translates from ("" turns translation off, as after the guard).
-using ScopedTranslationCatalogue = ScopedSeam<&SetTranslationCatalogue>;
 
 // The services held in variables: the product search, the price request, the fiscal reports.
 using ScopedSearch = ScopedVariable<Pesquisa>;
