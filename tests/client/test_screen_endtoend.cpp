@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "client/Cli_tav52817.h"
 #include "host/HostServices.h"
@@ -24,7 +25,6 @@ class EndToEnd : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        ChamaFuncaoGetRetornaPreco = referenceRetornaPreco;
         const std::string connection = "Provider=SQLite;Data Source=" + (m_dir / "demo.db").string();
         TADOConnection seed(nullptr);
         seed.SetConnectionString(connection);
@@ -35,15 +35,9 @@ protected:
         LoadCandidates(seed, m_callerCandidates);
         LoadMenu(seed, m_callerMenu);
         seed.SetConnected(false);
-        SetStringConexZel(connection);
+        m_connection.emplace(connection);
         m_now = EncodeDate(2024, 6, 1) + EncodeTime(12, 0, 0, 0);
         WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);  // highest-price rule
-        Pesquisa = [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
-            if (m_choices.empty()) return false;
-            const std::string product = m_choices.front();
-            m_choices.pop_front();
-            return list->Locate("CDPRODUTO", Variant(product));
-        };
     }
 
     // The operator's actions, run once the screen is shown.
@@ -65,6 +59,19 @@ protected:
     }
 
     std::deque<std::string> m_choices;
+
+private:
+    // Over the fixture's own: the demo database, the reference price function, and a search that
+    // chooses the products of m_choices one after the other.
+    std::optional<testsupport::ScopedConnectionString> m_connection;
+    testsupport::ScopedPriceFunction m_referencePrice{referenceRetornaPreco};
+    testsupport::ScopedSearch m_search{
+        [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
+            if (m_choices.empty()) return false;
+            const std::string product = m_choices.front();
+            m_choices.pop_front();
+            return list->Locate("CDPRODUTO", Variant(product));
+        }};
 };
 
 TEST_F(EndToEnd, confirmedCombinationOfThreeFlavours) {
