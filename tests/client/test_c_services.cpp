@@ -73,7 +73,7 @@ public:
     void TearDown() override {
         tav52817_set_search(nullptr, nullptr);
         tav52817_set_price_function(nullptr, nullptr);
-        ScreenFixture::TearDown();  // puts the fixture's own services back
+        ScreenFixture::TearDown();  // the fixture's guards put the real services back after it
     }
     void ClickSearch() {
         auto* button = dynamic_cast<TControl*>(m_screen->FindComponent("tcbPesquisar"));
