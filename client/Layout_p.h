@@ -23,6 +23,11 @@ using KeyPressHandler = void (Form::*)(TObject*, unsigned char&);
 using Slot = std::variant<TShape* Form::*, TLabel* Form::*, TPanel* Form::*, TDBSortGrid* Form::*,
                           TBlendedBitBtn* Form::*>;
 
+// The palette the screen shares with its default row.
+inline constexpr TColor kOrange = 2907084;  // #CC5B2C
+inline constexpr TColor kGreen = 6610210;   // #22DD64
+inline constexpr TColor kLightGrey = 0xCCCCCC;
+
 struct FontStyle {
     const char* name;
     int height;  // pixels
@@ -37,29 +42,36 @@ struct StateColors {
 
 enum class ButtonShape { RoundRect, Circle };
 
+// One control. Rows are written with designated initializers; the defaults describe a keyboard
+// key (grey, 57 × 46, white "Arial" caption), the most common control, so each row names only
+// what sets it apart. The colours are read by buttons (all three states), shapes (brush and
+// outline), panels and grids (the fill); labels take their colour from the font.
 struct ControlRow {
     Slot slot;
     const char* name;
-    const char* parent;  // "" for the form itself
-    int left, top, width, height;
-    const char* caption;  // UTF-8; translated through the module's language resource
-    FontStyle font;
-    StateColors normal;    // buttons; for a shape the brush and outline, for others the colour
-    StateColors pressed;   // buttons only
-    StateColors disabled;  // buttons only
-    int tag;
-    bool enabled;
-    bool visible;
-    const char* glyph;  // image name in the module's resources, "" for none; the disabled image
-                        // is "<glyph>_disabled"
-    ClickHandler onClick;     // null: none
-    KeyDownHandler onKeyDown; // null: none
-    ButtonShape shape = ButtonShape::RoundRect;
-    int outlineWidth = 0;         // shapes: pen width in pixels
-    const char* hint = "";        // stored, never shown
-    bool autoSize = false;        // labels
-    int maxWidth = 0;             // auto-sized labels: the widest they grow, 0 for no limit
+    const char* parent = "";  // "" for the form itself
+    int left = 0;
+    int top = 0;
+    int width = 57;
+    int height = 46;
+    const char* caption = "";  // UTF-8; translated through the module's language resource
+    const char* hint = "";     // stored, never shown
+    FontStyle font = {"Arial", 24, clWhite, false};
     TAlignment alignment = TAlignment::taLeftJustify;  // labels
+    bool autoSize = false;                             // labels
+    int maxWidth = 0;  // auto-sized labels: the widest they grow, 0 for no limit
+    ButtonShape shape = ButtonShape::RoundRect;
+    StateColors normal = {clGray, clWhite};
+    StateColors pressed = {clWindowText, clWindow};  // buttons only
+    StateColors disabled = {kLightGrey, clWhite};    // buttons only
+    int outlineWidth = 0;  // shapes: pen width in pixels
+    const char* glyph = "";  // image name in the module's resources, "" for none; the disabled
+                             // image is "<glyph>_disabled"
+    int tag = 0;
+    bool enabled = true;
+    bool visible = true;
+    ClickHandler onClick = nullptr;     // null: none
+    KeyDownHandler onKeyDown = nullptr; // null: none
 };
 
 std::span<const ControlRow> Rows();

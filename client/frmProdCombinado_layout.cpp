@@ -20,72 +20,15 @@
 namespace layout {
 namespace {
 
-constexpr TColor kOrange = 2907084;    // #CC5B2C
-constexpr TColor kGreen = 6610210;     // #22DD64
-constexpr TColor kLightGrey = 0xCCCCCC;
-
 constexpr FontStyle kArial11BoldWhite{"Arial", 11, clWhite, true};
+constexpr FontStyle kArial21White{"Arial", 21, clWhite, false};
 constexpr FontStyle kNoCaption{"MS Sans Serif", 11, clWindowText, false};
-constexpr StateColors kPressed{clWindowText, clWindow};
 
-constexpr ControlRow GroupButton(TBlendedBitBtn* Form::*slot, const char* name, int n, ClickHandler onClick) {
-    return {slot, name, "", 6 + 79 * (n - 1), 30, 75, 40, "", kArial11BoldWhite, {clGray, clWhite}, kPressed,
-            {kLightGrey, clBlack}, 0, true, false, "", onClick, nullptr};
-}
+// Every character key types the character its Tag holds.
+constexpr ClickHandler kTypes = &Form::sbt1Click;
 
-constexpr ControlRow SideButton(TBlendedBitBtn* Form::*slot, const char* name, int top, const char* caption,
-                                const char* glyph, const char* hint, bool enabled, ClickHandler onClick) {
-    ControlRow row{slot, name, "", 730, top, 64, 58, caption, kArial11BoldWhite, {kOrange, clWhite},
-                   {clGray, clWindow}, {kLightGrey, clWhite}, 0, enabled, true, glyph, onClick, nullptr};
-    row.hint = hint;
-    return row;
-}
-
-constexpr ControlRow NavigationButton(TBlendedBitBtn* Form::*slot, const char* name, int top, const char* glyph,
-                                      ClickHandler onClick) {
-    ControlRow row{slot, name, "", 662, top, 49, 46, "", kNoCaption, {clWindow, clWindowText}, kPressed,
-                   {clWhite, clWindowText}, 0, true, true, glyph, onClick, nullptr};
-    row.shape = ButtonShape::Circle;
-    return row;
-}
-
-// A keyboard key: grey, white "Arial" caption, 57 × 46 unless given.
-struct KeySize {
-    int width = 57;
-    int height = 46;
-};
-
-constexpr ControlRow Key(TBlendedBitBtn* Form::*slot, const char* name, int left, int top, const char* caption,
-                         int tag, ClickHandler onClick, int fontHeight = 24, KeySize size = {}) {
-    return {slot, name, "", left, top, size.width, size.height, caption, {"Arial", fontHeight, clWhite, false},
-            {clGray, clWhite}, kPressed, {kLightGrey, clWhite}, tag, true, true, "", onClick, nullptr};
-}
-
-constexpr ControlRow CharacterKey(TBlendedBitBtn* Form::*slot, const char* name, int left, int top,
-                                  const char* caption, char code) {
-    return Key(slot, name, left, top, caption, code, &Form::sbt1Click);
-}
-
-constexpr ControlRow ImageKey(TBlendedBitBtn* Form::*slot, const char* name, int left, int top, const char* glyph,
-                              ClickHandler onClick) {
-    ControlRow row = Key(slot, name, left, top, "", 0, onClick);
-    row.glyph = glyph;
-    return row;
-}
-
-constexpr ControlRow Disabled(ControlRow row) {
-    row.enabled = false;
-    return row;
-}
-
-constexpr ControlRow Label(TLabel* Form::*slot, const char* name, int left, int top, int width, int height,
-                           const char* caption, FontStyle font, TAlignment alignment, bool autoSize) {
-    ControlRow row{slot, name, "", left, top, width, height, caption, font, {}, {}, {}, 0, true, true, "",
-                   nullptr, nullptr};
-    row.alignment = alignment;
-    row.autoSize = autoSize;
-    return row;
-}
+// The group buttons, 75 wide on a pitch of 79 from the left edge 6.
+constexpr int GroupLeft(int n) { return 6 + 79 * (n - 1); }
 
 // Key pitch: 60 pixels from the left edge 8.
 constexpr int Column(int n) { return 8 + 60 * n; }
@@ -101,135 +44,191 @@ constexpr int kRow5 = 524;
 
 constexpr auto kRows = std::to_array<ControlRow>({
     // The white panel with its orange frame, below everything else.
-    [] {
-        ControlRow row{&Form::Shape1, "Shape1", "", 0, 0, 809, 591, "", kNoCaption, {clWhite, kOrange}, {}, {}, 0,
-                       true, true, "", nullptr, nullptr};
-        row.outlineWidth = 2;
-        return row;
-    }(),
+    {.slot = &Form::Shape1, .name = "Shape1", .left = 0, .top = 0, .width = 809, .height = 591, .font = kNoCaption,
+     .normal = {clWhite, kOrange}, .outlineWidth = 2},
 
     // Code line, below every button: however long the typed code, it never covers the Remove
     // button or takes its clicks, and its text stops at the list panel's right edge.
-    Label(&Form::Label1, "Label1", 11, 81, 61, 19, "Código ", {"Tahoma", 16, clBlack, true},
-          TAlignment::taLeftJustify, false),
-    [] {
-        ControlRow row = Label(&Form::lblCod, "lblCod", 84, 81, 0, 19, "", {"Tahoma", 19, clNavy, true},
-                               TAlignment::taLeftJustify, true);
-        row.maxWidth = kPanel2Right - 84;
-        return row;
-    }(),
+    {.slot = &Form::Label1, .name = "Label1", .left = 11, .top = 81, .width = 61, .height = 19, .caption = "Código ",
+     .font = {"Tahoma", 16, clBlack, true}},
+    {.slot = &Form::lblCod, .name = "lblCod", .left = 84, .top = 81, .width = 0, .height = 19,
+     .font = {"Tahoma", 19, clNavy, true}, .autoSize = true, .maxWidth = kPanel2Right - 84},
     // The combination's price, right-aligned at the list panel's right edge: it grows to the left
     // into the free space of the code line.
-    Label(&Form::lblPreco, "lblPreco", kPanel2Right, 81, 0, 23, "", {"Arial", 19, clNavy, true},
-          TAlignment::taRightJustify, true),
+    {.slot = &Form::lblPreco, .name = "lblPreco", .left = kPanel2Right, .top = 81, .width = 0, .height = 23,
+     .font = {"Arial", 19, clNavy, true}, .alignment = TAlignment::taRightJustify, .autoSize = true},
 
-    // Header
-    Label(&Form::lblMenu, "lblMenu", 6, 5, 685, 23, "Nome", {"Arial", 19, clBlack, true}, TAlignment::taCenter,
-          false),
-    GroupButton(&Form::tcb1, "tcb1", 1, &Form::tcb1Click),
-    GroupButton(&Form::tcb2, "tcb2", 2, &Form::tcb2Click),
-    GroupButton(&Form::tcb3, "tcb3", 3, &Form::tcb3Click),
-    GroupButton(&Form::tcb4, "tcb4", 4, &Form::tcb4Click),
-    GroupButton(&Form::tcb5, "tcb5", 5, &Form::tcb5Click),
-    GroupButton(&Form::tcb6, "tcb6", 6, &Form::tcb6Click),
-    GroupButton(&Form::tcb7, "tcb7", 7, &Form::tcb7Click),
-    GroupButton(&Form::tcb8, "tcb8", 8, &Form::tcb8Click),
-    GroupButton(&Form::tcb9, "tcb9", 9, &Form::tcb9Click),
-    SideButton(&Form::tcbPesquisar, "tcbPesquisar", 13, "Alt+P", "magnifier", "Pesquisar Produtos", true,
-               &Form::tcbPesquisarClick),
-    SideButton(&Form::sbtRetorna, "sbtRetorna", 89, "Alt+R", "remove", "Excluir Produtos", false,
-               &Form::sbtRetornaClick),
+    // Header: the group's name, then the group buttons, hidden until the menu names them.
+    {.slot = &Form::lblMenu, .name = "lblMenu", .left = 6, .top = 5, .width = 685, .height = 23, .caption = "Nome",
+     .font = {"Arial", 19, clBlack, true}, .alignment = TAlignment::taCenter},
+    {.slot = &Form::tcb1, .name = "tcb1", .left = GroupLeft(1), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb1Click},
+    {.slot = &Form::tcb2, .name = "tcb2", .left = GroupLeft(2), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb2Click},
+    {.slot = &Form::tcb3, .name = "tcb3", .left = GroupLeft(3), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb3Click},
+    {.slot = &Form::tcb4, .name = "tcb4", .left = GroupLeft(4), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb4Click},
+    {.slot = &Form::tcb5, .name = "tcb5", .left = GroupLeft(5), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb5Click},
+    {.slot = &Form::tcb6, .name = "tcb6", .left = GroupLeft(6), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb6Click},
+    {.slot = &Form::tcb7, .name = "tcb7", .left = GroupLeft(7), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb7Click},
+    {.slot = &Form::tcb8, .name = "tcb8", .left = GroupLeft(8), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb8Click},
+    {.slot = &Form::tcb9, .name = "tcb9", .left = GroupLeft(9), .top = 30, .width = 75, .height = 40,
+     .font = kArial11BoldWhite, .disabled = {kLightGrey, clBlack}, .visible = false, .onClick = &Form::tcb9Click},
+    {.slot = &Form::tcbPesquisar, .name = "tcbPesquisar", .left = 730, .top = 13, .width = 64, .height = 58,
+     .caption = "Alt+P", .hint = "Pesquisar Produtos", .font = kArial11BoldWhite, .normal = {kOrange, clWhite},
+     .pressed = {clGray, clWindow}, .glyph = "magnifier", .onClick = &Form::tcbPesquisarClick},
+    {.slot = &Form::sbtRetorna, .name = "sbtRetorna", .left = 730, .top = 89, .width = 64, .height = 58,
+     .caption = "Alt+R", .hint = "Excluir Produtos", .font = kArial11BoldWhite, .normal = {kOrange, clWhite},
+     .pressed = {clGray, clWindow}, .glyph = "remove", .enabled = false, .onClick = &Form::sbtRetornaClick},
 
     // List area: the panel clips the larger grid, whose scroll bars so stay out of sight.
-    ControlRow{&Form::Panel2, "Panel2", "", 9, 108, 642, 195, "", kNoCaption, {clWhite, clWindowText}, {}, {}, 0,
-               true, true, "", nullptr, nullptr},
-    ControlRow{&Form::dbgListDest, "dbgListDest", "Panel2", 0, 1, 725, 281, "", {"Arial", 13, clWindowText, true},
-               {clWhite, clWindowText}, {}, {}, 0, true, true, "", nullptr, &Form::dbgListDestKeyDown},
-    NavigationButton(&Form::sbtPrimeiro, "sbtPrimeiro", 101, "nav_first", &Form::sbtPrimeiroClick),
-    NavigationButton(&Form::sbtRolarCima, "sbtRolarCima", 150, "nav_up", &Form::sbtRolarCimaClick),
-    NavigationButton(&Form::sbtRolarBaixo, "sbtRolarBaixo", 207, "nav_down", &Form::sbtRolarBaixoClick),
-    NavigationButton(&Form::sbtUltimo, "sbtUltimo", 259, "nav_last", &Form::sbtUltimoClick),
+    {.slot = &Form::Panel2, .name = "Panel2", .left = 9, .top = 108, .width = 642, .height = 195,
+     .font = kNoCaption, .normal = {clWhite, clWindowText}},
+    {.slot = &Form::dbgListDest, .name = "dbgListDest", .parent = "Panel2", .left = 0, .top = 1, .width = 725,
+     .height = 281, .font = {"Arial", 13, clWindowText, true}, .normal = {clWhite, clWindowText},
+     .onKeyDown = &Form::dbgListDestKeyDown},
+    {.slot = &Form::sbtPrimeiro, .name = "sbtPrimeiro", .left = 662, .top = 101, .width = 49, .font = kNoCaption,
+     .shape = ButtonShape::Circle, .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText},
+     .glyph = "nav_first", .onClick = &Form::sbtPrimeiroClick},
+    {.slot = &Form::sbtRolarCima, .name = "sbtRolarCima", .left = 662, .top = 150, .width = 49, .font = kNoCaption,
+     .shape = ButtonShape::Circle, .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText},
+     .glyph = "nav_up", .onClick = &Form::sbtRolarCimaClick},
+    {.slot = &Form::sbtRolarBaixo, .name = "sbtRolarBaixo", .left = 662, .top = 207, .width = 49, .font = kNoCaption,
+     .shape = ButtonShape::Circle, .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText},
+     .glyph = "nav_down", .onClick = &Form::sbtRolarBaixoClick},
+    {.slot = &Form::sbtUltimo, .name = "sbtUltimo", .left = 662, .top = 259, .width = 49, .font = kNoCaption,
+     .shape = ButtonShape::Circle, .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText},
+     .glyph = "nav_last", .onClick = &Form::sbtUltimoClick},
 
     // Keyboard, row 1
-    CharacterKey(&Form::sbt1, "sbt1", Column(0), kRow1, "1", '1'),
-    CharacterKey(&Form::sbt2, "sbt2", Column(1), kRow1, "2", '2'),
-    CharacterKey(&Form::sbt3, "sbt3", Column(2), kRow1, "3", '3'),
-    CharacterKey(&Form::sbt4, "sbt4", Column(3), kRow1, "4", '4'),
-    CharacterKey(&Form::sbt5, "sbt5", Column(4), kRow1, "5", '5'),
-    CharacterKey(&Form::sbt6, "sbt6", Column(5), kRow1, "6", '6'),
-    CharacterKey(&Form::sbt7, "sbt7", Column(6), kRow1, "7", '7'),
-    CharacterKey(&Form::sbt8, "sbt8", Column(7), kRow1, "8", '8'),
-    CharacterKey(&Form::sbt9, "sbt9", Column(8), kRow1, "9", '9'),
-    Key(&Form::sbt0, "sbt0", Column(9), kRow1, "0", '0', &Form::sbt1Click, 24, {58, 46}),
+    {.slot = &Form::sbt1, .name = "sbt1",
+     .left = Column(0), .top = kRow1, .caption = "1", .tag = '1', .onClick = kTypes},
+    {.slot = &Form::sbt2, .name = "sbt2",
+     .left = Column(1), .top = kRow1, .caption = "2", .tag = '2', .onClick = kTypes},
+    {.slot = &Form::sbt3, .name = "sbt3",
+     .left = Column(2), .top = kRow1, .caption = "3", .tag = '3', .onClick = kTypes},
+    {.slot = &Form::sbt4, .name = "sbt4",
+     .left = Column(3), .top = kRow1, .caption = "4", .tag = '4', .onClick = kTypes},
+    {.slot = &Form::sbt5, .name = "sbt5",
+     .left = Column(4), .top = kRow1, .caption = "5", .tag = '5', .onClick = kTypes},
+    {.slot = &Form::sbt6, .name = "sbt6",
+     .left = Column(5), .top = kRow1, .caption = "6", .tag = '6', .onClick = kTypes},
+    {.slot = &Form::sbt7, .name = "sbt7",
+     .left = Column(6), .top = kRow1, .caption = "7", .tag = '7', .onClick = kTypes},
+    {.slot = &Form::sbt8, .name = "sbt8",
+     .left = Column(7), .top = kRow1, .caption = "8", .tag = '8', .onClick = kTypes},
+    {.slot = &Form::sbt9, .name = "sbt9",
+     .left = Column(8), .top = kRow1, .caption = "9", .tag = '9', .onClick = kTypes},
+    {.slot = &Form::sbt0, .name = "sbt0", .left = Column(9), .top = kRow1, .width = 58, .caption = "0", .tag = '0',
+     .onClick = kTypes},
     // The grey placeholders: disabled for good, wired to nothing.
-    Disabled(ImageKey(&Form::sbtSetaEsquerda, "sbtSetaEsquerda", Column(10), kRow1, "arrow_left", nullptr)),
-    Disabled(ImageKey(&Form::sbtSetDireita, "sbtSetDireita", Column(11), kRow1, "arrow_right", nullptr)),
+    {.slot = &Form::sbtSetaEsquerda, .name = "sbtSetaEsquerda", .left = Column(10), .top = kRow1,
+     .glyph = "arrow_left", .enabled = false},
+    {.slot = &Form::sbtSetDireita, .name = "sbtSetDireita", .left = Column(11), .top = kRow1, .glyph = "arrow_right",
+     .enabled = false},
 
     // Row 2
-    CharacterKey(&Form::sbtq, "sbtq", Column(0), kRow2, "q", 'Q'),
-    CharacterKey(&Form::BlendedBitBtn8, "BlendedBitBtn8", Column(1), kRow2, "w", 'W'),
-    CharacterKey(&Form::BlendedBitBtn11, "BlendedBitBtn11", Column(2), kRow2, "e", 'E'),
-    CharacterKey(&Form::BlendedBitBtn16, "BlendedBitBtn16", Column(3), kRow2, "r", 'R'),
-    CharacterKey(&Form::BlendedBitBtn19, "BlendedBitBtn19", Column(4), kRow2, "t", 'T'),
-    CharacterKey(&Form::BlendedBitBtn25, "BlendedBitBtn25", Column(5), kRow2, "y", 'Y'),
-    CharacterKey(&Form::BlendedBitBtn28, "BlendedBitBtn28", Column(6), kRow2, "u", 'U'),
-    CharacterKey(&Form::BlendedBitBtn33, "BlendedBitBtn33", Column(7), kRow2, "i", 'I'),
-    CharacterKey(&Form::BlendedBitBtn36, "BlendedBitBtn36", Column(8), kRow2, "o", 'O'),
-    CharacterKey(&Form::BlendedBitBtn37, "BlendedBitBtn37", Column(9), kRow2, "p", 'P'),
-    Disabled(Key(&Form::sbtPercentual, "sbtPercentual", Column(10), kRow2 + 1, "%", 0, nullptr, 21)),
-    ImageKey(&Form::spdBackSpace, "spdBackSpace", Column(11), kRow2 + 1, "backspace", &Form::sbtBackSpaceClick),
+    {.slot = &Form::sbtq, .name = "sbtq",
+     .left = Column(0), .top = kRow2, .caption = "q", .tag = 'Q', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn8, .name = "BlendedBitBtn8",
+     .left = Column(1), .top = kRow2, .caption = "w", .tag = 'W', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn11, .name = "BlendedBitBtn11",
+     .left = Column(2), .top = kRow2, .caption = "e", .tag = 'E', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn16, .name = "BlendedBitBtn16",
+     .left = Column(3), .top = kRow2, .caption = "r", .tag = 'R', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn19, .name = "BlendedBitBtn19",
+     .left = Column(4), .top = kRow2, .caption = "t", .tag = 'T', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn25, .name = "BlendedBitBtn25",
+     .left = Column(5), .top = kRow2, .caption = "y", .tag = 'Y', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn28, .name = "BlendedBitBtn28",
+     .left = Column(6), .top = kRow2, .caption = "u", .tag = 'U', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn33, .name = "BlendedBitBtn33",
+     .left = Column(7), .top = kRow2, .caption = "i", .tag = 'I', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn36, .name = "BlendedBitBtn36",
+     .left = Column(8), .top = kRow2, .caption = "o", .tag = 'O', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn37, .name = "BlendedBitBtn37",
+     .left = Column(9), .top = kRow2, .caption = "p", .tag = 'P', .onClick = kTypes},
+    {.slot = &Form::sbtPercentual, .name = "sbtPercentual", .left = Column(10), .top = kRow2 + 1, .caption = "%",
+     .font = kArial21White, .enabled = false},
+    {.slot = &Form::spdBackSpace, .name = "spdBackSpace", .left = Column(11), .top = kRow2 + 1, .glyph = "backspace",
+     .onClick = &Form::sbtBackSpaceClick},
 
     // Row 3
-    CharacterKey(&Form::sbta, "sbta", Column(0), kRow3, "a", 'A'),
-    CharacterKey(&Form::BlendedBitBtn7, "BlendedBitBtn7", Column(1), kRow3, "s", 'S'),
-    CharacterKey(&Form::BlendedBitBtn12, "BlendedBitBtn12", Column(2), kRow3, "d", 'D'),
-    CharacterKey(&Form::BlendedBitBtn15, "BlendedBitBtn15", Column(3), kRow3, "f", 'F'),
-    CharacterKey(&Form::BlendedBitBtn20, "BlendedBitBtn20", Column(4), kRow3, "g", 'G'),
-    CharacterKey(&Form::BlendedBitBtn24, "BlendedBitBtn24", Column(5), kRow3, "h", 'H'),
-    CharacterKey(&Form::BlendedBitBtn29, "BlendedBitBtn29", Column(6), kRow3, "j", 'J'),
-    CharacterKey(&Form::BlendedBitBtn32, "BlendedBitBtn32", Column(7), kRow3, "k", 'K'),
-    CharacterKey(&Form::BlendedBitBtn40, "BlendedBitBtn40", Column(8), kRow3, "l", 'L'),
-    Key(&Form::sbtCCdil, "sbtCCdil", Column(9), kRow3, "ç", 0, &Form::sbtCCdilClick),
-    Disabled(CharacterKey(&Form::sbt_, "sbt_", Column(10), kRow3 + 1, "_", '_')),
-    [] {
-        ControlRow row = ImageKey(&Form::sbtlimpar, "sbtlimpar", Column(11), kRow3 + 1, "clear",
-                                  &Form::sbtLimparClick);
-        row.disabled = {clGray, clSilver};
-        return row;
-    }(),
+    {.slot = &Form::sbta, .name = "sbta",
+     .left = Column(0), .top = kRow3, .caption = "a", .tag = 'A', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn7, .name = "BlendedBitBtn7",
+     .left = Column(1), .top = kRow3, .caption = "s", .tag = 'S', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn12, .name = "BlendedBitBtn12",
+     .left = Column(2), .top = kRow3, .caption = "d", .tag = 'D', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn15, .name = "BlendedBitBtn15",
+     .left = Column(3), .top = kRow3, .caption = "f", .tag = 'F', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn20, .name = "BlendedBitBtn20",
+     .left = Column(4), .top = kRow3, .caption = "g", .tag = 'G', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn24, .name = "BlendedBitBtn24",
+     .left = Column(5), .top = kRow3, .caption = "h", .tag = 'H', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn29, .name = "BlendedBitBtn29",
+     .left = Column(6), .top = kRow3, .caption = "j", .tag = 'J', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn32, .name = "BlendedBitBtn32",
+     .left = Column(7), .top = kRow3, .caption = "k", .tag = 'K', .onClick = kTypes},
+    {.slot = &Form::BlendedBitBtn40, .name = "BlendedBitBtn40",
+     .left = Column(8), .top = kRow3, .caption = "l", .tag = 'L', .onClick = kTypes},
+    {.slot = &Form::sbtCCdil, .name = "sbtCCdil", .left = Column(9), .top = kRow3, .caption = "ç",
+     .onClick = &Form::sbtCCdilClick},
+    {.slot = &Form::sbt_, .name = "sbt_", .left = Column(10), .top = kRow3 + 1, .caption = "_", .tag = '_',
+     .enabled = false, .onClick = kTypes},
+    {.slot = &Form::sbtlimpar, .name = "sbtlimpar", .left = Column(11), .top = kRow3 + 1,
+     .disabled = {clGray, clSilver}, .glyph = "clear", .onClick = &Form::sbtLimparClick},
 
     // Row 4
-    CharacterKey(&Form::sbtz, "sbtz", Column(0), kRow4, "z", 'Z'),
-    CharacterKey(&Form::sbtx, "sbtx", Column(1), kRow4, "x", 'X'),
-    CharacterKey(&Form::sbtc, "sbtc", Column(2), kRow4, "c", 'C'),
-    CharacterKey(&Form::sbtv, "sbtv", Column(3), kRow4, "v", 'V'),
-    CharacterKey(&Form::sbtb, "sbtb", Column(4), kRow4, "b", 'B'),
-    CharacterKey(&Form::sbtn, "sbtn", Column(5), kRow4, "n", 'N'),
-    CharacterKey(&Form::sbtm, "sbtm", Column(6), kRow4, "m", 'M'),
-    CharacterKey(&Form::sbtvirgula, "sbtvirgula", Column(7), kRow4, ",", ','),
-    CharacterKey(&Form::sbtponto, "sbtponto", Column(8), kRow4, ".", '.'),
-    CharacterKey(&Form::sbtBarraD, "sbtBarraD", Column(9), kRow4, "/", '/'),
-    Key(&Form::sbtEnter, "sbtEnter", Column(10), kRow4, "Enter", 0, &Form::sbtEnterClick, 21, {119, 95}),
+    {.slot = &Form::sbtz, .name = "sbtz",
+     .left = Column(0), .top = kRow4, .caption = "z", .tag = 'Z', .onClick = kTypes},
+    {.slot = &Form::sbtx, .name = "sbtx",
+     .left = Column(1), .top = kRow4, .caption = "x", .tag = 'X', .onClick = kTypes},
+    {.slot = &Form::sbtc, .name = "sbtc",
+     .left = Column(2), .top = kRow4, .caption = "c", .tag = 'C', .onClick = kTypes},
+    {.slot = &Form::sbtv, .name = "sbtv",
+     .left = Column(3), .top = kRow4, .caption = "v", .tag = 'V', .onClick = kTypes},
+    {.slot = &Form::sbtb, .name = "sbtb",
+     .left = Column(4), .top = kRow4, .caption = "b", .tag = 'B', .onClick = kTypes},
+    {.slot = &Form::sbtn, .name = "sbtn",
+     .left = Column(5), .top = kRow4, .caption = "n", .tag = 'N', .onClick = kTypes},
+    {.slot = &Form::sbtm, .name = "sbtm",
+     .left = Column(6), .top = kRow4, .caption = "m", .tag = 'M', .onClick = kTypes},
+    {.slot = &Form::sbtvirgula, .name = "sbtvirgula",
+     .left = Column(7), .top = kRow4, .caption = ",", .tag = ',', .onClick = kTypes},
+    {.slot = &Form::sbtponto, .name = "sbtponto",
+     .left = Column(8), .top = kRow4, .caption = ".", .tag = '.', .onClick = kTypes},
+    {.slot = &Form::sbtBarraD, .name = "sbtBarraD",
+     .left = Column(9), .top = kRow4, .caption = "/", .tag = '/', .onClick = kTypes},
+    {.slot = &Form::sbtEnter, .name = "sbtEnter", .left = Column(10), .top = kRow4, .width = 119, .height = 95,
+     .caption = "Enter", .font = kArial21White, .onClick = &Form::sbtEnterClick},
 
     // Row 5
-    ImageKey(&Form::spbSair, "spbSair", Column(0), kRow5, "exit", &Form::spbSairClick),
-    Key(&Form::sbtShift, "sbtShift", Column(1), kRow5, "Shift", 0, &Form::sbtShiftClick, 21, {114, 46}),
-    Key(&Form::sbtEspaco, "sbtEspaco", Column(3), kRow5, "", ' ', &Form::sbt1Click, 24, {237, 46}),
-    Key(&Form::sbtCapsLock, "sbtCapsLock", Column(7), kRow5, "Caps Lock", 0, &Form::sbtCapsLockClick, 21,
-        {117, 46}),
-    CharacterKey(&Form::sbtBarraE, "sbtBarraE", Column(9), kRow5, "\\", '\\'),
+    {.slot = &Form::spbSair, .name = "spbSair", .left = Column(0), .top = kRow5, .glyph = "exit",
+     .onClick = &Form::spbSairClick},
+    {.slot = &Form::sbtShift, .name = "sbtShift", .left = Column(1), .top = kRow5, .width = 114, .caption = "Shift",
+     .font = kArial21White, .onClick = &Form::sbtShiftClick},
+    {.slot = &Form::sbtEspaco, .name = "sbtEspaco", .left = Column(3), .top = kRow5, .width = 237, .tag = ' ',
+     .onClick = kTypes},
+    {.slot = &Form::sbtCapsLock, .name = "sbtCapsLock", .left = Column(7), .top = kRow5, .width = 117,
+     .caption = "Caps Lock", .font = kArial21White, .onClick = &Form::sbtCapsLockClick},
+    {.slot = &Form::sbtBarraE, .name = "sbtBarraE", .left = Column(9), .top = kRow5, .caption = "\\", .tag = '\\',
+     .onClick = kTypes},
 
     // Footer
-    [] {
-        ControlRow row{&Form::sbtConfirma, "sbtConfirma", "", 729, 508, 70, 62, "Confirmar",
-                       {"Arial", 12, clWhite, true}, {kGreen, clWhite}, kPressed, {kLightGrey, clWhite}, 0,
-                       true, true, "confirm", &Form::sbtConfirmaClick, nullptr};
-        return row;
-    }(),
+    {.slot = &Form::sbtConfirma, .name = "sbtConfirma", .left = 729, .top = 508, .width = 70, .height = 62,
+     .caption = "Confirmar", .font = {"Arial", 12, clWhite, true}, .normal = {kGreen, clWhite}, .glyph = "confirm",
+     .onClick = &Form::sbtConfirmaClick},
     // Sized to its text and anchored at its right edge: the footer text that replaces the
     // caption at start is longer and grows to the left instead of being cut.
-    Label(&Form::lblCodTela, "lblCodTela", 748, 573, 49, 14, "Tav52817", {"Arial", 11, clGray, false},
-          TAlignment::taRightJustify, true),
+    {.slot = &Form::lblCodTela, .name = "lblCodTela", .left = 748, .top = 573, .width = 49, .height = 14,
+     .caption = "Tav52817", .font = {"Arial", 11, clGray, false}, .alignment = TAlignment::taRightJustify,
+     .autoSize = true},
 });
 
 struct GridColumn {

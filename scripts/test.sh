@@ -61,5 +61,21 @@ fi
 tail -n 3 "$tav_services_dir/asan.log"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
+# The interoperability corpus stays beside the project (../shared/interop); where it is there, the
+# tests that read it (ctest label "interop") must have run, not skipped for want of it.
+if [ -d "$root/../shared/interop" ]; then
+  echo "Interoperability corpus tests"
+  if ! ctest --test-dir build/test -L interop --no-tests=error -V -j "$jobs" --timeout 300 \
+        >"$tav_services_dir/interop.log" 2>&1; then
+    grep -E 'Failed|Error|No tests' "$tav_services_dir/interop.log" | tail -n 40
+    echo "the interoperability corpus tests failed"; exit 1
+  fi
+  if grep -q '(Skipped)' "$tav_services_dir/interop.log"; then
+    grep -E 'SKIPPED|no interop' "$tav_services_dir/interop.log" | sort -u | head -n 20
+    echo "the interoperability corpus is at $root/../shared/interop, but its tests skipped"; exit 1
+  fi
+  grep "tests passed" "$tav_services_dir/interop.log" || true
+fi
+
 echo "Suite"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300

@@ -10,7 +10,7 @@
 #include "client/tav52817.h"
 #include "platform/data/PacketXml.h"
 #include "platform/ui/Controls.h"
-#include "test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ int Price(void* user, const char* const values[7], tav52817_reply* reply) {
     return TAV52817_OK;
 }
 
-class CServices : public screentest::ScreenTest {
+class CServices : public screentest::ScreenFixture {
 public:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenFixture::SetUp();
         Start();
         tav52817_set_search(Search, &host);
         tav52817_set_price_function(Price, &host);
@@ -73,7 +73,7 @@ public:
     void TearDown() override {
         tav52817_set_search(nullptr, nullptr);
         tav52817_set_price_function(nullptr, nullptr);
-        ScreenTest::TearDown();  // puts the fixture's own services back
+        ScreenFixture::TearDown();  // the fixture's guards put the real services back after it
     }
     void ClickSearch() {
         auto* button = dynamic_cast<TControl*>(m_screen->FindComponent("tcbPesquisar"));
@@ -193,11 +193,11 @@ TEST_F(CServices, aFailureOfTheFiscalReportsIsShownInTheErrorDialog) {
     EXPECT_EQ(m_errorDialogs, (std::vector<std::string>{"the fiscal printer is offline"}));
 }
 
-class CParametersFile : public screentest::ScreenTest {
+class CParametersFile : public screentest::ScreenFixture {
 public:
     void TearDown() override {
         tav52817_set_parameters_file(nullptr);
-        ScreenTest::TearDown();
+        ScreenFixture::TearDown();
     }
 };
 

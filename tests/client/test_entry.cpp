@@ -1,7 +1,7 @@
 // ProdCombinado as a host calls it: the three results, the one error handler, and the clean-up
 // that leaves nothing of a call behind.
 
-#include "tests/client/test_entry_fixture.h"
+#include "tests/client/EntryFixture.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,7 +14,9 @@
 
 namespace {
 
-TEST_F(EntryTest, exitGivesNullAndLeavesNothingBehind) {
+using Entry = EntryFixture;
+
+TEST_F(Entry, exitGivesNullAndLeavesNothingBehind) {
     bool shown = false;
     whenShown([&](TfrmProdCombinado& screen) {
         shown = screen.Showing();
@@ -25,10 +27,10 @@ TEST_F(EntryTest, exitGivesNullAndLeavesNothingBehind) {
     EXPECT_TRUE(result.IsNull()) << "null, not an empty packet";
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(m_notices.empty());
 }
 
-TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
+TEST_F(Entry, confirmGivesThePacketOfTheCombination) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -38,7 +40,7 @@ TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
         if (screen.Showing()) screen.spbSair->Click();  // never leave the loop running
     });
     const Variant result = call();
-    ASSERT_TRUE(result.IsPacket()) << (notices.empty() ? std::string() : notices.front().text);
+    ASSERT_TRUE(result.IsPacket()) << (m_notices.empty() ? std::string() : m_notices.front().text);
     TClientDataSet lines;
     lines.SetData(result);
     EXPECT_EQ(lines.RecordCount(), 2);
@@ -48,7 +50,7 @@ TEST_F(EntryTest, confirmGivesThePacketOfTheCombination) {
 
 // The window system's close request (a desktop's Alt+F4 or title-bar close) ends the call as a
 // screen closed in any other way: null, and nothing of the call left behind.
-TEST_F(EntryTest, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
+TEST_F(Entry, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -60,10 +62,10 @@ TEST_F(EntryTest, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
     EXPECT_TRUE(result.IsNull());
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(m_notices.empty());
 }
 
-TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
+TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     Variant nested = Variant::Null();
     TfrmProdCombinado* screenAfterNested = nullptr;
     int linesAfterNested = -1;
@@ -78,9 +80,9 @@ TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     });
     const Variant result = call();
     EXPECT_TRUE(nested.IsUnassigned()) << "the nested call gives the empty value";
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].text.find("one call at a time"), std::string::npos) << notices[0].text;
-    EXPECT_EQ(notices[0].scheme, "002");
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_NE(m_notices[0].text.find("one call at a time"), std::string::npos) << m_notices[0].text;
+    EXPECT_EQ(m_notices[0].scheme, "002");
     EXPECT_NE(screenAfterNested, nullptr) << "the running call keeps its screen";
     EXPECT_EQ(linesAfterNested, 1);
     ASSERT_TRUE(result.IsPacket());
@@ -92,23 +94,23 @@ TEST_F(EntryTest, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     // Once the running call has ended, a new one starts as usual.
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_TRUE(call().IsNull());
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(m_notices.size(), 1u);
 }
 
 // Errors at start-up: shown with scheme "002", the screen never shown, the empty value.
 struct StartErrorCase {
     const char* name;
-    std::function<Variant(EntryTest&)> run;
+    std::function<Variant(EntryFixture&)> run;
     const char* textContains;
 };
 
-class EntryStartErrorTest : public EntryTest, public testing::WithParamInterface<StartErrorCase> {};
+class EntryStartError : public EntryFixture, public testing::WithParamInterface<StartErrorCase> {};
 
-TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
+TEST_P(EntryStartError, isShownWithScheme002AndGivesTheEmptyValue) {
     const Variant result = GetParam().run(*this);
     EXPECT_TRUE(result.IsUnassigned());
-    ASSERT_EQ(notices.size(), 1u);
-    const TMensagemCall& notice = notices.front();
+    ASSERT_EQ(m_notices.size(), 1u);
+    const TMensagemCall& notice = m_notices.front();
     EXPECT_NE(notice.text.find(GetParam().textContains), std::string::npos) << notice.text;
     EXPECT_EQ(notice.title, "");
     EXPECT_EQ(notice.question, "N");
@@ -118,33 +120,33 @@ TEST_P(EntryStartErrorTest, isShownWithScheme002AndGivesTheEmptyValue) {
     EXPECT_EQ(notice.scheme, "002");
     EXPECT_EQ(notice.timeoutSeconds, 0);
     EXPECT_EQ(notice.list, nullptr);
-    EXPECT_FALSE(screenShownAtNotice);
+    EXPECT_FALSE(m_screenShownAtNotice);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entry, EntryStartErrorTest,
+    Entry, EntryStartError,
     testing::Values(
         StartErrorCase{"connectionFails",
-                       [](EntryTest& t) {
-                           SetStringConexZel("Provider=SQLite;Data Source=" + t.path("missing/folder/pos.db"));
+                       [](EntryFixture& t) {
+                           SetStringConexZel("Provider=SQLite;Data Source=" + t.Path("missing/folder/pos.db"));
                            return t.call();
                        },
                        "missing/folder"},
         StartErrorCase{"providerUnknown",
-                       [](EntryTest& t) {
+                       [](EntryFixture& t) {
                            SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
                            return t.call();
                        },
                        "NoSuchProvider"},
         StartErrorCase{"noCandidateList",
-                       [](EntryTest& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
+                       [](EntryFixture& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
         StartErrorCase{"noMenuList",
-                       [](EntryTest& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
+                       [](EntryFixture& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
     [](const testing::TestParamInfo<StartErrorCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EntryTest, twoCallsInARowEachBuildAFreshScreen) {
+TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -171,7 +173,7 @@ TEST_F(EntryTest, twoCallsInARowEachBuildAFreshScreen) {
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }
 
-TEST_F(EntryTest, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
+TEST_F(Entry, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
     rdmProdCombinado = new TrdmProdCombinado(nullptr);
     TrdmProdCombinado* hostsModule = rdmProdCombinado;
     TrdmProdCombinado* usedModule = nullptr;
@@ -185,7 +187,7 @@ TEST_F(EntryTest, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
 }
 
 // The entry for hosts that are not C++: packets as XML text, the result as "null", "empty" or XML.
-class XmlEntryTest : public EntryTest {
+class XmlEntry : public EntryFixture {
 protected:
     static std::string take(char* text) {
         std::string copy = text ? text : "<nothing>";
@@ -196,12 +198,12 @@ protected:
     std::string menuXml() const { return WritePacketXml(*menu.Data()); }
 };
 
-TEST_F(XmlEntryTest, exitGivesNull) {
+TEST_F(XmlEntry, exitGivesNull) {
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_EQ(take(ProdCombinadoXml(0, candidatesXml().c_str(), menuXml().c_str(), "", "")), "null");
 }
 
-TEST_F(XmlEntryTest, confirmGivesThePacketAsXml) {
+TEST_F(XmlEntry, confirmGivesThePacketAsXml) {
     whenShown([](TfrmProdCombinado& screen) {
         type(screen, "102");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
@@ -214,15 +216,15 @@ TEST_F(XmlEntryTest, confirmGivesThePacketAsXml) {
     EXPECT_EQ(std::get<std::string>(packet->rows[0][packet->FieldIndex("CDPRODUTO")]), "102");
 }
 
-TEST_F(XmlEntryTest, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
+TEST_F(XmlEntry, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
     EXPECT_EQ(take(ProdCombinadoXml(0, "<DATAPACKET", menuXml().c_str(), "", "")), "empty");
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices.front().scheme, "002");
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_EQ(m_notices.front().scheme, "002");
     EXPECT_EQ(take(ProdCombinadoXml(0, nullptr, menuXml().c_str(), "", "")), "empty");
     EXPECT_EQ(frmProdCombinado, nullptr);
 }
 
-TEST(CondicaoTest, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {
+TEST(Condicao, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {
     const char* yes = "S";
     const char* no = "N";
     EXPECT_EQ(Condicao(true, yes, no), yes);

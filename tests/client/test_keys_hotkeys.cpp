@@ -2,9 +2,11 @@
 // enabled at the moment of the key; Alt+F4 is discarded; F1 opens the fiscal reports unless one
 // of the three flags is set; the grid never deletes a line on Ctrl+Delete.
 
-#include "test_keys_fixture.h"
+#include "tests/client/KeysFixture.h"
 
 namespace {
+
+using KeyDowns = KeysFixture;
 
 constexpr TShiftState kNone{};
 constexpr TShiftState kAlt{false, true, false};
@@ -92,11 +94,11 @@ class HotKey : public KeysWithOneLine, public testing::WithParamInterface<HotKey
 
 TEST_P(HotKey, actsAsTheTableSays) {
     const HotKeyCase& c = GetParam();
-    c.prepare(*form);
+    c.prepare(*m_screen);
     WORD key = c.key;
-    form->FormKeyDown(form.get(), key, c.shift);
+    m_screen->FormKeyDown(m_screen.get(), key, c.shift);
 
-    const Outcome outcome{fiscalReports, searches, form->cdsListaDest.RecordCount(), form->cdsDestRetorno.Active()};
+    const Outcome outcome{m_fiscalReports, m_searches, m_screen->cdsListaDest.RecordCount(), m_screen->cdsDestRetorno.Active()};
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(key, c.discarded ? 0 : c.key) << "only Alt+F4 is discarded";
 }
@@ -106,58 +108,58 @@ INSTANTIATE_TEST_SUITE_P(Keys, HotKey, testing::ValuesIn(kHotKeyCases));
 // The buttons are asked at the moment of the key, not remembered.
 TEST_F(KeysWithOneLine, aButtonEnabledAgainActsAgain) {
     WORD key = 'R';
-    form->sbtRetorna->SetEnabled(false);
-    form->FormKeyDown(form.get(), key, kAlt);
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 1);
-    form->sbtRetorna->SetEnabled(true);
-    form->FormKeyDown(form.get(), key, kAlt);
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 0);
-    EXPECT_FALSE(form->sbtRetorna->Enabled()) << "an empty list disables Remove again";
-    form->FormKeyDown(form.get(), key, kAlt);
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 0);
+    m_screen->sbtRetorna->SetEnabled(false);
+    m_screen->FormKeyDown(m_screen.get(), key, kAlt);
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 1);
+    m_screen->sbtRetorna->SetEnabled(true);
+    m_screen->FormKeyDown(m_screen.get(), key, kAlt);
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 0);
+    EXPECT_FALSE(m_screen->sbtRetorna->Enabled()) << "an empty list disables Remove again";
+    m_screen->FormKeyDown(m_screen.get(), key, kAlt);
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 0);
 }
 
 TEST_F(KeysWithOneLine, enterWithAnUnknownCodeShowsTheNoticeAndEmptiesTheCode) {
     clickKeys("<caps>xyz");
     sendKeyDown(VK_RETURN);
-    EXPECT_EQ(notices, std::vector<std::string>{"Produto não encontrado."});
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Produto não encontrado."});
     EXPECT_EQ(typedCode(), "");
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 1);
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 1);
 }
 
-TEST_F(KeysFixture, capsLockAndShiftKeyDownsActLikeTheirKeys) {
+TEST_F(KeyDowns, capsLockAndShiftKeyDownsActLikeTheirKeys) {
     sendKeyDown(VK_CAPITAL);
-    EXPECT_TRUE(form->capsLockOn);
+    EXPECT_TRUE(m_screen->capsLockOn);
     EXPECT_EQ(letterCaptions(), capitalCaptions());
     sendKeyDown(VK_SHIFT);
-    EXPECT_TRUE(form->shiftOn);
+    EXPECT_TRUE(m_screen->shiftOn);
     EXPECT_EQ(letterCaptions(), smallCaptions());
     sendKeyDown(VK_CAPITAL);
-    EXPECT_FALSE(form->capsLockOn);
-    EXPECT_FALSE(form->shiftOn) << "Caps Lock clears a pending Shift";
+    EXPECT_FALSE(m_screen->capsLockOn);
+    EXPECT_FALSE(m_screen->shiftOn) << "Caps Lock clears a pending Shift";
     EXPECT_EQ(letterCaptions(), smallCaptions());
 }
 
 // A held Shift key repeats its key-down: each one flips the one-shot Shift.
-TEST_F(KeysFixture, aHeldShiftFlipsOncePerRepeatedKeyDown) {
+TEST_F(KeyDowns, aHeldShiftFlipsOncePerRepeatedKeyDown) {
     for (const bool expected : {true, false, true}) {
         sendKeyDown(VK_SHIFT);
-        EXPECT_EQ(form->shiftOn, expected);
+        EXPECT_EQ(m_screen->shiftOn, expected);
         EXPECT_EQ(letterCaptions(), expected ? capitalCaptions() : smallCaptions());
     }
     sendChar('a');
     EXPECT_EQ(typedCode(), "A");
 }
 
-TEST_F(KeysFixture, keyDownsWithoutAnActionLeaveTheCodeAndTheFlags) {
+TEST_F(KeyDowns, keyDownsWithoutAnActionLeaveTheCodeAndTheFlags) {
     clickKeys("a1<shift>");
     for (const WORD key : {VK_TAB, VK_SPACE, VK_LEFT, VK_F12, WORD('A'), WORD(190)}) {
         WORD pressed = key;
-        form->FormKeyDown(form.get(), pressed, kNone);
+        m_screen->FormKeyDown(m_screen.get(), pressed, kNone);
         EXPECT_EQ(pressed, key);
     }
     EXPECT_EQ(typedCode(), "a1");
-    EXPECT_TRUE(form->shiftOn);
+    EXPECT_TRUE(m_screen->shiftOn);
 }
 
 struct GridKeyCase {
@@ -176,8 +178,8 @@ class GridKey : public KeysFixture, public testing::WithParamInterface<GridKeyCa
 TEST_P(GridKey, onlyCtrlDeleteIsDiscarded) {
     const GridKeyCase& c = GetParam();
     WORD key = c.key;
-    ASSERT_TRUE(form->dbgListDest->OnKeyDown()) << "the grid's key-down is wired";
-    form->dbgListDest->OnKeyDown()(form->dbgListDest, key, c.shift);
+    ASSERT_TRUE(m_screen->dbgListDest->OnKeyDown()) << "the grid's key-down is wired";
+    m_screen->dbgListDest->OnKeyDown()(m_screen->dbgListDest, key, c.shift);
     EXPECT_EQ(key, c.after);
 }
 

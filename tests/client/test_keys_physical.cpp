@@ -7,13 +7,13 @@
 #include <QTest>
 #include <QWidget>
 
-#include "test_keys_fixture.h"
+#include "tests/client/KeysFixture.h"
 
 namespace {
 
 class PhysicalKeys : public KeysWithOneLine {
 protected:
-    QWidget* window() const { return form->widget(); }
+    QWidget* window() const { return m_screen->widget(); }
     // Each character as a key press carrying it as text, as the keyboard delivers it (Qt's key
     // code for a character is its capital's code point).
     void type(const char* text) {
@@ -35,18 +35,18 @@ TEST_F(PhysicalKeys, lettersTakeTheScreensCaseWhateverTheKeyboardDelivers) {
     EXPECT_EQ(typedCode(), "ab1");
     press(Qt::Key_C, Qt::ShiftModifier);  // the Shift key-down arms the screen's Shift
     EXPECT_EQ(typedCode(), "ab1C");
-    EXPECT_FALSE(form->shiftOn);
+    EXPECT_FALSE(m_screen->shiftOn);
     EXPECT_EQ(letterCaptions(), smallCaptions());
 }
 
 TEST_F(PhysicalKeys, capsLockKeyFlipsTheScreensCapsLock) {
     press(Qt::Key_CapsLock);
-    EXPECT_TRUE(form->capsLockOn);
+    EXPECT_TRUE(m_screen->capsLockOn);
     EXPECT_EQ(letterCaptions(), capitalCaptions());
     type("porg");
     EXPECT_EQ(typedCode(), "PORG");
     press(Qt::Key_CapsLock);
-    EXPECT_FALSE(form->capsLockOn);
+    EXPECT_FALSE(m_screen->capsLockOn);
     EXPECT_EQ(letterCaptions(), smallCaptions());
 }
 
@@ -75,32 +75,32 @@ TEST_F(PhysicalKeys, enterAddsTheTypedCode) {
     press(Qt::Key_CapsLock);
     type("qqjg");
     press(Qt::Key_Return);
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 2);
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 2);
     EXPECT_EQ(typedCode(), "");
 }
 
 TEST_F(PhysicalKeys, altHotKeysActOnlyWithAltAlone) {
     press(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     press(Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 1);
-    EXPECT_FALSE(form->cdsDestRetorno.Active());
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 1);
+    EXPECT_FALSE(m_screen->cdsDestRetorno.Active());
     press(Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(form->cdsDestRetorno.Active());
-    EXPECT_EQ(form->cdsDestRetorno.RecordCount(), 1);
+    EXPECT_TRUE(m_screen->cdsDestRetorno.Active());
+    EXPECT_EQ(m_screen->cdsDestRetorno.RecordCount(), 1);
 }
 
 TEST_F(PhysicalKeys, escapeLeaves) {
     press(Qt::Key_Escape);
-    EXPECT_EQ(form->cdsListaDest.RecordCount(), 0);
-    EXPECT_FALSE(form->cdsDestRetorno.Active());
+    EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 0);
+    EXPECT_FALSE(m_screen->cdsDestRetorno.Active());
 }
 
 TEST_F(PhysicalKeys, f1OpensTheFiscalReportsUnlessAFlagIsSet) {
     press(Qt::Key_F1);
-    EXPECT_EQ(fiscalReports, 1);
-    form->zelNfceSystem = true;
+    EXPECT_EQ(m_fiscalReports, 1);
+    m_screen->zelNfceSystem = true;
     press(Qt::Key_F1);
-    EXPECT_EQ(fiscalReports, 1);
+    EXPECT_EQ(m_fiscalReports, 1);
 }
 
 // Auto-repeated key-downs of a held Shift key each flip the one-shot Shift.
@@ -109,11 +109,11 @@ TEST_F(PhysicalKeys, aHeldShiftKeyFlipsOncePerRepeat) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString(), repeat);
         QApplication::sendEvent(window(), &down);
     }
-    EXPECT_TRUE(form->shiftOn);
+    EXPECT_TRUE(m_screen->shiftOn);
     EXPECT_EQ(letterCaptions(), capitalCaptions());
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(window(), &up);
-    EXPECT_TRUE(form->shiftOn) << "releasing Shift changes nothing";
+    EXPECT_TRUE(m_screen->shiftOn) << "releasing Shift changes nothing";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The on-screen keyboard and the characters that reach the screen: what the typed code becomes,
 // the screen's Caps Lock and one-shot Shift, and the letter captions that show the next case.
 
-#include "test_keys_fixture.h"
+#include "tests/client/KeysFixture.h"
 
 namespace {
+
+using Typing = KeysFixture;
 
 struct TypingCase {
     const char* name;
@@ -49,8 +51,8 @@ TEST_P(OnScreenTyping, leavesTheCodeTheFlagsAndTheCaptions) {
     const TypingCase& c = GetParam();
     clickKeys(c.keys);
     EXPECT_EQ(typedCode(), c.code);
-    EXPECT_EQ(form->capsLockOn, c.capsLockOn);
-    EXPECT_EQ(form->shiftOn, c.shiftOn);
+    EXPECT_EQ(m_screen->capsLockOn, c.capsLockOn);
+    EXPECT_EQ(m_screen->shiftOn, c.shiftOn);
     EXPECT_EQ(letterCaptions(), c.capsLockOn != c.shiftOn ? capitalCaptions() : smallCaptions());
 }
 
@@ -93,17 +95,17 @@ TEST_P(ArrivingCharacter, isAcceptedInTheScreensCase) {
     clickKeys(c.before);
     sendChar(c.sent);
     EXPECT_EQ(typedCode(), c.code);
-    EXPECT_EQ(form->shiftOn, c.shiftOn);
-    EXPECT_EQ(letterCaptions(), form->capsLockOn != form->shiftOn ? capitalCaptions() : smallCaptions());
+    EXPECT_EQ(m_screen->shiftOn, c.shiftOn);
+    EXPECT_EQ(letterCaptions(), m_screen->capsLockOn != m_screen->shiftOn ? capitalCaptions() : smallCaptions());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ArrivingCharacter, testing::ValuesIn(kCharacterCases));
 
 // Exactly the 68 characters of the code set are ever added.
-TEST_F(KeysFixture, onlyTheCodeCharacterSetIsAccepted) {
+TEST_F(Typing, onlyTheCodeCharacterSetIsAccepted) {
     std::string accepted;
     for (int c = 1; c < 256; ++c) {
-        form->lblCod->SetCaption("");
+        m_screen->lblCod->SetCaption("");
         sendChar(static_cast<unsigned char>(c));
         if (!typedCode().empty()) accepted += static_cast<char>(c);
     }
@@ -113,18 +115,18 @@ TEST_F(KeysFixture, onlyTheCodeCharacterSetIsAccepted) {
     EXPECT_EQ(accepted, expected);
 }
 
-TEST_F(KeysFixture, postTextSendsEachCharacterAndEnterLast) {
-    form->PostText("ab", false, true);
+TEST_F(Typing, postTextSendsEachCharacterAndEnterLast) {
+    m_screen->PostText("ab", false, true);
     EXPECT_EQ(typedCode(), "ab");
-    form->PostText("\b", false, false);
+    m_screen->PostText("\b", false, false);
     EXPECT_EQ(typedCode(), "a");
-    form->PostText(".", false, false);  // 46 as a key-down: the Delete key
+    m_screen->PostText(".", false, false);  // 46 as a key-down: the Delete key
     EXPECT_EQ(typedCode(), "");
 }
 
-TEST_F(KeysFixture, theUnderscoreKeyStaysDisabledAndTypesNothing) {
-    ASSERT_FALSE(form->sbt_->Enabled());
-    form->sbt_->Click();
+TEST_F(Typing, theUnderscoreKeyStaysDisabledAndTypesNothing) {
+    ASSERT_FALSE(m_screen->sbt_->Enabled());
+    m_screen->sbt_->Click();
     EXPECT_EQ(typedCode(), "");
 }
 

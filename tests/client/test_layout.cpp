@@ -40,119 +40,141 @@ struct Colors {
     TColor fill, text;
 };
 
-struct ButtonCase {
-    const char* name;
-    int left, top, width, height;
-    const char* caption;
-    Font font;
-    Colors normal, pressed, disabled;
-    std::intptr_t tag;
-    bool enabled, visible, glyph;
-    Handler handler;  // null: none
-    TButtonShape shape = TButtonShape::RoundRect;
-};
-
-
 const Font kKeyFont{"Arial", 24, clWhite, false};
 const Font kKeyFont21{"Arial", 21, clWhite, false};
-const Colors kKeyNormal{clGray, clWhite};
-const Colors kPressedDark{clWindowText, clWindow};
-const Colors kDisabledLight{kLightGrey, clWhite};
+const Font kSideFont{"Arial", 11, clWhite, true};
+const Font kFormFont{"MS Sans Serif", 11, clWindowText, false};
+// Every character key types the character its Tag holds.
+const Handler kTypes = &Form::sbt1Click;
 
-ButtonCase key(const char* name, int left, int top, const char* caption, std::intptr_t tag, Handler handler,
-               int width = 57, int height = 46, Font font = kKeyFont) {
-    return {name, left, top, width, height, caption, font, kKeyNormal, kPressedDark, kDisabledLight,
-            tag, handler != nullptr, true, false, handler};
-}
+// A button as the operator sees it. Cases are written with designated initializers; the defaults
+// describe a keyboard key, so each case names only what sets it apart.
+struct ButtonCase {
+    const char* name;
+    int left, top;
+    int width = 57;
+    int height = 46;
+    const char* caption = "";
+    Font font = kKeyFont;
+    TButtonShape shape = TButtonShape::RoundRect;
+    Colors normal = {clGray, clWhite};
+    Colors pressed = {clWindowText, clWindow};
+    Colors disabled = {kLightGrey, clWhite};
+    bool glyph = false;
+    std::intptr_t tag = 0;
+    bool enabled = true;
+    bool visible = true;
+    Handler handler = nullptr;  // null: none
+};
 
-ButtonCase imageKey(const char* name, int left, int top, Handler handler) {
-    ButtonCase c = key(name, left, top, "", 0, handler);
-    c.glyph = true;
-    return c;
-}
+const ButtonCase kButtons[] = {
+    // The group buttons, hidden until the menu names them, and the search and remove buttons.
+    {.name = "tcb1", .left = 6, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb1Click},
+    {.name = "tcb2", .left = 85, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb2Click},
+    {.name = "tcb3", .left = 164, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb3Click},
+    {.name = "tcb4", .left = 243, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb4Click},
+    {.name = "tcb5", .left = 322, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb5Click},
+    {.name = "tcb6", .left = 401, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb6Click},
+    {.name = "tcb7", .left = 480, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb7Click},
+    {.name = "tcb8", .left = 559, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb8Click},
+    {.name = "tcb9", .left = 638, .top = 30, .width = 75, .height = 40, .font = kSideFont,
+     .disabled = {kLightGrey, clBlack}, .visible = false, .handler = &Form::tcb9Click},
+    {.name = "tcbPesquisar", .left = 730, .top = 13, .width = 64, .height = 58, .caption = "Alt+P", .font = kSideFont,
+     .normal = {kOrange, clWhite}, .pressed = {clGray, clWindow}, .glyph = true, .handler = &Form::tcbPesquisarClick},
+    {.name = "sbtRetorna", .left = 730, .top = 89, .width = 64, .height = 58, .caption = "Alt+R", .font = kSideFont,
+     .normal = {kOrange, clWhite}, .pressed = {clGray, clWindow}, .glyph = true, .enabled = false,
+     .handler = &Form::sbtRetornaClick},
 
-// One keyboard row of character keys from its captions and names, on the 60-pixel pitch.
-void characterRow(std::vector<ButtonCase>& cases, int top, const std::vector<std::pair<const char*, const char*>>& keys) {
-    int column = 0;
-    for (const auto& [caption, name] : keys) {
-        const char c = caption[0];
-        const std::intptr_t tag = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-        cases.push_back(key(name, 8 + 60 * column++, top, caption, tag, &Form::sbt1Click));
-    }
-}
+    // The list's navigation.
+    {.name = "sbtPrimeiro", .left = 662, .top = 101, .width = 49, .font = kFormFont, .shape = TButtonShape::Circle,
+     .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText}, .glyph = true,
+     .handler = &Form::sbtPrimeiroClick},
+    {.name = "sbtRolarCima", .left = 662, .top = 150, .width = 49, .font = kFormFont, .shape = TButtonShape::Circle,
+     .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText}, .glyph = true,
+     .handler = &Form::sbtRolarCimaClick},
+    {.name = "sbtRolarBaixo", .left = 662, .top = 207, .width = 49, .font = kFormFont, .shape = TButtonShape::Circle,
+     .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText}, .glyph = true,
+     .handler = &Form::sbtRolarBaixoClick},
+    {.name = "sbtUltimo", .left = 662, .top = 259, .width = 49, .font = kFormFont, .shape = TButtonShape::Circle,
+     .normal = {clWindow, clWindowText}, .disabled = {clWhite, clWindowText}, .glyph = true,
+     .handler = &Form::sbtUltimoClick},
 
-std::vector<ButtonCase> buttonCases() {
-    std::vector<ButtonCase> cases;
-    const Handler groupHandlers[] = {&Form::tcb1Click, &Form::tcb2Click, &Form::tcb3Click,
-                                     &Form::tcb4Click, &Form::tcb5Click, &Form::tcb6Click,
-                                     &Form::tcb7Click, &Form::tcb8Click, &Form::tcb9Click};
-    const int groupLefts[] = {6, 85, 164, 243, 322, 401, 480, 559, 638};
-    const char* groupNames[] = {"tcb1", "tcb2", "tcb3", "tcb4", "tcb5", "tcb6", "tcb7", "tcb8", "tcb9"};
-    for (int n = 0; n < 9; ++n) {
-        cases.push_back({groupNames[n], groupLefts[n], 30, 75, 40, "", {"Arial", 11, clWhite, true}, {clGray, clWhite},
-                         kPressedDark, {kLightGrey, clBlack}, 0, true, false, false, groupHandlers[n]});
-    }
-    const Font side{"Arial", 11, clWhite, true};
-    cases.push_back({"tcbPesquisar", 730, 13, 64, 58, "Alt+P", side, {kOrange, clWhite}, {clGray, clWindow},
-                     kDisabledLight, 0, true, true, true, &Form::tcbPesquisarClick});
-    cases.push_back({"sbtRetorna", 730, 89, 64, 58, "Alt+R", side, {kOrange, clWhite}, {clGray, clWindow},
-                     kDisabledLight, 0, false, true, true, &Form::sbtRetornaClick});
+    // The keyboard, row by row.
+    {.name = "sbt1", .left = 8, .top = 326, .caption = "1", .tag = '1', .handler = kTypes},
+    {.name = "sbt2", .left = 68, .top = 326, .caption = "2", .tag = '2', .handler = kTypes},
+    {.name = "sbt3", .left = 128, .top = 326, .caption = "3", .tag = '3', .handler = kTypes},
+    {.name = "sbt4", .left = 188, .top = 326, .caption = "4", .tag = '4', .handler = kTypes},
+    {.name = "sbt5", .left = 248, .top = 326, .caption = "5", .tag = '5', .handler = kTypes},
+    {.name = "sbt6", .left = 308, .top = 326, .caption = "6", .tag = '6', .handler = kTypes},
+    {.name = "sbt7", .left = 368, .top = 326, .caption = "7", .tag = '7', .handler = kTypes},
+    {.name = "sbt8", .left = 428, .top = 326, .caption = "8", .tag = '8', .handler = kTypes},
+    {.name = "sbt9", .left = 488, .top = 326, .caption = "9", .tag = '9', .handler = kTypes},
+    {.name = "sbt0", .left = 548, .top = 326, .width = 58, .caption = "0", .tag = '0', .handler = kTypes},
+    {.name = "sbtSetaEsquerda", .left = 608, .top = 326, .glyph = true, .enabled = false},
+    {.name = "sbtSetDireita", .left = 668, .top = 326, .glyph = true, .enabled = false},
 
-    const struct {
-        const char* name;
-        int top;
-        Handler handler;
-    } navigation[] = {{"sbtPrimeiro", 101, &Form::sbtPrimeiroClick},
-                      {"sbtRolarCima", 150, &Form::sbtRolarCimaClick},
-                      {"sbtRolarBaixo", 207, &Form::sbtRolarBaixoClick},
-                      {"sbtUltimo", 259, &Form::sbtUltimoClick}};
-    for (const auto& nav : navigation) {
-        ButtonCase c{nav.name, 662, nav.top, 49, 46, "", {"MS Sans Serif", 11, clWindowText, false},
-                     {clWindow, clWindowText}, kPressedDark, {clWhite, clWindowText}, 0, true, true, true, nav.handler};
-        c.shape = TButtonShape::Circle;
-        cases.push_back(c);
-    }
+    {.name = "sbtq", .left = 8, .top = 375, .caption = "q", .tag = 'Q', .handler = kTypes},
+    {.name = "BlendedBitBtn8", .left = 68, .top = 375, .caption = "w", .tag = 'W', .handler = kTypes},
+    {.name = "BlendedBitBtn11", .left = 128, .top = 375, .caption = "e", .tag = 'E', .handler = kTypes},
+    {.name = "BlendedBitBtn16", .left = 188, .top = 375, .caption = "r", .tag = 'R', .handler = kTypes},
+    {.name = "BlendedBitBtn19", .left = 248, .top = 375, .caption = "t", .tag = 'T', .handler = kTypes},
+    {.name = "BlendedBitBtn25", .left = 308, .top = 375, .caption = "y", .tag = 'Y', .handler = kTypes},
+    {.name = "BlendedBitBtn28", .left = 368, .top = 375, .caption = "u", .tag = 'U', .handler = kTypes},
+    {.name = "BlendedBitBtn33", .left = 428, .top = 375, .caption = "i", .tag = 'I', .handler = kTypes},
+    {.name = "BlendedBitBtn36", .left = 488, .top = 375, .caption = "o", .tag = 'O', .handler = kTypes},
+    {.name = "BlendedBitBtn37", .left = 548, .top = 375, .caption = "p", .tag = 'P', .handler = kTypes},
+    {.name = "sbtPercentual", .left = 608, .top = 376, .caption = "%", .font = kKeyFont21, .enabled = false},
+    {.name = "spdBackSpace", .left = 668, .top = 376, .glyph = true, .handler = &Form::sbtBackSpaceClick},
 
-    characterRow(cases, 326, {{"1", "sbt1"}, {"2", "sbt2"}, {"3", "sbt3"}, {"4", "sbt4"}, {"5", "sbt5"},
-                              {"6", "sbt6"}, {"7", "sbt7"}, {"8", "sbt8"}, {"9", "sbt9"}});
-    cases.push_back(key("sbt0", 548, 326, "0", '0', &Form::sbt1Click, 58));
-    cases.push_back(imageKey("sbtSetaEsquerda", 608, 326, nullptr));
-    cases.push_back(imageKey("sbtSetDireita", 668, 326, nullptr));
+    {.name = "sbta", .left = 8, .top = 425, .caption = "a", .tag = 'A', .handler = kTypes},
+    {.name = "BlendedBitBtn7", .left = 68, .top = 425, .caption = "s", .tag = 'S', .handler = kTypes},
+    {.name = "BlendedBitBtn12", .left = 128, .top = 425, .caption = "d", .tag = 'D', .handler = kTypes},
+    {.name = "BlendedBitBtn15", .left = 188, .top = 425, .caption = "f", .tag = 'F', .handler = kTypes},
+    {.name = "BlendedBitBtn20", .left = 248, .top = 425, .caption = "g", .tag = 'G', .handler = kTypes},
+    {.name = "BlendedBitBtn24", .left = 308, .top = 425, .caption = "h", .tag = 'H', .handler = kTypes},
+    {.name = "BlendedBitBtn29", .left = 368, .top = 425, .caption = "j", .tag = 'J', .handler = kTypes},
+    {.name = "BlendedBitBtn32", .left = 428, .top = 425, .caption = "k", .tag = 'K', .handler = kTypes},
+    {.name = "BlendedBitBtn40", .left = 488, .top = 425, .caption = "l", .tag = 'L', .handler = kTypes},
+    {.name = "sbtCCdil", .left = 548, .top = 425, .caption = "ç", .handler = &Form::sbtCCdilClick},
+    {.name = "sbt_", .left = 608, .top = 426, .caption = "_", .tag = '_', .enabled = false, .handler = kTypes},
+    {.name = "sbtlimpar", .left = 668, .top = 426, .disabled = {clGray, clSilver}, .glyph = true,
+     .handler = &Form::sbtLimparClick},
 
-    characterRow(cases, 375, {{"q", "sbtq"}, {"w", "BlendedBitBtn8"}, {"e", "BlendedBitBtn11"},
-                              {"r", "BlendedBitBtn16"}, {"t", "BlendedBitBtn19"}, {"y", "BlendedBitBtn25"},
-                              {"u", "BlendedBitBtn28"}, {"i", "BlendedBitBtn33"}, {"o", "BlendedBitBtn36"},
-                              {"p", "BlendedBitBtn37"}});
-    cases.push_back(key("sbtPercentual", 608, 376, "%", 0, nullptr, 57, 46, kKeyFont21));
-    cases.push_back(imageKey("spdBackSpace", 668, 376, &Form::sbtBackSpaceClick));
+    {.name = "sbtz", .left = 8, .top = 475, .caption = "z", .tag = 'Z', .handler = kTypes},
+    {.name = "sbtx", .left = 68, .top = 475, .caption = "x", .tag = 'X', .handler = kTypes},
+    {.name = "sbtc", .left = 128, .top = 475, .caption = "c", .tag = 'C', .handler = kTypes},
+    {.name = "sbtv", .left = 188, .top = 475, .caption = "v", .tag = 'V', .handler = kTypes},
+    {.name = "sbtb", .left = 248, .top = 475, .caption = "b", .tag = 'B', .handler = kTypes},
+    {.name = "sbtn", .left = 308, .top = 475, .caption = "n", .tag = 'N', .handler = kTypes},
+    {.name = "sbtm", .left = 368, .top = 475, .caption = "m", .tag = 'M', .handler = kTypes},
+    {.name = "sbtvirgula", .left = 428, .top = 475, .caption = ",", .tag = ',', .handler = kTypes},
+    {.name = "sbtponto", .left = 488, .top = 475, .caption = ".", .tag = '.', .handler = kTypes},
+    {.name = "sbtBarraD", .left = 548, .top = 475, .caption = "/", .tag = '/', .handler = kTypes},
+    {.name = "sbtEnter", .left = 608, .top = 475, .width = 119, .height = 95, .caption = "Enter", .font = kKeyFont21,
+     .handler = &Form::sbtEnterClick},
 
-    characterRow(cases, 425, {{"a", "sbta"}, {"s", "BlendedBitBtn7"}, {"d", "BlendedBitBtn12"},
-                              {"f", "BlendedBitBtn15"}, {"g", "BlendedBitBtn20"}, {"h", "BlendedBitBtn24"},
-                              {"j", "BlendedBitBtn29"}, {"k", "BlendedBitBtn32"}, {"l", "BlendedBitBtn40"}});
-    cases.push_back(key("sbtCCdil", 548, 425, "ç", 0, &Form::sbtCCdilClick));
-    ButtonCase underscore = key("sbt_", 608, 426, "_", '_', &Form::sbt1Click);
-    underscore.enabled = false;
-    cases.push_back(underscore);
-    ButtonCase clear = imageKey("sbtlimpar", 668, 426, &Form::sbtLimparClick);
-    clear.disabled = {clGray, clSilver};
-    cases.push_back(clear);
+    {.name = "spbSair", .left = 8, .top = 524, .glyph = true, .handler = &Form::spbSairClick},
+    {.name = "sbtShift", .left = 68, .top = 524, .width = 114, .caption = "Shift", .font = kKeyFont21,
+     .handler = &Form::sbtShiftClick},
+    {.name = "sbtEspaco", .left = 188, .top = 524, .width = 237, .tag = ' ', .handler = kTypes},
+    {.name = "sbtCapsLock", .left = 428, .top = 524, .width = 117, .caption = "Caps Lock", .font = kKeyFont21,
+     .handler = &Form::sbtCapsLockClick},
+    {.name = "sbtBarraE", .left = 548, .top = 524, .caption = "\\", .tag = '\\', .handler = kTypes},
 
-    characterRow(cases, 475, {{"z", "sbtz"}, {"x", "sbtx"}, {"c", "sbtc"}, {"v", "sbtv"}, {"b", "sbtb"},
-                              {"n", "sbtn"}, {"m", "sbtm"}, {",", "sbtvirgula"}, {".", "sbtponto"}, {"/", "sbtBarraD"}});
-    cases.push_back(key("sbtEnter", 608, 475, "Enter", 0, &Form::sbtEnterClick, 119, 95, kKeyFont21));
+    {.name = "sbtConfirma", .left = 729, .top = 508, .width = 70, .height = 62, .caption = "Confirmar",
+     .font = {"Arial", 12, clWhite, true}, .normal = {kGreen, clWhite}, .glyph = true,
+     .handler = &Form::sbtConfirmaClick},
+};
 
-    cases.push_back(imageKey("spbSair", 8, 524, &Form::spbSairClick));
-    cases.push_back(key("sbtShift", 68, 524, "Shift", 0, &Form::sbtShiftClick, 114, 46, kKeyFont21));
-    cases.push_back(key("sbtEspaco", 188, 524, "", ' ', &Form::sbt1Click, 237));
-    cases.push_back(key("sbtCapsLock", 428, 524, "Caps Lock", 0, &Form::sbtCapsLockClick, 117, 46, kKeyFont21));
-    cases.push_back(key("sbtBarraE", 548, 524, "\\", '\\', &Form::sbt1Click));
-
-    cases.push_back({"sbtConfirma", 729, 508, 70, 62, "Confirmar", {"Arial", 12, clWhite, true}, {kGreen, clWhite},
-                     kPressedDark, kDisabledLight, 0, true, true, true, &Form::sbtConfirmaClick});
-    return cases;
-}
-
-class LayoutTest : public testing::Test {
+class Layout : public testing::Test {
 protected:
     void SetUp() override { form = std::make_unique<Form>(nullptr); }
     template <class T>
@@ -189,13 +211,12 @@ Handler clickTarget(const TControl& control, const Form& form) {
     return bound->handler;
 }
 
-TEST_F(LayoutTest, everyButtonHasItsPlaceLookColoursStateAndHandler) {
-    const std::vector<ButtonCase> cases = buttonCases();
+TEST_F(Layout, everyButtonHasItsPlaceLookColoursStateAndHandler) {
     int buttons = 0;
     for (int i = 0; i < form->ComponentCount(); ++i) buttons += dynamic_cast<TBlendedBitBtn*>(form->Components(i)) != nullptr;
-    EXPECT_EQ(buttons, static_cast<int>(cases.size())) << "buttons on the screen that the layout does not list";
+    EXPECT_EQ(buttons, static_cast<int>(std::size(kButtons))) << "buttons on the screen that the layout does not list";
 
-    for (const ButtonCase& c : cases) {
+    for (const ButtonCase& c : kButtons) {
         SCOPED_TRACE(c.name);
         auto* button = control<TBlendedBitBtn>(c.name);
         ASSERT_NE(button, nullptr);
@@ -220,13 +241,13 @@ TEST_F(LayoutTest, everyButtonHasItsPlaceLookColoursStateAndHandler) {
     }
 }
 
-TEST_F(LayoutTest, theSearchAndRemoveButtonsKeepTheirHintsHidden) {
+TEST_F(Layout, theSearchAndRemoveButtonsKeepTheirHintsHidden) {
     EXPECT_EQ(form->tcbPesquisar->Hint(), "Pesquisar Produtos");
     EXPECT_EQ(form->sbtRetorna->Hint(), "Excluir Produtos");
     EXPECT_FALSE(form->tcbPesquisar->ShowHint());
 }
 
-TEST_F(LayoutTest, theFortyTwoCharacterKeysCarryTheirCodes) {
+TEST_F(Layout, theFortyTwoCharacterKeysCarryTheirCodes) {
     std::multiset<std::intptr_t> tags;
     for (int i = 0; i < form->ComponentCount(); ++i) {
         auto* button = dynamic_cast<TBlendedBitBtn*>(form->Components(i));
@@ -239,7 +260,7 @@ TEST_F(LayoutTest, theFortyTwoCharacterKeysCarryTheirCodes) {
     EXPECT_EQ(tags, expected);
 }
 
-TEST_F(LayoutTest, theMemberPointersNameTheControlsTheyHold) {
+TEST_F(Layout, theMemberPointersNameTheControlsTheyHold) {
     for (const layout::ControlRow& row : layout::Rows()) {
         const TControl* held = std::visit([&](auto slot) -> const TControl* { return form.get()->*slot; }, row.slot);
         ASSERT_NE(held, nullptr) << row.name;
@@ -248,17 +269,19 @@ TEST_F(LayoutTest, theMemberPointersNameTheControlsTheyHold) {
     }
 }
 
-TEST_F(LayoutTest, labelsShowTheirTextsInTheirFonts) {
+TEST_F(Layout, labelsShowTheirTextsInTheirFonts) {
     const struct {
         const char* name;
         int left, top, width, height;
         const char* caption;
         Font font;
-        TAlignment alignment;
-        bool autoSize;
+        TAlignment alignment = TAlignment::taLeftJustify;
+        bool autoSize = false;
     } cases[] = {
-        {"lblMenu", 6, 5, 685, 23, "Nome", {"Arial", 19, clBlack, true}, TAlignment::taCenter, false},
-        {"Label1", 11, 81, 61, 19, "Código ", {"Tahoma", 16, clBlack, true}, TAlignment::taLeftJustify, false},
+        {.name = "lblMenu", .left = 6, .top = 5, .width = 685, .height = 23, .caption = "Nome",
+         .font = {"Arial", 19, clBlack, true}, .alignment = TAlignment::taCenter},
+        {.name = "Label1", .left = 11, .top = 81, .width = 61, .height = 19, .caption = "Código ",
+         .font = {"Tahoma", 16, clBlack, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +296,7 @@ TEST_F(LayoutTest, labelsShowTheirTextsInTheirFonts) {
     }
 }
 
-TEST_F(LayoutTest, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
+TEST_F(Layout, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
     TLabel* code = form->lblCod;
     EXPECT_EQ(code->Caption(), "");
     EXPECT_EQ(code->Left(), 84);
@@ -287,7 +310,7 @@ TEST_F(LayoutTest, theTypedCodeLabelStartsEmptyAndGrowsToTheRight) {
     EXPECT_GT(code->Width(), emptyWidth);
 }
 
-TEST_F(LayoutTest, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
+TEST_F(Layout, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
     TLabel* footer = form->lblCodTela;
     EXPECT_EQ(footer->Caption(), "Tav52817");
     expectFont(footer->Font(), {"Arial", 11, clGray, false}, "lblCodTela");
@@ -303,7 +326,7 @@ TEST_F(LayoutTest, theFooterLabelKeepsItsRightEdgeAsItsTextGrows) {
     EXPECT_GT(footer->Width(), shortWidth);
 }
 
-TEST_F(LayoutTest, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
+TEST_F(Layout, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
     TLabel* price = form->lblPreco;
     EXPECT_EQ(price->Caption(), "");
     expectFont(price->Font(), {"Arial", 19, clNavy, true}, "lblPreco");
@@ -318,7 +341,7 @@ TEST_F(LayoutTest, thePriceLabelStartsEmptyAndGrowsLeftFromThePanelsRightEdge) {
     EXPECT_GT(price->Left(), form->Label1->Left() + form->Label1->Width()) << "stays in the code line's free space";
 }
 
-TEST_F(LayoutTest, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
+TEST_F(Layout, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
     EXPECT_EQ(form->ClientWidth(), 809);
     EXPECT_EQ(form->ClientHeight(), 591);
     expectBounds(*form->Shape1, 0, 0, 809, 591);
@@ -328,7 +351,7 @@ TEST_F(LayoutTest, aWhitePanelWithAThinOrangeFrameFillsTheScreen) {
     EXPECT_EQ(form->Components(0), form->Shape1) << "the frame lies below every other control";
 }
 
-TEST_F(LayoutTest, theFormPreviewsKeysAndRunsItsHandlers) {
+TEST_F(Layout, theFormPreviewsKeysAndRunsItsHandlers) {
     EXPECT_TRUE(form->KeyPreview());
     expectFont(form->Font(), {"MS Sans Serif", 11, clWindowText, false}, "form");
     const auto* create = form->OnCreate().target<layout::BoundClick>();
@@ -343,7 +366,7 @@ TEST_F(LayoutTest, theFormPreviewsKeysAndRunsItsHandlers) {
     EXPECT_TRUE(keyPress->handler == &Form::FormKeyPress);
 }
 
-TEST_F(LayoutTest, theGridShowsTheCombinationInThreeColumnsClippedByItsPanel) {
+TEST_F(Layout, theGridShowsTheCombinationInThreeColumnsClippedByItsPanel) {
     expectBounds(*form->Panel2, 9, 108, 642, 195);
     TDBSortGrid* grid = form->dbgListDest;
     EXPECT_EQ(grid->Parent(), form->Panel2);
@@ -380,7 +403,7 @@ std::vector<std::string> definedFields(const TClientDataSet& list) {
     return names;
 }
 
-TEST_F(LayoutTest, theScreenOwnsItsListsWithTheirRecordLayouts) {
+TEST_F(Layout, theScreenOwnsItsListsWithTheirRecordLayouts) {
     const std::vector<std::string> item{"CDARVPROD",  "NMPRODUTO",  "VRQUANT",      "CDPRODUTO", "CDBARPRODUTO",
                                         "CDPRODINTE", "IDTIPOPROD", "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD",
                                         "CDFAMILISALD", "SGUNIDADE", "VRPRECO"};
@@ -399,7 +422,7 @@ TEST_F(LayoutTest, theScreenOwnsItsListsWithTheirRecordLayouts) {
     EXPECT_FALSE(form->cdsDestRetorno.Active()) << "only Confirm creates the result";
 }
 
-TEST_F(LayoutTest, theMessageTableHoldsItsThirteenLinesInOrder) {
+TEST_F(Layout, theMessageTableHoldsItsThirteenLinesInOrder) {
     const std::vector<std::string> expected{
         "PROD_N|Produto não encontrado.",
         "PROD_C|Não existe produto para o grupo informado. ",
@@ -421,7 +444,7 @@ TEST_F(LayoutTest, theMessageTableHoldsItsThirteenLinesInOrder) {
 }
 
 // The module's language resource replaces the screen's own texts where it has a translation.
-class TranslatedLayoutTest : public testing::Test {
+class TranslatedLayout : public testing::Test {
 protected:
     void SetUp() override {
         m_savedFile = ModuleFileName(kModuleName);
@@ -442,7 +465,7 @@ private:
     bool m_wasRegistered = false;
 };
 
-TEST_F(TranslatedLayoutTest, captionsColumnTitlesAndMessagesComeFromTheResource) {
+TEST_F(TranslatedLayout, captionsColumnTitlesAndMessagesComeFromTheResource) {
     Form form(nullptr);
     EXPECT_EQ(form.sbtConfirma->Caption(), "Confirm");
     EXPECT_EQ(form.msgPadrao->Msg("PROD_N"), "Product not found.");
@@ -478,7 +501,7 @@ std::vector<Chunk> chunksIn(const std::string& bytes, std::size_t from, std::siz
     return chunks;
 }
 
-TEST(ShowAviTest, isAValidAviOfThirtyOneFramesOf145By5InSixteenBitColour) {
+TEST(ShowAvi, isAValidAviOfThirtyOneFramesOf145By5InSixteenBitColour) {
     const std::string& avi = Form::SHOWAVI();
     ASSERT_EQ(avi.size(), 66524u);
     EXPECT_EQ(avi.substr(0, 4), "RIFF");

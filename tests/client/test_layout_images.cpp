@@ -21,7 +21,7 @@ struct ImageCase {
 constexpr QRgb kOrange = 0xFFCC5B2C, kWhite = 0xFFFFFFFF, kGrey = 0xFF808080, kLight = 0xFFCCCCCC,
                kDarkGreen = 0xFF27AE60;
 
-TEST(LayoutImagesTest, areThirtyFourSquareOnTheirButtonsColourWithALightGreyDisabledVersion) {
+TEST(LayoutImages, areThirtyFourSquareOnTheirButtonsColourWithALightGreyDisabledVersion) {
     const ImageCase cases[] = {
         {"magnifier", kOrange, kLight, kWhite},  {"remove", kOrange, kLight, kWhite},
         {"nav_first", kWhite, kWhite, kLight},   {"nav_up", kWhite, kWhite, kLight},
@@ -50,7 +50,7 @@ TEST(LayoutImagesTest, areThirtyFourSquareOnTheirButtonsColourWithALightGreyDisa
     }
 }
 
-TEST(LayoutImagesTest, everyImageTheLayoutNamesIsEmbedded) {
+TEST(LayoutImages, everyImageTheLayoutNamesIsEmbedded) {
     for (const layout::ControlRow& row : layout::Rows()) {
         if (!*row.glyph) continue;
         EXPECT_FALSE(QImage(QString::fromStdString(layout::GlyphPath(row.glyph, false))).isNull()) << row.name;

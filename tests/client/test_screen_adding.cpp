@@ -5,12 +5,12 @@
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using AddingTest = ScreenTest;
+using Adding = ScreenFixture;
 
 const char* const kNotFound = "Produto não encontrado.";
 const char* const kNoneInGroup = "Não existe produto para o grupo informado. ";
@@ -26,7 +26,7 @@ std::vector<std::string> Products(const std::vector<Line>& lines) {
     return products;
 }
 
-TEST_F(AddingTest, EnterWithoutTypedCodeDoesNothing) {
+TEST_F(Adding, enterWithoutTypedCodeDoesNothing) {
     Start();
     TypeAndEnter("P1");
     m_requests.clear();
@@ -39,7 +39,7 @@ TEST_F(AddingTest, EnterWithoutTypedCodeDoesNothing) {
     EXPECT_EQ(m_screen->cdsItens.Filter(), filter);
 }
 
-TEST_F(AddingTest, FilterTextsHaveTheirExactForms) {
+TEST_F(Adding, filterTextsHaveTheirExactForms) {
     Start();
     m_screen->Cor_Botao("2");
     TypeAndEnter("123");
@@ -53,7 +53,7 @@ TEST_F(AddingTest, FilterTextsHaveTheirExactForms) {
     EXPECT_FALSE(m_screen->cdsMenu.Filtered());
 }
 
-TEST_F(AddingTest, ApostropheInTheCodeCannotWidenTheFilter) {
+TEST_F(Adding, apostropheInTheCodeCannotWidenTheFilter) {
     Start();
     // Not typeable on either keyboard; placed in the label directly to prove the quoting.
     m_screen->lblCod->SetCaption("x' OR CDPRODUTO<>'x");
@@ -72,9 +72,9 @@ struct Match {
     const char* added;  // CDPRODUTO of the line added, "" for none
 };
 
-class CodeMatchTest : public ScreenTest, public ::testing::WithParamInterface<Match> {};
+class CodeMatch : public ScreenFixture, public ::testing::WithParamInterface<Match> {};
 
-TEST_P(CodeMatchTest, TypedCodeFindsExactlyOneCandidateOfTheGroup) {
+TEST_P(CodeMatch, typedCodeFindsExactlyOneCandidateOfTheGroup) {
     m_candidates = GetParam().candidates;
     Start();
     TypeAndEnter(GetParam().code);
@@ -88,7 +88,7 @@ const std::vector<Candidate> kTwoPizzas{{"A1", "Calabresa", "P1", "1", "BAR1", "
                                        {"A2", "Mussarela", "P2", "1", "BAR2", "P1X"}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, CodeMatchTest,
+    Codes, CodeMatch,
     ::testing::Values(
         Match{"ProductCode", kTwoPizzas, "P1", "P1"}, Match{"BarCode", kTwoPizzas, "BAR2", "P2"},
         Match{"TreeCode", kTwoPizzas, "A2", "P2"}, Match{"FurtherCode", kTwoPizzas, "IN1", "P1"},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
               ""}),
     [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
 
-TEST_F(AddingTest, NewLineCarriesTheEightCopiedFieldsAndNothingElse) {
+TEST_F(Adding, newLineCarriesTheEightCopiedFieldsAndNothingElse) {
     m_parameters.chargeType = "M";
     m_candidates = {{"1.01", "Calabresa", "P1", "1", "789", "C1", "F07", "FT"}};
     Start();
@@ -134,9 +134,9 @@ struct LimitCase {
     const char* limitInText;  // "" when no refusal
 };
 
-class LimitTest : public ScreenTest, public ::testing::WithParamInterface<LimitCase> {};
+class Limit : public ScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(LimitTest, GroupLimitCapsDistinctProducts) {
+TEST_P(Limit, groupLimitCapsDistinctProducts) {
     const LimitCase& c = GetParam();
     m_parameters.chargeType = "M";
     m_menu = {{c.menuRowForGroup ? "01" : "02", "Pizzas", 0, c.limit}};
@@ -152,7 +152,7 @@ TEST_P(LimitTest, GroupLimitCapsDistinctProducts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LimitTest,
+    Cases, Limit,
     ::testing::Values(
         LimitCase{"RepeatAtTheLimitIsAddedUncounted", 3, true, {"P1", "P2", "P3"}, "P1", true, 3, ""},
         LimitCase{"NewProductAtTheLimitIsRefused", 3, true, {"P1", "P2", "P3"}, "P4", false, 3, "3"},
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Outcome {
     const char* name;
-    std::function<void(ScreenTest&)> arrange;  // after a start with P2 already in the list
+    std::function<void(ScreenFixture&)> arrange;  // after a start with P2 already in the list
     bool search;                               // the search action; the Enter action otherwise
     const char* code;                          // Enter: the code typed; search: a code pending
     const char* chosen;                        // search: the product chosen
@@ -180,9 +180,9 @@ struct Outcome {
     bool recalculated;
 };
 
-class OutcomeTest : public ScreenTest, public ::testing::WithParamInterface<Outcome> {};
+class AddingOutcome : public ScreenFixture, public ::testing::WithParamInterface<Outcome> {};
 
-TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
+TEST_P(AddingOutcome, eachWayThroughLeavesWhatTheOperatorExpects) {
     const Outcome& o = GetParam();
     m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
     o.arrange(*this);
@@ -207,28 +207,28 @@ TEST_P(OutcomeTest, EachWayThroughLeavesWhatTheOperatorExpects) {
     EXPECT_TRUE(m_errorDialogs.empty());
 }
 
-const auto kNothing = [](ScreenTest&) {};
+const auto kNothing = [](ScreenFixture&) {};
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, OutcomeTest,
+    Ways, AddingOutcome,
     ::testing::Values(
-        Outcome{"EnterNoCandidatesAtAll", [](ScreenTest& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
+        Outcome{"EnterNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
                 "", false},
         Outcome{"EnterNotExactlyOneMatch", kNothing, false, "ZZ", "", {kNotFound}, false, "", true},
-        Outcome{"EnterLimitReached", [](ScreenTest& t) { t.m_menu[0].limit = 1; }, false, "P1", "",
+        Outcome{"EnterLimitReached", [](ScreenFixture& t) { t.m_menu[0].limit = 1; }, false, "P1", "",
                 {LimitText("1")}, false, "", true},
         Outcome{"EnterAccepted", kNothing, false, "P1", "", {}, true, "", true},
-        Outcome{"SearchNoCandidatesAtAll", [](ScreenTest& t) { t.m_candidates.clear(); }, true, "12", "", {kNotFound},
+        Outcome{"SearchNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, true, "12", "", {kNotFound},
                 false, "", false},
         Outcome{"SearchNothingChosen", kNothing, true, "12", "", {}, false, "", true},
-        Outcome{"SearchRefusedPrice", [](ScreenTest& t) { t.m_refusals["P3"] = "BLOQUEADO"; }, true, "12", "P3",
+        Outcome{"SearchRefusedPrice", [](ScreenFixture& t) { t.m_refusals["P3"] = "BLOQUEADO"; }, true, "12", "P3",
                 {kBlocked}, false, "12", false},
-        Outcome{"SearchLimitReached", [](ScreenTest& t) { t.m_menu[0].limit = 1; }, true, "12", "P3",
+        Outcome{"SearchLimitReached", [](ScreenFixture& t) { t.m_menu[0].limit = 1; }, true, "12", "P3",
                 {LimitText("1")}, false, "", true},
         Outcome{"SearchAccepted", kNothing, true, "12", "P3", {}, true, "", true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
-TEST_F(AddingTest, SearchInAGroupWithoutCandidatesOpensNoDialog) {
+TEST_F(Adding, searchInAGroupWithoutCandidatesOpensNoDialog) {
     m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
     Start();
     m_screen->lblCod->SetCaption("12");
@@ -239,7 +239,7 @@ TEST_F(AddingTest, SearchInAGroupWithoutCandidatesOpensNoDialog) {
     EXPECT_EQ(m_screen->currentGroup, "3");
 }
 
-TEST_F(AddingTest, SearchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
+TEST_F(Adding, searchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
     FillCandidates(m_callerCandidates, m_candidates);
     m_callerCandidates.FieldByName("CDARVPROD").SetDisplayLabel("Arvore");
     m_callerCandidates.FieldByName("NMPRODUTO").SetDisplayLabel("Descricao");
@@ -252,7 +252,7 @@ TEST_F(AddingTest, SearchShowsTheGroupsCandidatesUnderTheirOwnLabels) {
     EXPECT_EQ(inQtdeItens, 1);
 }
 
-TEST_F(AddingTest, RefusedSearchPriceChangesNothingElse) {
+TEST_F(Adding, refusedSearchPriceChangesNothingElse) {
     Start();
     TypeAndEnter("P1");
     const std::vector<Line> before = Grid();
@@ -270,11 +270,11 @@ TEST_F(AddingTest, RefusedSearchPriceChangesNothingElse) {
     EXPECT_FALSE(m_screen->tcb2->Enabled());
 }
 
-TEST_F(AddingTest, EnterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
+TEST_F(Adding, enterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     Start();
     TypeAndEnter("P1");
     m_requests.clear();
-    SetMensagemHandler([](const TMensagemCall&) { throw Exception("message box failed"); });
+    testsupport::ScopedMensagem failing([](const TMensagemCall&) { throw Exception("message box failed"); });
     m_screen->lblCod->SetCaption("ZZ");
     PressKey(VK_RETURN);
     EXPECT_EQ(m_errorDialogs, std::vector<std::string>{"message box failed"});
@@ -282,7 +282,7 @@ TEST_F(AddingTest, EnterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     EXPECT_EQ(m_requests.size(), 1u) << "the recalculation still ran";
 }
 
-TEST_F(AddingTest, EnterAddsARefusedProductAndTheRecalculationReportsIt) {
+TEST_F(Adding, enterAddsARefusedProductAndTheRecalculationReportsIt) {
     m_refusals["P1"] = "BLOQUEADO";
     Start();
     TypeAndEnter("P1");

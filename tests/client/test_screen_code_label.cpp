@@ -10,7 +10,7 @@
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
@@ -18,10 +18,10 @@ namespace {
 constexpr int kPanelRight = 9 + 642;
 const std::string kWidestCode(30, 'W');
 
-class CodeLabelTest : public ScreenTest {
+class CodeLabel : public ScreenFixture {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenFixture::SetUp();
         m_parameters.chargeType = "M";
         Start();
         TypeAndEnter("P1");  // a line, so that Remove is enabled
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(CodeLabelTest, KeepsEveryCharacterButDrawsNoFurtherThanThePanel) {
+TEST_F(CodeLabel, keepsEveryCharacterButDrawsNoFurtherThanThePanel) {
     TLabel& code = *m_screen->lblCod;
     EXPECT_EQ(code.Caption(), kWidestCode);
     EXPECT_LE(code.Left() + code.Width(), kPanelRight);
@@ -41,7 +41,7 @@ TEST_F(CodeLabelTest, KeepsEveryCharacterButDrawsNoFurtherThanThePanel) {
     }
 }
 
-TEST_F(CodeLabelTest, LiesBelowEveryButton) {
+TEST_F(CodeLabel, liesBelowEveryButton) {
     const QObjectList stacking = m_screen->widget()->children();  // lowest first
     const auto label = stacking.indexOf(m_screen->lblCod->widget());
     ASSERT_GE(label, 0);
@@ -52,7 +52,7 @@ TEST_F(CodeLabelTest, LiesBelowEveryButton) {
     }
 }
 
-TEST_F(CodeLabelTest, RemoveTakesAClickOnTheCodesRow) {
+TEST_F(CodeLabel, removeTakesAClickOnTheCodesRow) {
     TBlendedBitBtn& remove = *m_screen->sbtRetorna;
     const QPoint onTheCodesRow(remove.Left() + 4, m_screen->lblCod->Top() + 12);
     QWidget* target = m_screen->widget()->childAt(onTheCodesRow);

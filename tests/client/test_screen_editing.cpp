@@ -4,18 +4,18 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using EditingTest = ScreenTest;
+using Editing = ScreenFixture;
 
 std::string Current(TfrmProdCombinado& screen) {
     return screen.cdsListaDest.FieldByName("CDPRODUTO").AsString();
 }
 
-TEST_F(EditingTest, NavigationMovesTheHighlightAndStopsAtTheEnds) {
+TEST_F(Editing, navigationMovesTheHighlightAndStopsAtTheEnds) {
     m_parameters.chargeType = "M";
     Start();
     for (const char* code : {"P1", "P2", "P3"}) TypeAndEnter(code);  // shown as P2, P3, P1
@@ -34,7 +34,7 @@ TEST_F(EditingTest, NavigationMovesTheHighlightAndStopsAtTheEnds) {
     EXPECT_EQ(Current(*m_screen), "P3");
 }
 
-TEST_F(EditingTest, RemovalDeletesTheHighlightedLineAndSharesTheRest) {
+TEST_F(Editing, removalDeletesTheHighlightedLineAndSharesTheRest) {
     m_parameters.chargeType = "M";
     Start();
     for (const char* code : {"P1", "P2", "P3"}) TypeAndEnter(code);
@@ -45,7 +45,7 @@ TEST_F(EditingTest, RemovalDeletesTheHighlightedLineAndSharesTheRest) {
     EXPECT_EQ(inQtdeItens, 2);
 }
 
-TEST_F(EditingTest, RemovalTakesBackTheCountOnlyForTheLastLineOfAProduct) {
+TEST_F(Editing, removalTakesBackTheCountOnlyForTheLastLineOfAProduct) {
     m_parameters.chargeType = "M";
     Start();  // group 1 has the limit 3
     for (const char* code : {"P1", "P1", "P2"}) TypeAndEnter(code);
@@ -62,7 +62,7 @@ TEST_F(EditingTest, RemovalTakesBackTheCountOnlyForTheLastLineOfAProduct) {
     EXPECT_EQ(inQtdeItens, 0);
 }
 
-TEST_F(EditingTest, WithoutAGroupLimitTheCounterNeverMoves) {
+TEST_F(Editing, withoutAGroupLimitTheCounterNeverMoves) {
     m_parameters.chargeType = "M";
     m_menu[0].limit = 0;
     Start();
@@ -73,7 +73,7 @@ TEST_F(EditingTest, WithoutAGroupLimitTheCounterNeverMoves) {
     EXPECT_EQ(inQtdeItens, 0);
 }
 
-TEST_F(EditingTest, RemovingTheOnlyLineRestoresTheStartingButtons) {
+TEST_F(Editing, removingTheOnlyLineRestoresTheStartingButtons) {
     Start();
     TypeAndEnter("P1");
     EXPECT_FALSE(m_screen->tcb2->Enabled());
@@ -95,7 +95,7 @@ TEST_F(EditingTest, RemovingTheOnlyLineRestoresTheStartingButtons) {
     EXPECT_TRUE(m_screen->tcb1->Enabled());
 }
 
-TEST_F(EditingTest, DisabledGroupButtonsAndKeysDoNothing) {
+TEST_F(Editing, disabledGroupButtonsAndKeysDoNothing) {
     Start();
     TypeAndEnter("P1");
     m_screen->tcb2->Click();
@@ -106,7 +106,7 @@ TEST_F(EditingTest, DisabledGroupButtonsAndKeysDoNothing) {
     EXPECT_EQ(m_searches, 1);
 }
 
-TEST_F(EditingTest, RemovalWhoseRecalculationIsRefusedKeepsTheLineDeleted) {
+TEST_F(Editing, removalWhoseRecalculationIsRefusedKeepsTheLineDeleted) {
     m_menu[0].limit = 3;
     Start();
     for (const char* code : {"P1", "P2", "P3"}) TypeAndEnter(code);
@@ -118,7 +118,7 @@ TEST_F(EditingTest, RemovalWhoseRecalculationIsRefusedKeepsTheLineDeleted) {
     EXPECT_EQ(inQtdeItens, 2);
 }
 
-TEST_F(EditingTest, ExitEmptiesTheListAndLeavesNoResult) {
+TEST_F(Editing, exitEmptiesTheListAndLeavesNoResult) {
     Start();
     for (const char* code : {"P1", "P2", "P3"}) TypeAndEnter(code);
     m_screen->spbSair->Click();
@@ -127,7 +127,7 @@ TEST_F(EditingTest, ExitEmptiesTheListAndLeavesNoResult) {
     EXPECT_EQ(inQtdeItens, 3);
 }
 
-TEST_F(EditingTest, ConfirmBuildsTheResultInTheOrderShown) {
+TEST_F(Editing, confirmBuildsTheResultInTheOrderShown) {
     m_parameters.chargeType = "M";
     m_candidates.push_back({"1.09", "Atum", "P9", "1", "", "", "", ""});
     Start();
@@ -159,7 +159,7 @@ TEST_F(EditingTest, ConfirmBuildsTheResultInTheOrderShown) {
     EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 3) << "confirmation does not empty the list";
 }
 
-TEST_F(EditingTest, HotKeysForRemoveAndConfirmDoNothingOnAnEmptyList) {
+TEST_F(Editing, hotKeysForRemoveAndConfirmDoNothingOnAnEmptyList) {
     Start();
     PressKey('R', TShiftState::AltOnly());
     PressKey('C', TShiftState::AltOnly());

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "client/Cli_tav52817.h"
 #include "host/HostServices.h"
@@ -15,16 +16,15 @@
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class EndToEndTest : public ScreenTest {
+class EndToEnd : public ScreenFixture {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        ChamaFuncaoGetRetornaPreco = referenceRetornaPreco;
+        ScreenFixture::SetUp();
         const std::string connection = "Provider=SQLite;Data Source=" + (m_dir / "demo.db").string();
         TADOConnection seed(nullptr);
         seed.SetConnectionString(connection);
@@ -35,15 +35,9 @@ protected:
         LoadCandidates(seed, m_callerCandidates);
         LoadMenu(seed, m_callerMenu);
         seed.SetConnected(false);
-        SetStringConexZel(connection);
+        m_connection.emplace(connection);
         m_now = EncodeDate(2024, 6, 1) + EncodeTime(12, 0, 0, 0);
         WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);  // highest-price rule
-        Pesquisa = [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
-            if (m_choices.empty()) return false;
-            const std::string product = m_choices.front();
-            m_choices.pop_front();
-            return list->Locate("CDPRODUTO", Variant(product));
-        };
     }
 
     // The operator's actions, run once the screen is shown.
@@ -65,9 +59,22 @@ protected:
     }
 
     std::deque<std::string> m_choices;
+
+private:
+    // Over the fixture's own: the demo database, the reference price function, and a search that
+    // chooses the products of m_choices one after the other.
+    std::optional<testsupport::ScopedConnectionString> m_connection;
+    testsupport::ScopedPriceFunction m_referencePrice{referenceRetornaPreco};
+    testsupport::ScopedSearch m_search{
+        [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
+            if (m_choices.empty()) return false;
+            const std::string product = m_choices.front();
+            m_choices.pop_front();
+            return list->Locate("CDPRODUTO", Variant(product));
+        }};
 };
 
-TEST_F(EndToEndTest, ConfirmedCombinationOfThreeFlavours) {
+TEST_F(EndToEnd, confirmedCombinationOfThreeFlavours) {
     m_choices = {"1001", "1005", "1003"};
     int linesSeen = 0;
     const Variant result = Run([&](TfrmProdCombinado& screen) {
@@ -101,7 +108,7 @@ TEST_F(EndToEndTest, ConfirmedCombinationOfThreeFlavours) {
     EXPECT_EQ(inQtdeItens, 3);
 }
 
-TEST_F(EndToEndTest, BinaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPrices) {
+TEST_F(EndToEnd, binaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPrices) {
     // The host's file in the binary form, switched to the share-only rule.
     m_parameters.chargeType = "M";
     WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);
@@ -128,7 +135,7 @@ TEST_F(EndToEndTest, BinaryParametersFileWithTheShareOnlyRuleConfirmsWithoutPric
     EXPECT_EQ(lines, (std::vector<Line>{{"1001", "0.500", "0"}, {"1003", "0.500", "0"}}));
 }
 
-TEST_F(EndToEndTest, ExitReturnsNullEvenWithLinesInTheList) {
+TEST_F(EndToEnd, exitReturnsNullEvenWithLinesInTheList) {
     m_choices = {"3001", "3002"};
     const Variant result = Run([](TfrmProdCombinado& screen) {
         screen.tcb3->Click();

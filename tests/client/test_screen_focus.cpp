@@ -14,12 +14,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class FocusTest : public ScreenTest {
+class Focus : public ScreenFixture {
 protected:
     // Runs the steps while the screen is shown modally, then closes it.
     void WhileShown(const std::function<void()>& steps) {
@@ -56,7 +56,7 @@ protected:
     QPointingDevice* m_touchScreen = QTest::createTouchDevice();
 };
 
-TEST_F(FocusTest, GridKeepsTheFocusAndHighlightsTheCurrentLineWhateverTheOperatorPresses) {
+TEST_F(Focus, gridKeepsTheFocusAndHighlightsTheCurrentLineWhateverTheOperatorPresses) {
     m_parameters.chargeType = "M";
     Start();  // the screen's Caps Lock is on: letters are typed as capitals
     WhileShown([&] {
@@ -109,7 +109,7 @@ QRect CurrentRowInPanel(TfrmProdCombinado& screen) {
     return QRect(view->viewport()->mapTo(screen.Panel2->widget(), rect.topLeft()), rect.size());
 }
 
-TEST_F(FocusTest, CurrentLineStaysInThePartOfTheGridThePanelShows) {
+TEST_F(Focus, currentLineStaysInThePartOfTheGridThePanelShows) {
     m_parameters.chargeType = "M";
     m_candidates.clear();
     for (int i = 1; i <= 15; ++i) {

@@ -2,14 +2,14 @@
 // reads them.
 
 #include "client/Cli_tav52817.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using PriceTest = ScreenTest;
+using Price = ScreenFixture;
 
-TEST_F(PriceTest, SearchAsksTheHostWithTheSevenValues) {
+TEST_F(Price, searchAsksTheHostWithTheSevenValues) {
     m_parameters.branch = "0042";
     m_parameters.store = "07";
     m_now = EncodeTime(14, 5, 9, 0);
@@ -31,18 +31,15 @@ struct TimeCase {
     const char* text;
 };
 
-class TimeTextTest : public ::testing::TestWithParam<TimeCase> {
-protected:
-    void TearDown() override { SetClock({}); }
-};
+class TimeText : public ::testing::TestWithParam<TimeCase> {};
 
-TEST_P(TimeTextTest, HoursAndMinutesWithoutSeparator) {
+TEST_P(TimeText, hoursAndMinutesWithoutSeparator) {
     const TimeCase& c = GetParam();
-    SetClock([&] { return EncodeDate(2024, 3, 1) + EncodeTime(c.hour, c.minute, c.second, 0); });
+    testsupport::ScopedClock clock([&] { return EncodeDate(2024, 3, 1) + EncodeTime(c.hour, c.minute, c.second, 0); });
     EXPECT_EQ(TfrmProdCombinado::HoraPreco(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, TimeTextTest,
+INSTANTIATE_TEST_SUITE_P(Times, TimeText,
                          ::testing::Values(TimeCase{9, 5, 30, "0905"}, TimeCase{14, 5, 9, "1405"},
                                            TimeCase{0, 7, 59, "0007"}, TimeCase{23, 59, 59, "2359"},
                                            TimeCase{0, 0, 0, "0000"}));
@@ -52,9 +49,9 @@ struct RefusalCase {
     const char* shown;
 };
 
-class RefusalTest : public ScreenTest, public ::testing::WithParamInterface<RefusalCase> {};
+class Refusal : public ScreenFixture, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusalTest, HostErrorCodeShowsItsMessageAnythingElseItsOwnText) {
+TEST_P(Refusal, hostErrorCodeShowsItsMessageAnythingElseItsOwnText) {
     m_parameters.schema = "009";
     m_refusals["P1"] = GetParam().code;
     Start();
@@ -66,7 +63,7 @@ TEST_P(RefusalTest, HostErrorCodeShowsItsMessageAnythingElseItsOwnText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, RefusalTest,
+    Codes, Refusal,
     ::testing::Values(RefusalCase{"PRECNCAD", "Preço do produto deve ser cadastrado."},
                       RefusalCase{"TABENCAD", "Tabela de preço deve ser parametrizada."},
                       RefusalCase{"DTCLI", "Não há tabela de preço do cliente vigente."},
@@ -77,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"bloqueado", "bloqueado"}, RefusalCase{"BLOQUEADO ", "BLOQUEADO "},
                       RefusalCase{"Connection lost", "Connection lost"}));
 
-TEST_F(PriceTest, ErrorRaisedByThePriceFunctionItselfIsMappedAlike) {
+TEST_F(Price, errorRaisedByThePriceFunctionItselfIsMappedAlike) {
     Start();
     ChamaFuncaoGetRetornaPreco = [](const TPriceRequestValues&, TClientDataSet&, Variant&, Variant&) {
         throw Exception("PRECZERO");
@@ -86,7 +83,7 @@ TEST_F(PriceTest, ErrorRaisedByThePriceFunctionItselfIsMappedAlike) {
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Preço do produto deve ser maior que zero."});
 }
 
-TEST_F(PriceTest, NoticesCarryTheFixedArguments) {
+TEST_F(Price, noticesCarryTheFixedArguments) {
     std::vector<TMensagemCall> calls;
     Start();
     SetMensagemHandler([&](const TMensagemCall& call) { calls.push_back(call); });

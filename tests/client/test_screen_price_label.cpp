@@ -5,21 +5,21 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class PriceLabelTest : public ScreenTest {
+class PriceLabel : public ScreenFixture {
 public:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ScreenFixture::SetUp();
         m_savedSettings = FormatSettings();
         m_menu[0].limit = 0;
     }
     void TearDown() override {
         FormatSettings() = m_savedSettings;
-        ScreenTest::TearDown();
+        ScreenFixture::TearDown();
     }
 
     std::string Shown() const { return m_screen->lblPreco->Caption(); }
@@ -35,9 +35,9 @@ struct LabelCase {
     const char* shown;
 };
 
-class PriceLabelCaseTest : public PriceLabelTest, public ::testing::WithParamInterface<LabelCase> {};
+class PriceLabelCase : public PriceLabel, public ::testing::WithParamInterface<LabelCase> {};
 
-TEST_P(PriceLabelCaseTest, ShowsTheKeptUnitPriceInTheLocalesMoneyFormat) {
+TEST_P(PriceLabelCase, showsTheKeptUnitPriceInTheLocalesMoneyFormat) {
     const LabelCase& c = GetParam();
     FormatSettings().DecimalSeparator = c.separator;
     const std::vector<std::string> products{"P1", "P2", "P3"};
@@ -48,7 +48,7 @@ TEST_P(PriceLabelCaseTest, ShowsTheKeptUnitPriceInTheLocalesMoneyFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, PriceLabelCaseTest,
+    Rules, PriceLabelCase,
     ::testing::Values(LabelCase{"OneLine", ',', {"27,9"}, "27,90"},
                       LabelCase{"HighestLineValueWins", ',', {"30", "45,5", "40"}, "45,50"},
                       LabelCase{"HighestLineValueWinsWithADecimalPoint", '.', {"30", "45.5", "40"}, "45.50"},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"AllPricesZero", ',', {"0", "0", "0"}, "0,00"}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PriceLabelTest, EmptyUnderTheShareOnlyRule) {
+TEST_F(PriceLabel, emptyUnderTheShareOnlyRule) {
     m_parameters.chargeType = "M";
     m_prices = {{"P1", "30"}, {"P2", "45.5"}};
     Start();
@@ -67,7 +67,7 @@ TEST_F(PriceLabelTest, EmptyUnderTheShareOnlyRule) {
     EXPECT_EQ(Shown(), "");
 }
 
-TEST_F(PriceLabelTest, AFailedRecalculationEmptiesItAndTheNextSuccessfulOneShowsThePriceAgain) {
+TEST_F(PriceLabel, aFailedRecalculationEmptiesItAndTheNextSuccessfulOneShowsThePriceAgain) {
     FormatSettings().DecimalSeparator = ',';
     m_prices = {{"P1", "30"}, {"P2", "45,5"}, {"P3", "40"}};
     Start();
@@ -83,7 +83,7 @@ TEST_F(PriceLabelTest, AFailedRecalculationEmptiesItAndTheNextSuccessfulOneShows
     EXPECT_EQ(Shown(), "45,50");
 }
 
-TEST_F(PriceLabelTest, AReplyWithoutAPriceLeavesItEmpty) {
+TEST_F(PriceLabel, aReplyWithoutAPriceLeavesItEmpty) {
     m_prices["P1"] = "";
     Start();
     TypeAndEnter("P1");
@@ -91,7 +91,7 @@ TEST_F(PriceLabelTest, AReplyWithoutAPriceLeavesItEmpty) {
     EXPECT_EQ(Shown(), "");
 }
 
-TEST_F(PriceLabelTest, EmptyAgainOnceTheLastLineIsRemoved) {
+TEST_F(PriceLabel, emptyAgainOnceTheLastLineIsRemoved) {
     m_prices["P1"] = "12.5";
     FormatSettings().DecimalSeparator = '.';
     Start();

@@ -4,12 +4,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using SharesTest = ScreenTest;
+using Shares = ScreenFixture;
 
 // Fills the combination with lines of the candidates chosen by CDPRODUTO, as the adding actions
 // do, then recalculates once.
@@ -27,9 +27,9 @@ struct ShareCase {
     const char* other;  // share of every other line
 };
 
-class ShareTableTest : public ScreenTest, public ::testing::WithParamInterface<ShareCase> {};
+class ShareTable : public ScreenFixture, public ::testing::WithParamInterface<ShareCase> {};
 
-TEST_P(ShareTableTest, EqualSharesWithTheRemainderOnTheFirstLineInserted) {
+TEST_P(ShareTable, equalSharesWithTheRemainderOnTheFirstLineInserted) {
     const ShareCase& c = GetParam();
     m_parameters.chargeType = "M";
     m_candidates = {{"1", "Primeira", "FIRST", "2"}, {"2", "Outra", "OTHER", "2"}};
@@ -51,7 +51,7 @@ TEST_P(ShareTableTest, EqualSharesWithTheRemainderOnTheFirstLineInserted) {
     EXPECT_TRUE(m_requests.empty()) << "the share-only rule asks for no price";
 }
 
-INSTANTIATE_TEST_SUITE_P(LineCounts, ShareTableTest,
+INSTANTIATE_TEST_SUITE_P(LineCounts, ShareTable,
                          ::testing::Values(ShareCase{1, "1.000", ""}, ShareCase{2, "0.500", "0.500"},
                                            ShareCase{3, "0.334", "0.333"}, ShareCase{4, "0.250", "0.250"},
                                            ShareCase{5, "0.200", "0.200"}, ShareCase{6, "0.165", "0.167"},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(LineCounts, ShareTableTest,
                              return std::to_string(info.param.lines) + "Lines";
                          });
 
-TEST_F(SharesTest, GridShowsTheLinesInAscendingShare) {
+TEST_F(Shares, gridShowsTheLinesInAscendingShare) {
     m_parameters.chargeType = "M";
     Start();
     for (const char* code : {"P1", "P2", "P3"}) TypeAndEnter(code);
@@ -76,9 +76,9 @@ struct PriceCase {
     const char* kept;
 };
 
-class HighestPriceTest : public ScreenTest, public ::testing::WithParamInterface<PriceCase> {};
+class HighestPrice : public ScreenFixture, public ::testing::WithParamInterface<PriceCase> {};
 
-TEST_P(HighestPriceTest, EveryLineTakesThePriceOfTheLineOfHighestValue) {
+TEST_P(HighestPrice, everyLineTakesThePriceOfTheLineOfHighestValue) {
     const PriceCase& c = GetParam();
     const std::vector<std::string> products{"P1", "P2", "P3"};
     std::vector<std::string> used(products.begin(), products.begin() + c.prices.size());
@@ -95,7 +95,7 @@ TEST_P(HighestPriceTest, EveryLineTakesThePriceOfTheLineOfHighestValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, HighestPriceTest,
+    Rules, HighestPrice,
     ::testing::Values(PriceCase{"OneLineKeepsItsOwnPrice", {"27.9"}, "27.90"},
                       PriceCase{"HighestLineValueWins", {"30", "45.5", "40"}, "45.50"},
                       PriceCase{"FirstInsertedWinsATie", {"10", "10.01"}, "10.00"},
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{"AllPricesZero", {"0", "0", "0"}, "0.00"}),
     [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
 
-class ChargeTypeTest : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
+class ChargeType : public ScreenFixture, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ChargeTypeTest, OnlyExactlyMSkipsThePricing) {
+TEST_P(ChargeType, onlyExactlyMSkipsThePricing) {
     m_parameters.chargeType = GetParam();
     m_prices["P1"] = "12.5";
     Start();
@@ -115,15 +115,15 @@ TEST_P(ChargeTypeTest, OnlyExactlyMSkipsThePricing) {
     EXPECT_EQ(Grid(), (std::vector<Line>{{"P1", "1.000", shareOnly ? "" : "12.50"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ChargeTypeTest, ::testing::Values("M", "", "m", " M", "MM"));
+INSTANTIATE_TEST_SUITE_P(Texts, ChargeType, ::testing::Values("M", "", "m", " M", "MM"));
 
-TEST_F(SharesTest, OneRequestPerLinePerRunAllWithTheTimeTakenAtTheStart) {
+TEST_F(Shares, oneRequestPerLinePerRunAllWithTheTimeTakenAtTheStart) {
     Start();
     TypeAndEnter("P1");
     TypeAndEnter("P2");
     m_requests.clear();
     int calls = 0;
-    SetClock([&] { return EncodeTime(9, 5 + calls++, 30, 0); });  // a minute passes per reading
+    testsupport::ScopedClock clock([&] { return EncodeTime(9, 5 + calls++, 30, 0); });  // a minute passes per reading
     TypeAndEnter("P3");
     ASSERT_EQ(m_requests.size(), 3u);
     for (const PriceRequest& r : m_requests) EXPECT_EQ(r.time, "0905");
@@ -132,7 +132,7 @@ TEST_F(SharesTest, OneRequestPerLinePerRunAllWithTheTimeTakenAtTheStart) {
     EXPECT_EQ(m_requests[2].product, "P3");
 }
 
-TEST_F(SharesTest, NotFoundCodeStillPricesEveryLineAgain) {
+TEST_F(Shares, notFoundCodeStillPricesEveryLineAgain) {
     Start();
     TypeAndEnter("P1");
     TypeAndEnter("P2");
@@ -141,7 +141,7 @@ TEST_F(SharesTest, NotFoundCodeStillPricesEveryLineAgain) {
     EXPECT_EQ(m_requests.size(), 2u);
 }
 
-TEST_F(SharesTest, RefusalInTheRecalculationKeepsSharesAndOldPrices) {
+TEST_F(Shares, refusalInTheRecalculationKeepsSharesAndOldPrices) {
     m_prices = {{"P1", "20"}, {"P2", "30"}, {"P3", "40"}};
     m_menu[0].limit = 0;
     Start();
@@ -157,7 +157,7 @@ TEST_F(SharesTest, RefusalInTheRecalculationKeepsSharesAndOldPrices) {
               (std::vector<Line>{{"P1", "0.334", "30.00"}, {"P2", "0.333", "30.00"}, {"P3", "0.333", ""}}));
 }
 
-TEST_F(SharesTest, ReplyWithoutAPriceShowsTheConversionError) {
+TEST_F(Shares, replyWithoutAPriceShowsTheConversionError) {
     m_prices["P1"] = "";
     Start();
     TypeAndEnter("P1");
@@ -165,7 +165,7 @@ TEST_F(SharesTest, ReplyWithoutAPriceShowsTheConversionError) {
     EXPECT_EQ(Grid(), (std::vector<Line>{{"P1", "1.000", ""}}));
 }
 
-TEST_F(SharesTest, EmptyListIsNotTouched) {
+TEST_F(Shares, emptyListIsNotTouched) {
     Start();
     m_screen->cdsListaDest.SetIndexFieldNames("NMPRODUTO");
     m_screen->Calcula_Acrescimo();

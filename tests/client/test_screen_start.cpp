@@ -9,18 +9,18 @@
 #include "client/Cli_tav52817.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-using StartTest = ScreenTest;
+using ScreenStart = ScreenFixture;
 
 TBlendedBitBtn* GroupButton(TfrmProdCombinado& screen, int n) {
     return dynamic_cast<TBlendedBitBtn*>(screen.FindComponent("tcb" + std::to_string(n)));
 }
 
-TEST_F(StartTest, ParametersFileBesideTheProgramGivesTheSixSettings) {
+TEST_F(ScreenStart, parametersFileBesideTheProgramGivesTheSixSettings) {
     m_parameters = {"0007", "03", "005", "M", false, true, TDataPacketFormat::dfBinary, {}, {}};
     Start();
     EXPECT_EQ(m_screen->branchCode, "0007");
@@ -33,9 +33,9 @@ TEST_F(StartTest, ParametersFileBesideTheProgramGivesTheSixSettings) {
     EXPECT_EQ(m_screen->callerText2, "T2");
 }
 
-class ParametersFormTest : public ScreenTest, public ::testing::WithParamInterface<TDataPacketFormat> {};
+class ParametersForm : public ScreenFixture, public ::testing::WithParamInterface<TDataPacketFormat> {};
 
-TEST_P(ParametersFormTest, EitherFormOfTheParametersFileGivesTheSixSettings) {
+TEST_P(ParametersForm, eitherFormOfTheParametersFileGivesTheSixSettings) {
     m_parameters = {"0007", "03", "005", "M", true, false, GetParam(), {}, {}};
     Start();
     const std::string bytes = [&] {
@@ -51,11 +51,11 @@ TEST_P(ParametersFormTest, EitherFormOfTheParametersFileGivesTheSixSettings) {
     EXPECT_FALSE(m_screen->zelNfceSystem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ParametersFormTest,
+INSTANTIATE_TEST_SUITE_P(Forms, ParametersForm,
                          ::testing::Values(TDataPacketFormat::dfBinary, TDataPacketFormat::dfXML),
                          [](const auto& info) { return info.param == TDataPacketFormat::dfXML ? "Xml" : "Binary"; });
 
-TEST_F(StartTest, FlagsStoredAsTextAreReadAsTruthValues) {
+TEST_F(ScreenStart, flagsStoredAsTextAreReadAsTruthValues) {
     m_parameters.kostavendeText = "S";
     m_parameters.zelNfceText = "Não";
     Start();
@@ -63,7 +63,7 @@ TEST_F(StartTest, FlagsStoredAsTextAreReadAsTruthValues) {
     EXPECT_FALSE(m_screen->zelNfceSystem);
 }
 
-TEST_F(StartTest, AbsentParametersFileGivesEmptySettingsAndTheScreenStillOpens) {
+TEST_F(ScreenStart, absentParametersFileGivesEmptySettingsAndTheScreenStillOpens) {
     m_noParameters = true;
     Start();
     EXPECT_EQ(m_screen->branchCode, "");
@@ -80,22 +80,22 @@ struct FooterCase {
     bool kostavende, zelNfce, withVersion;
 };
 
-class FooterTest : public ScreenTest, public ::testing::WithParamInterface<FooterCase> {};
+class Footer : public ScreenFixture, public ::testing::WithParamInterface<FooterCase> {};
 
-TEST_P(FooterTest, EitherHostSystemSuppressesTheFooterVersion) {
+TEST_P(Footer, eitherHostSystemSuppressesTheFooterVersion) {
     m_parameters.kostavende = GetParam().kostavende;
     m_parameters.zelNfce = GetParam().zelNfce;
     Start();
     EXPECT_EQ(m_screen->lblCodTela->Caption(), MontaRodapeGeral(GetParam().withVersion, "TAV52817", "S"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemFlags, FooterTest,
+INSTANTIATE_TEST_SUITE_P(SystemFlags, Footer,
                          ::testing::Values(FooterCase{false, false, true}, FooterCase{true, false, false},
                                            FooterCase{false, true, false}, FooterCase{true, true, false}));
 
-class CapsLockAtStartTest : public ScreenTest, public ::testing::WithParamInterface<bool> {};
+class CapsLockAtStart : public ScreenFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(CapsLockAtStartTest, ScreenCaseFollowsTheKeyboardsCapsLock) {
+TEST_P(CapsLockAtStart, screenCaseFollowsTheKeyboardsCapsLock) {
     m_capsLock = GetParam();
     Start();
     EXPECT_EQ(m_screen->capsLockOn, GetParam());
@@ -103,9 +103,9 @@ TEST_P(CapsLockAtStartTest, ScreenCaseFollowsTheKeyboardsCapsLock) {
     EXPECT_EQ(m_screen->sbta->Caption(), GetParam() ? "A" : "a");
 }
 
-INSTANTIATE_TEST_SUITE_P(OnAndOff, CapsLockAtStartTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OnAndOff, CapsLockAtStart, ::testing::Bool());
 
-TEST_F(StartTest, CandidatesAreCopiedOrderedByNameAndTheCombinationIsEmpty) {
+TEST_F(ScreenStart, candidatesAreCopiedOrderedByNameAndTheCombinationIsEmpty) {
     Start();
     TClientDataSet& items = m_screen->cdsItens;
     EXPECT_FALSE(items.Filtered());
@@ -125,7 +125,7 @@ TEST_F(StartTest, CandidatesAreCopiedOrderedByNameAndTheCombinationIsEmpty) {
     EXPECT_EQ(m_callerCandidates.RecordCount(), 5) << "the caller's rows stay the caller's";
 }
 
-TEST_F(StartTest, CallersIndexDefinitionsAreReplacedByOnePerVisibleField) {
+TEST_F(ScreenStart, callersIndexDefinitionsAreReplacedByOnePerVisibleField) {
     FillCandidates(m_callerCandidates, m_candidates);
     m_callerCandidates.IndexDefs().Add("OLD", "CDPRODUTO");
     Start();
@@ -141,7 +141,7 @@ TEST_F(StartTest, CallersIndexDefinitionsAreReplacedByOnePerVisibleField) {
     EXPECT_EQ(fields, expected);
 }
 
-TEST_F(StartTest, CallersDisplayLabelsReachTheCandidatesByPosition) {
+TEST_F(ScreenStart, callersDisplayLabelsReachTheCandidatesByPosition) {
     FillCandidates(m_callerCandidates, m_candidates);
     for (int i = 0; i < m_callerCandidates.FieldCount(); ++i)
         m_callerCandidates.Fields(i).SetDisplayLabel("Label " + std::to_string(i));
@@ -152,7 +152,7 @@ TEST_F(StartTest, CallersDisplayLabelsReachTheCandidatesByPosition) {
         << "the combination list keeps its own labels";
 }
 
-TEST_F(StartTest, MenuRowsShowTheirButtonsWithCaptionsAndGroupOneIsSelected) {
+TEST_F(ScreenStart, menuRowsShowTheirButtonsWithCaptionsAndGroupOneIsSelected) {
     inQtdeItens = 7;
     Start();
     for (int n = 1; n <= 9; ++n) {
@@ -170,7 +170,7 @@ TEST_F(StartTest, MenuRowsShowTheirButtonsWithCaptionsAndGroupOneIsSelected) {
     EXPECT_EQ(m_screen->Color(), 6610210) << "the last row's colour stays on the form";
 }
 
-TEST_F(StartTest, EachGroupButtonShowsItsGroupsColourAndKeepsItsPressedAndDisabledLooks) {
+TEST_F(ScreenStart, eachGroupButtonShowsItsGroupsColourAndKeepsItsPressedAndDisabledLooks) {
     m_menu = {{"01", "Pizzas", 8421504, 3}, {"02", "Bebidas", 6610210, 0}, {"04", "Doces", 16711680, 0}};
     Start();
     const struct {
@@ -186,7 +186,7 @@ TEST_F(StartTest, EachGroupButtonShowsItsGroupsColourAndKeepsItsPressedAndDisabl
     EXPECT_EQ(m_screen->tcb3->FillColor(TButtonState::Normal), clGray) << "a button no row configures";
 }
 
-TEST_F(StartTest, MenuWithoutRowsShowsNoGroupButton) {
+TEST_F(ScreenStart, menuWithoutRowsShowsNoGroupButton) {
     m_menu.clear();
     Start();
     for (int n = 1; n <= 9; ++n) EXPECT_FALSE(GroupButton(*m_screen, n)->Visible()) << n;
@@ -194,7 +194,7 @@ TEST_F(StartTest, MenuWithoutRowsShowsNoGroupButton) {
     EXPECT_EQ(m_screen->currentGroup, "1");
 }
 
-TEST_F(StartTest, LaterRowForTheSameButtonKeepsItsCaptionAndRowsNamingNoButtonAreSkipped) {
+TEST_F(ScreenStart, laterRowForTheSameButtonKeepsItsCaptionAndRowsNamingNoButtonAreSkipped) {
     m_menu = {{"01", "Primeiro"}, {"01", "Segundo"}, {"00", "Zero"}, {"1", "Curto"}, {"0A", "Letra"}, {"", "Vazio"}};
     Start();
     EXPECT_EQ(m_screen->tcb1->Caption(), "Segundo");
@@ -202,7 +202,7 @@ TEST_F(StartTest, LaterRowForTheSameButtonKeepsItsCaptionAndRowsNamingNoButtonAr
     for (int n = 2; n <= 9; ++n) EXPECT_FALSE(GroupButton(*m_screen, n)->Visible()) << n;
 }
 
-TEST_F(StartTest, CallerMenuWithoutContentGivesAnEmptyMenu) {
+TEST_F(ScreenStart, callerMenuWithoutContentGivesAnEmptyMenu) {
     m_menu.clear();
     FillCandidates(m_callerCandidates, m_candidates);
     m_screen = std::make_unique<TfrmProdCombinado>(nullptr);
@@ -218,13 +218,13 @@ TEST_F(StartTest, CallerMenuWithoutContentGivesAnEmptyMenu) {
 
 struct FailingStart {
     const char* name;
-    std::function<void(ScreenTest&, TClientDataSet& candidates, std::vector<MenuRow>& menu,
+    std::function<void(ScreenFixture&, TClientDataSet& candidates, std::vector<MenuRow>& menu,
                        const std::filesystem::path& dir)>
         arrange;
     const char* messagePart;  // a part of the text shown
 };
 
-class FailingStartTest : public ScreenTest, public ::testing::WithParamInterface<FailingStart> {};
+class FailedStart : public ScreenFixture, public ::testing::WithParamInterface<FailingStart> {};
 
 std::vector<TFieldDef> FieldsWithout(const std::string& name) {
     std::vector<TFieldDef> fields = CombinationItemFields();
@@ -232,7 +232,7 @@ std::vector<TFieldDef> FieldsWithout(const std::string& name) {
     return fields;
 }
 
-TEST_P(FailingStartTest, ErrorIsShownAndNothingIsReturned) {
+TEST_P(FailedStart, errorIsShownAndNothingIsReturned) {
     TClientDataSet candidates;
     std::vector<MenuRow> menu = DefaultMenu();
     WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);
@@ -256,16 +256,16 @@ TEST_P(FailingStartTest, ErrorIsShownAndNothingIsReturned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Causes, FailingStartTest,
+    Causes, FailedStart,
     ::testing::Values(
         FailingStart{"CandidateListLacksAField",
-                     [](ScreenTest&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
                          c.SetFieldDefs(FieldsWithout("SGUNIDADE"));
                          c.CreateDataSet();
                      },
                      "SGUNIDADE"},
         FailingStart{"CandidateListHasAFourteenthField",
-                     [](ScreenTest&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet& c, std::vector<MenuRow>&, const std::filesystem::path&) {
                          std::vector<TFieldDef> fields = CombinationItemFields();
                          fields.push_back(TextField("EXTRA", 5));
                          c.SetFieldDefs(fields);
@@ -273,27 +273,27 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "13"},
         FailingStart{"MenuColourIsEmpty",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.push_back({"03", "Doces", std::nullopt, 0});
                      },
                      "not a valid integer"},
         FailingStart{"MenuColourIsNoWholeNumber",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.insert(m.begin(), {"07", "Doces", 12.5, 0});
                      },
                      "12.5"},
         FailingStart{"MenuColourOfARowNamingNoButton",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.push_back({"0X", "Nada", std::nullopt, 0});
                      },
                      "not a valid integer"},
         FailingStart{"ParametersFileIsUnreadable",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          std::ofstream((d / "PARAMETROSZEL.CDS").string()) << "not a list";
                      },
                      ""},
         FailingStart{"ParametersFileLacksAField",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          TClientDataSet file;
                          file.SetFieldDefs({TextField("CDFILIAL", 4),
                                             TextField("CDLOJA", 4),
@@ -308,20 +308,20 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "IDTIPCOBRA"},
         FailingStart{"ParametersFlagIsNoTruthValue",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          Parameters parameters;
                          parameters.zelNfceText = "talvez";
                          WriteParameters((d / "PARAMETROSZEL.CDS").string(), parameters);
                      },
                      "Field 'SISTEMAZELNFCE': 'talvez' is not a valid truth value"},
         FailingStart{"DatabaseDoesNotOpen",
-                     [](ScreenTest&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          SetStringConexZel("Provider=SQLite;Data Source=" + (d / "missing" / "x.db").string());
                      },
                      ""}),
     [](const ::testing::TestParamInfo<FailingStart>& info) { return std::string(info.param.name); });
 
-TEST_F(StartTest, FailedStartLeavesTheCallersIndexDefinitionsAsPreparedSoFar) {
+TEST_F(ScreenStart, failedStartLeavesTheCallersIndexDefinitionsAsPreparedSoFar) {
     TClientDataSet candidates;
     std::vector<TFieldDef> fields = CombinationItemFields();
     fields.push_back(TextField("EXTRA", 5));

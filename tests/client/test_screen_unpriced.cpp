@@ -4,12 +4,12 @@
 #include "client/Cli_tav52817.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-class UnpricedTest : public ScreenTest {
+class Unpriced : public ScreenFixture {
 protected:
     // Two flavours at 42.00 and Marguerita (P4), whose price the host refuses, added by Enter.
     void StartWithARefusedFlavour() {
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(UnpricedTest, ConfirmOfARefusedFlavourShowsTheRefusalAgainAndKeepsTheScreenOpen) {
+TEST_F(Unpriced, confirmOfARefusedFlavourShowsTheRefusalAgainAndKeepsTheScreenOpen) {
     StartWithARefusedFlavour();
     m_screen->sbtConfirma->Click();
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Preço do produto deve ser cadastrado."});
@@ -47,7 +47,7 @@ TEST_F(UnpricedTest, ConfirmOfARefusedFlavourShowsTheRefusalAgainAndKeepsTheScre
     EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 3);
 }
 
-TEST_F(UnpricedTest, RemovingTheRefusedFlavourThenConfirmingGivesTheRightPrices) {
+TEST_F(Unpriced, removingTheRefusedFlavourThenConfirmingGivesTheRightPrices) {
     StartWithARefusedFlavour();
     m_screen->sbtConfirma->Click();
     ASSERT_TRUE(m_screen->cdsListaDest.Locate("CDPRODUTO", Variant("P4")));
@@ -60,7 +60,7 @@ TEST_F(UnpricedTest, RemovingTheRefusedFlavourThenConfirmingGivesTheRightPrices)
     EXPECT_DOUBLE_EQ(BilledAmount(), 42.0);
 }
 
-TEST_F(UnpricedTest, ConfirmGoesOnWhenTheRecalculationNowSucceeds) {
+TEST_F(Unpriced, confirmGoesOnWhenTheRecalculationNowSucceeds) {
     StartWithARefusedFlavour();
     m_refusals.clear();  // the host prices Marguerita now (10.00)
     const std::size_t requestsBefore = m_requests.size();
@@ -74,7 +74,7 @@ TEST_F(UnpricedTest, ConfirmGoesOnWhenTheRecalculationNowSucceeds) {
     EXPECT_TRUE(m_notices.empty());
 }
 
-TEST_F(UnpricedTest, ConfirmAfterASuccessfulRecalculationAsksNoPrice) {
+TEST_F(Unpriced, confirmAfterASuccessfulRecalculationAsksNoPrice) {
     m_prices = {{"P1", "42"}, {"P2", "42"}};
     Start();
     for (const char* code : {"P1", "P2"}) TypeAndEnter(code);
@@ -84,7 +84,7 @@ TEST_F(UnpricedTest, ConfirmAfterASuccessfulRecalculationAsksNoPrice) {
     EXPECT_EQ(m_screen->cdsDestRetorno.RecordCount(), 2);
 }
 
-TEST_F(UnpricedTest, ShareOnlyRuleConfirmsAsBefore) {
+TEST_F(Unpriced, shareOnlyRuleConfirmsAsBefore) {
     m_parameters.chargeType = "M";
     m_refusals["P4"] = "PRECNCAD";
     Start();

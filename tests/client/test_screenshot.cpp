@@ -2,7 +2,7 @@
 // With TAV_SCREENSHOT_OUT set to a file name, the picture is also written there (docs/screen.png
 // is made so).
 
-#include "tests/client/test_entry_fixture.h"
+#include "tests/client/EntryFixture.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -22,7 +22,7 @@ std::string hex(QRgb pixel) {
     return text;
 }
 
-class ScreenshotTest : public EntryTest {
+class Screenshot : public EntryFixture {
 protected:
     // The screen as the operator first sees it, and the fonts its controls resolved to.
     QImage firstShown() {
@@ -56,7 +56,7 @@ const QRgb kOrange = rgb(2907084), kGrey = rgb(clGray), kGreen = rgb(6610210), k
            kLightGrey = rgb(13421772);
 
 // As laid out, before the start: every group button hidden, Confirm enabled.
-TEST_F(ScreenshotTest, theLayoutShowsTheFrameTheKeysAndTheButtonsInTheirColours) {
+TEST_F(Screenshot, theLayoutShowsTheFrameTheKeysAndTheButtonsInTheirColours) {
     TfrmProdCombinado created(nullptr);
     const QImage screen = created.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.width(), 809);
@@ -81,7 +81,7 @@ TEST_F(ScreenshotTest, theLayoutShowsTheFrameTheKeysAndTheButtonsInTheirColours)
 
 // As a call first shows it (this is docs/screen.png): the configured groups shown, the others
 // still hidden, Confirm disabled while the combination is empty.
-TEST_F(ScreenshotTest, aCallFirstShowsTheConfiguredGroups) {
+TEST_F(Screenshot, aCallFirstShowsTheConfiguredGroups) {
     const QImage screen = firstShown();
     ASSERT_EQ(screen.width(), 809);
     if (const char* out = std::getenv("TAV_SCREENSHOT_OUT")) {
@@ -98,7 +98,7 @@ TEST_F(ScreenshotTest, aCallFirstShowsTheConfiguredGroups) {
     EXPECT_EQ(hex(screen.pixel(85 + 37, 30 + 5)), hex(kOrange)) << "tcb2 shown in its group's colour";
 }
 
-TEST_F(ScreenshotTest, theScreensFamiliesResolveToTheirEquivalents) {
+TEST_F(Screenshot, theScreensFamiliesResolveToTheirEquivalents) {
     firstShown();
     EXPECT_EQ(arial, "Liberation Sans");
     EXPECT_NE(tahoma, "DejaVu Sans") << "Tahoma fell back to the default family";

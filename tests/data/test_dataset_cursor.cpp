@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "test_dataset_support.h"
+#include "DataSetSupport.h"
 
 namespace {
 
 using namespace dataset_test;
 
-TEST(DataSetCursor, EmptyListIsAtBothEnds) {
+TEST(DataSetCursor, emptyListIsAtBothEnds) {
     TClientDataSet list;
     MakeItemList(list, {});
     EXPECT_TRUE(list.IsEmpty());
@@ -23,7 +23,7 @@ TEST(DataSetCursor, EmptyListIsAtBothEnds) {
     EXPECT_EQ(list.FieldByName("CODE").AsString(), "");
 }
 
-TEST(DataSetCursor, MovesAndReportsTheEnds) {
+TEST(DataSetCursor, movesAndReportsTheEnds) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a"}, {"B", "b"}, {"C", "c"}});
     struct Step {
@@ -52,7 +52,7 @@ TEST(DataSetCursor, MovesAndReportsTheEnds) {
     EXPECT_EQ(list.RecNo(), 2);
 }
 
-TEST(DataSetCursor, WalkingToEofVisitsEveryRecordOnce) {
+TEST(DataSetCursor, walkingToEofVisitsEveryRecordOnce) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a"}, {"B", "b"}, {"C", "c"}});
     Codes seen;
@@ -92,7 +92,7 @@ auto SetQty(double qty) {
 }
 void Remove(TClientDataSet& l) { l.Delete(); }
 
-TEST(DataSetCursor, NaturalOrderEditing) {
+TEST(DataSetCursor, naturalOrderEditing) {
     TClientDataSet list;
     MakeItemList(list, {});
     RunSteps(list, {
@@ -115,7 +115,7 @@ TEST(DataSetCursor, NaturalOrderEditing) {
     EXPECT_TRUE(list.Eof());
 }
 
-TEST(DataSetCursor, SortedEditingFollowsTheRecord) {
+TEST(DataSetCursor, sortedEditingFollowsTheRecord) {
     TClientDataSet list;
     MakeItemList(list, {});
     list.SetIndexFieldNames("QTY");
@@ -136,7 +136,7 @@ TEST(DataSetCursor, SortedEditingFollowsTheRecord) {
     });
 }
 
-TEST(DataSetCursor, CancelAndStateRules) {
+TEST(DataSetCursor, cancelAndStateRules) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a", 1}, {"B", "b", 2}});
     list.Next();
@@ -161,7 +161,7 @@ TEST(DataSetCursor, CancelAndStateRules) {
     EXPECT_EQ(list.ViewText(1, 1), "posted by moving");
 }
 
-TEST(DataSetCursor, EditOnAnEmptyListInserts) {
+TEST(DataSetCursor, editOnAnEmptyListInserts) {
     TClientDataSet list;
     MakeItemList(list, {});
     list.Edit();
@@ -171,13 +171,13 @@ TEST(DataSetCursor, EditOnAnEmptyListInserts) {
     EXPECT_EQ(list.RecordCount(), 1);
 }
 
-TEST(DataSetCursor, DeleteOnAnEmptyListRaises) {
+TEST(DataSetCursor, deleteOnAnEmptyListRaises) {
     TClientDataSet list;
     MakeItemList(list, {});
     EXPECT_THROW(list.Delete(), EDatabaseError);
 }
 
-TEST(DataSetCursor, EmptyingLoopDeletesEverything) {
+TEST(DataSetCursor, emptyingLoopDeletesEverything) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a"}, {"B", "b"}, {"C", "c"}});
     list.SetIndexFieldNames("NAME");
@@ -187,7 +187,7 @@ TEST(DataSetCursor, EmptyingLoopDeletesEverything) {
     EXPECT_EQ(list.IndexFieldNames(), "NAME");
 }
 
-TEST(DataSetCursor, ClosedListRefusesCursorWork) {
+TEST(DataSetCursor, closedListRefusesCursorWork) {
     TClientDataSet list("cdsX");
     list.SetFieldDefs(ItemDefs());
     EXPECT_FALSE(list.Active());

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "test_dataset_support.h"
+#include "DataSetSupport.h"
 
 namespace {
 
 using namespace dataset_test;
 
-TEST(DataSetEvents, EachChangeIsToldAfterItHappened) {
+TEST(DataSetEvents, eachChangeIsToldAfterItHappened) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a", 1}, {"B", "b", 2}});
     std::vector<TDataEvent> events;
@@ -31,7 +31,7 @@ TEST(DataSetEvents, EachChangeIsToldAfterItHappened) {
     EXPECT_EQ(countSeen, (std::vector<int>{2, 3, 3, 2, 2, 2}));
 }
 
-TEST(DataSetEvents, ListenersMayUnsubscribeWhileBeingTold) {
+TEST(DataSetEvents, listenersMayUnsubscribeWhileBeingTold) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a"}, {"B", "b"}});
     int first = 0, second = 0, third = 0;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/SysUtils.h"
-#include "test_dataset_support.h"
+#include "DataSetSupport.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     TClientDataSet list{"cdsTest"};
 };
 
-TEST_F(DataSetFields, EmptyFieldsReadAsZeroAndEmptyText) {
+TEST_F(DataSetFields, emptyFieldsReadAsZeroAndEmptyText) {
     for (const char* name : {"TXT", "NUM", "INT", "FLAG", "DAY"}) {
         EXPECT_TRUE(F(name).IsNull()) << name;
         EXPECT_EQ(F(name).AsString(), "") << name;
@@ -40,7 +40,7 @@ TEST_F(DataSetFields, EmptyFieldsReadAsZeroAndEmptyText) {
     EXPECT_FALSE(F("FLAG").AsBoolean());
 }
 
-TEST_F(DataSetFields, NumbersReadAsTextInGeneralFormat) {
+TEST_F(DataSetFields, numbersReadAsTextInGeneralFormat) {
     const std::pair<double, const char*> cases[] = {{3.0, "3"}, {45.5, "45.5"}, {1.0 / 3, "0.333333333333333"}, {0.333, "0.333"}};
     for (const auto& [value, text] : cases) {
         F("NUM").SetAsFloat(value);
@@ -51,7 +51,7 @@ TEST_F(DataSetFields, NumbersReadAsTextInGeneralFormat) {
     EXPECT_EQ(F("NUM").AsInteger(), 3);
 }
 
-TEST_F(DataSetFields, TextWrittenToNumbersIsParsed) {
+TEST_F(DataSetFields, textWrittenToNumbersIsParsed) {
     F("NUM").SetAsString("0.25");
     EXPECT_EQ(F("NUM").AsFloat(), 0.25);
     F("NUM").SetAsString("");
@@ -64,7 +64,7 @@ TEST_F(DataSetFields, TextWrittenToNumbersIsParsed) {
     EXPECT_EQ(F("NUM").AsString(), "1,5");
 }
 
-TEST_F(DataSetFields, BadNumbersAreRefusedAndTheOldValueStays) {
+TEST_F(DataSetFields, badNumbersAreRefusedAndTheOldValueStays) {
     F("NUM").SetAsFloat(7);
     try {
         F("NUM").SetAsString("abc");
@@ -79,7 +79,7 @@ TEST_F(DataSetFields, BadNumbersAreRefusedAndTheOldValueStays) {
     EXPECT_THROW(F("NUM").SetAsBoolean(true), EConvertError);
 }
 
-TEST_F(DataSetFields, TruthValues) {
+TEST_F(DataSetFields, truthValues) {
     F("FLAG").SetAsBoolean(true);
     EXPECT_TRUE(F("FLAG").AsBoolean());
     EXPECT_EQ(F("FLAG").AsString(), "True");
@@ -92,7 +92,7 @@ TEST_F(DataSetFields, TruthValues) {
     EXPECT_THROW(F("TXT").AsBoolean(), EConvertError);
 }
 
-TEST_F(DataSetFields, TextReadAsATruthValue) {
+TEST_F(DataSetFields, textReadAsATruthValue) {
     struct Case {
         const char* text;
         bool truth;
@@ -117,14 +117,14 @@ TEST_F(DataSetFields, TextReadAsATruthValue) {
     }
 }
 
-TEST_F(DataSetFields, TextWidthCountsCharacters) {
+TEST_F(DataSetFields, textWidthCountsCharacters) {
     F("TXT").SetAsString("Pão!!");  // five characters, six bytes
     EXPECT_EQ(F("TXT").AsString(), "Pão!!");
     F("DEF").SetAsString(std::string(20, 'x'));  // text without size holds 20
     EXPECT_THROW(F("DEF").SetAsString(std::string(21, 'x')), EDatabaseError);
 }
 
-TEST_F(DataSetFields, TextThatDoesNotFitIsRefusedNamingTheField) {
+TEST_F(DataSetFields, textThatDoesNotFitIsRefusedNamingTheField) {
     F("TXT").SetAsString("old");
     const struct {
         const char* text;
@@ -148,14 +148,14 @@ TEST_F(DataSetFields, TextThatDoesNotFitIsRefusedNamingTheField) {
     F("MEMO").SetAsString(std::string(5000, 'm'));  // memos have no width
 }
 
-TEST_F(DataSetFields, DatesReadAndWriteAsText) {
+TEST_F(DataSetFields, datesReadAndWriteAsText) {
     F("DAY").SetAsString("2024-02-29");
     EXPECT_EQ(F("DAY").AsString(), "2024-02-29");
     EXPECT_EQ(F("DAY").AsDateTime(), EncodeDate(2024, 2, 29));
     EXPECT_THROW(F("DAY").SetAsString("2023-02-29"), EConvertError);
 }
 
-TEST_F(DataSetFields, DefinitionsOfAField) {
+TEST_F(DataSetFields, definitionsOfAField) {
     list.Post();
     TField& txt = F("TXT");
     EXPECT_EQ(txt.FieldName(), "TXT");

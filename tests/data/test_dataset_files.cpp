@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "test_dataset_support.h"
+#include "DataSetSupport.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(DataSetFiles, SavedListsLoadBackUnchanged) {
+TEST_F(DataSetFiles, savedListsLoadBackUnchanged) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "Pão de queijo", 0.333}, {"B", "Açaí \"gr\" & <frio>", std::nullopt, "2"}});
     list.SaveToFile(Path("items.xml"));
@@ -39,7 +39,7 @@ TEST_F(DataSetFiles, SavedListsLoadBackUnchanged) {
     EXPECT_EQ(ViewColumn(loaded, "QTY"), (Codes{"0.333", ""}));
 }
 
-TEST_F(DataSetFiles, AFailedLoadLeavesTheListAsItWas) {
+TEST_F(DataSetFiles, aFailedLoadLeavesTheListAsItWas) {
     TClientDataSet list("cdsParametrosZel");
     MakeItemList(list, {{"A", "a", 1}});
     const TDataPacketPtr before = list.Data();
@@ -56,7 +56,7 @@ TEST_F(DataSetFiles, AFailedLoadLeavesTheListAsItWas) {
     }
 }
 
-TEST_F(DataSetFiles, OwnFieldsMustBeInTheFile) {
+TEST_F(DataSetFiles, ownFieldsMustBeInTheFile) {
     TClientDataSet narrow;
     narrow.SetFieldDefs({Def("CODE", TFieldType::ftString, 10)});
     narrow.CreateDataSet();
@@ -67,14 +67,14 @@ TEST_F(DataSetFiles, OwnFieldsMustBeInTheFile) {
     EXPECT_FALSE(list.Active());
 }
 
-TEST_F(DataSetFiles, ClosedListsCannotBeSaved) {
+TEST_F(DataSetFiles, closedListsCannotBeSaved) {
     TClientDataSet list;
     list.SetFieldDefs(ItemDefs());
     EXPECT_THROW(list.SaveToFile(Path("closed.xml")), EDatabaseError);
     EXPECT_FALSE(fs::exists(Path("closed.xml")));
 }
 
-TEST(DataSetCorpus, CountryListLoadsAndSorts) {
+TEST(DataSetCorpus, countryListLoadsAndSorts) {
     const fs::path file = fs::path(TAV_INTEROP_DIR) / "country.xml";
     if (!fs::exists(file)) GTEST_SKIP() << "no interoperability corpus at " << file;
     TClientDataSet list;

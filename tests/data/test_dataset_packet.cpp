@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_dataset_support.h"
+#include "DataSetSupport.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TDataPacketPtr ForeignPacket() {
     return MakePacket(std::move(packet));
 }
 
-TEST(DataSetPacket, DataIsTheSamePacketUntilWritten) {
+TEST(DataSetPacket, dataIsTheSamePacketUntilWritten) {
     TClientDataSet list;
     MakeItemList(list, {{"A", "a", 1}});
     const TDataPacketPtr first = list.Data();
@@ -45,7 +45,7 @@ TEST(DataSetPacket, DataIsTheSamePacketUntilWritten) {
     EXPECT_EQ(std::get<std::string>(first->rows[0][1]), "a");  // what was taken stays as it was
 }
 
-TEST(DataSetPacket, CopiesAreIndependentOnceEitherSideWrites) {
+TEST(DataSetPacket, copiesAreIndependentOnceEitherSideWrites) {
     TClientDataSet source, copy;
     MakeItemList(source, {{"A", "a", 1}, {"B", "b", 2}});
     copy.SetFieldDefs(ItemDefs());
@@ -62,7 +62,7 @@ TEST(DataSetPacket, CopiesAreIndependentOnceEitherSideWrites) {
     EXPECT_EQ(ViewColumn(copy, "CODE"), (Codes{"B"}));
 }
 
-TEST(DataSetPacket, OwnFieldsBindByNameAndCarryTheRest) {
+TEST(DataSetPacket, ownFieldsBindByNameAndCarryTheRest) {
     TClientDataSet list;
     list.SetFieldDefs(ItemDefs());
     list.SetData(ForeignPacket());
@@ -82,7 +82,7 @@ TEST(DataSetPacket, OwnFieldsBindByNameAndCarryTheRest) {
     EXPECT_EQ(std::get<std::string>(data->rows[2][4]), "C");
 }
 
-TEST(DataSetPacket, WithoutOwnFieldsTheListTakesThePacketFields) {
+TEST(DataSetPacket, withoutOwnFieldsTheListTakesThePacketFields) {
     TClientDataSet list;
     list.SetData(ForeignPacket());
     ASSERT_EQ(list.FieldCount(), 5);
@@ -97,7 +97,7 @@ TEST(DataSetPacket, WithoutOwnFieldsTheListTakesThePacketFields) {
     EXPECT_EQ(list.FindField("NAME"), name);
 }
 
-TEST(DataSetPacket, PacketsThatDoNotFitLeaveTheListAsItWas) {
+TEST(DataSetPacket, packetsThatDoNotFitLeaveTheListAsItWas) {
     TClientDataSet list("cdsItens");
     MakeItemList(list, {{"A", "a", 1}, {"B", "b", 2}});
     list.SetIndexFieldNames("QTY");
@@ -138,7 +138,7 @@ TEST(DataSetPacket, PacketsThatDoNotFitLeaveTheListAsItWas) {
     EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"A"}));
 }
 
-TEST(DataSetPacket, CreateDataSetWritesTheFieldTypesOfThePacketForm) {
+TEST(DataSetPacket, createDataSetWritesTheFieldTypesOfThePacketForm) {
     TClientDataSet list;
     list.SetFieldDefs({Def("S", TFieldType::ftString, 12), Def("S20", TFieldType::ftString), Def("F", TFieldType::ftFloat),
                        Def("I", TFieldType::ftInteger), Def("B", TFieldType::ftBoolean), Def("D", TFieldType::ftDate),
@@ -161,7 +161,7 @@ TEST(DataSetPacket, CreateDataSetWritesTheFieldTypesOfThePacketForm) {
     EXPECT_TRUE(list.IsEmpty());
 }
 
-TEST(DataSetPacket, DefinitionsAreCheckedAndFixedWhileOpen) {
+TEST(DataSetPacket, definitionsAreCheckedAndFixedWhileOpen) {
     TClientDataSet list;
     EXPECT_THROW(list.CreateDataSet(), EDatabaseError);
     EXPECT_THROW(list.SetFieldDefs({Def("A", TFieldType::ftString), Def("a", TFieldType::ftFloat)}), EDatabaseError);
@@ -172,7 +172,7 @@ TEST(DataSetPacket, DefinitionsAreCheckedAndFixedWhileOpen) {
     EXPECT_THROW(list.Open(), EDatabaseError);  // a closed list holds no packet to open
 }
 
-TEST(DataSetPacket, SetDataFromVariantsAndEmptying) {
+TEST(DataSetPacket, setDataFromVariantsAndEmptying) {
     TClientDataSet source, list;
     MakeItemList(source, {{"A", "a", 1}});
     list.SetData(Variant(source.Data()));
@@ -190,7 +190,7 @@ TEST(DataSetPacket, SetDataFromVariantsAndEmptying) {
 
 namespace {
 
-TEST(DataSetPacket, UnicodeTextFieldsOfAPacketHoldAnyCharacter) {
+TEST(DataSetPacket, unicodeTextFieldsOfAPacketHoldAnyCharacter) {
     TDataPacket packet;
     packet.fields = {PacketField("WIDE", TFieldType::ftString, "string.uni", 4),
                      PacketField("NARROW", TFieldType::ftString, "string", 4)};

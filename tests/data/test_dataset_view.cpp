@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/SysUtils.h"
-#include "test_dataset_support.h"
+#include "DataSetSupport.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     TClientDataSet list{"cdsItens"};
 };
 
-TEST_F(DataSetView, SortsByTypeStablyAndRestoresNaturalOrder) {
+TEST_F(DataSetView, sortsByTypeStablyAndRestoresNaturalOrder) {
     const struct {
         const char* fields;
         Codes order;
@@ -38,14 +38,14 @@ TEST_F(DataSetView, SortsByTypeStablyAndRestoresNaturalOrder) {
     }
 }
 
-TEST_F(DataSetView, ChangingTheOrderKeepsTheCurrentRecord) {
+TEST_F(DataSetView, changingTheOrderKeepsTheCurrentRecord) {
     ASSERT_TRUE(list.Locate("CODE", "P3"));
     list.SetIndexFieldNames("NAME");
     EXPECT_EQ(Current(list), "P3");
     EXPECT_EQ(list.RecNo(), 3);
 }
 
-TEST_F(DataSetView, IndexDefinitionsSelectTheOrderByName) {
+TEST_F(DataSetView, indexDefinitionsSelectTheOrderByName) {
     TIndexDefs& defs = list.IndexDefs();
     for (int i = 0; i < 2; ++i) defs.Add(list.Fields(i).FieldName(), list.Fields(i).FieldName());
     ASSERT_EQ(defs.Count(), 2);
@@ -71,7 +71,7 @@ TEST_F(DataSetView, IndexDefinitionsSelectTheOrderByName) {
     EXPECT_EQ(defs.Count(), 0);
 }
 
-TEST_F(DataSetView, BadOrdersLeaveTheViewAsItWas) {
+TEST_F(DataSetView, badOrdersLeaveTheViewAsItWas) {
     list.SetIndexFieldNames("QTY");
     list.Last();
     EXPECT_THROW(list.SetIndexFieldNames("QTY;NOPE"), EDatabaseError);
@@ -82,7 +82,7 @@ TEST_F(DataSetView, BadOrdersLeaveTheViewAsItWas) {
     EXPECT_EQ(list.IndexFieldNames(), "QTY");
 }
 
-TEST_F(DataSetView, FiltersSelectExactlyTheNamedRecordsInTheCurrentOrder) {
+TEST_F(DataSetView, filtersSelectExactlyTheNamedRecordsInTheCurrentOrder) {
     list.SetIndexFieldNames("QTY");
     const struct {
         const char* filter;
@@ -106,7 +106,7 @@ TEST_F(DataSetView, FiltersSelectExactlyTheNamedRecordsInTheCurrentOrder) {
     EXPECT_EQ(list.RecordCount(), 6);
 }
 
-TEST_F(DataSetView, FilterTakesEffectOnlyWhenFiltered) {
+TEST_F(DataSetView, filterTakesEffectOnlyWhenFiltered) {
     list.SetFilter("GRP='2'");
     EXPECT_EQ(list.RecordCount(), 6);
     list.SetFiltered(true);
@@ -115,7 +115,7 @@ TEST_F(DataSetView, FilterTakesEffectOnlyWhenFiltered) {
     EXPECT_TRUE(list.Bof());
 }
 
-TEST_F(DataSetView, BadFiltersLeaveTheViewAsItWas) {
+TEST_F(DataSetView, badFiltersLeaveTheViewAsItWas) {
     list.SetFilter("GRP='2'");
     list.SetFiltered(true);
     list.Last();
@@ -133,7 +133,7 @@ TEST_F(DataSetView, BadFiltersLeaveTheViewAsItWas) {
     EXPECT_EQ(list.RecordCount(), 6);
 }
 
-TEST_F(DataSetView, PostedRecordsJoinOrLeaveTheFilteredView) {
+TEST_F(DataSetView, postedRecordsJoinOrLeaveTheFilteredView) {
     list.SetFilter("GRP='2'");
     list.SetFiltered(true);
     list.SetIndexFieldNames("CODE");
@@ -153,7 +153,7 @@ TEST_F(DataSetView, PostedRecordsJoinOrLeaveTheFilteredView) {
     EXPECT_EQ(list.RecordCount(), 8);
 }
 
-TEST_F(DataSetView, SwitchingTheFilterAfterWritesShowsTheWrittenOrder) {
+TEST_F(DataSetView, switchingTheFilterAfterWritesShowsTheWrittenOrder) {
     list.SetIndexFieldNames("NAME");
     list.SetFilter("GRP='2'");
     list.SetFiltered(true);
@@ -173,7 +173,7 @@ TEST_F(DataSetView, SwitchingTheFilterAfterWritesShowsTheWrittenOrder) {
     EXPECT_EQ(ViewColumn(list, "CODE"), (Codes{"P2", "P6", "P1", "P4", "P3", "P5"}));
 }
 
-TEST_F(DataSetView, LocateFindsTheFirstExactMatchOfTheView) {
+TEST_F(DataSetView, locateFindsTheFirstExactMatchOfTheView) {
     list.SetIndexFieldNames("QTY");
     const struct {
         const char* field;
@@ -195,7 +195,7 @@ TEST_F(DataSetView, LocateFindsTheFirstExactMatchOfTheView) {
     EXPECT_THROW(list.Locate("NOPE", "x"), EDatabaseError);
 }
 
-TEST_F(DataSetView, LocateSeesChangesMadeBetweenSearches) {
+TEST_F(DataSetView, locateSeesChangesMadeBetweenSearches) {
     ASSERT_TRUE(list.Locate("NAME", "pizza"));
     ASSERT_TRUE(list.Locate("NAME", "pizza"));
     list.Edit();
@@ -209,7 +209,7 @@ TEST_F(DataSetView, LocateSeesChangesMadeBetweenSearches) {
     EXPECT_TRUE(list.Locate("NAME", "margherita"));
 }
 
-TEST_F(DataSetView, ViewReadsAnyRecordWithoutMovingTheCursor) {
+TEST_F(DataSetView, viewReadsAnyRecordWithoutMovingTheCursor) {
     list.SetIndexFieldNames("QTY");
     list.First();
     EXPECT_EQ(list.ViewText(5, 0), "P3");
@@ -227,7 +227,7 @@ namespace {
 using namespace dataset_test;
 
 // The fast sort against the plain rule it must follow: a stable sort on the compared values.
-TEST(DataSetSort, MatchesAStableSortOfTheValues) {
+TEST(DataSetSort, matchesAStableSortOfTheValues) {
     TClientDataSet list;
     list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftString, 30),
                        Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint), Def("TX2", TFieldType::ftString, 40),

@@ -7,7 +7,7 @@
 
 #include "platform/data/FilterExpression.h"
 #include "platform/rtl/Exception.h"
-#include "test_packet_support.h"
+#include "PacketSupport.h"
 
 using packettest::Field;
 

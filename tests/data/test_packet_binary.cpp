@@ -7,7 +7,7 @@
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
-#include "test_packet_support.h"
+#include "PacketSupport.h"
 
 using packettest::Field;
 using packettest::SamePacket;
@@ -76,6 +76,8 @@ TEST(PacketBinary, theSmallPacketIsLaidOutAsTheCasesExpect) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[22]), 73);
 }
 
+// Each cut is a buffer of its own exact size: a reader that looked past its end would often find
+// bytes that pass; the sanitizer build (AddressSanitizer) fails it on the overflow.
 TEST(PacketBinaryRead, everyTruncationIsRefusedAtAnOffset) {
     const std::string bytes = Small();
     for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -97,6 +99,10 @@ struct Patch {
 
 class PacketBinaryBadInput : public ::testing::TestWithParam<Patch> {};
 
+// The counts and lengths past the end (recordCountPastTheEnd, nameLengthPastTheEnd,
+// textLengthPastTheEnd) are refused before any read; a reader that trusted them would overflow
+// its buffer or its size arithmetic, which the sanitizer build (AddressSanitizer,
+// UndefinedBehaviorSanitizer) fails even where the message came out right.
 TEST_P(PacketBinaryBadInput, isRefusedNamingTheFileAndTheOffset) {
     std::string bytes = Small();
     if (GetParam().bytes.empty()) bytes += "x";

@@ -12,7 +12,7 @@
 
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
-#include "test_packet_support.h"
+#include "PacketSupport.h"
 
 using packettest::SamePacket;
 

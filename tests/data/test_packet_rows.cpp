@@ -28,6 +28,8 @@ TEST(PacketRows, keepEveryKindOfValueAsGiven) {
     EXPECT_EQ(rows.Value(2, 1).IntegerValue(), -7);
 }
 
+// A copy sharing the original's store would read freed memory after the reset, which may still
+// hold the old values: the sanitizer build (AddressSanitizer) is what fails it.
 TEST(PacketRows, aCopyOutlivesTheOriginalAndChangesAlone) {
     auto original = std::make_unique<TPacketRows>(ThreeRows());
     TPacketRows copy = *original;

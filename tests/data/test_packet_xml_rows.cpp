@@ -5,7 +5,7 @@
 
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
-#include "test_packet_support.h"
+#include "PacketSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "test_packet_support.h"
+#include "PacketSupport.h"
 
 using packettest::Field;
 using packettest::SamePacket;

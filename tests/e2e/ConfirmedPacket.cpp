@@ -4,6 +4,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 std::string trimmed(const std::string& text) {
@@ -11,9 +12,30 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
+
+ConfirmedRows rowsOf(const TDataPacket& packet) {
+    const int codeColumn = packet.FieldIndex("CDPRODINTE");
+    const int shareColumn = packet.FieldIndex("VRQUANT");
+    if (codeColumn < 0 || shareColumn < 0)
+        throw std::runtime_error("the confirmed packet has no CDPRODINTE or VRQUANT");
+    ConfirmedRows rows;
+    for (const auto& row : packet.rows) {
+        const TFieldValue code = row[codeColumn];
+        const TFieldValue share = row[shareColumn];
+        const auto* text = std::get_if<std::string>(&code);
+        const auto* number = std::get_if<double>(&share);
+        rows.push_back({text != nullptr ? *text : std::string(),
+                        number != nullptr ? FormatFloat("0.000", *number) : std::string()});
+    }
+    return rows;
+}
 }  // namespace
 
-std::optional<std::map<std::string, int>> confirmedCodes(const std::string& output) {
+std::ostream& operator<<(std::ostream& out, const ConfirmedRow& row) {
+    return out << "{" << row.code << ", " << row.share << "}";
+}
+
+std::optional<ConfirmedRows> confirmedRows(const std::string& output) {
     const std::string text = trimmed(output);
     if (text == "null") return std::nullopt;
     auto begin = text.find("<?xml");
@@ -22,14 +44,7 @@ std::optional<std::map<std::string, int>> confirmedCodes(const std::string& outp
     if (begin == std::string::npos || end == std::string::npos) {
         throw std::runtime_error("pos --once printed neither a packet nor null: " + output);
     }
-    const auto packet = ReadPacketXml(text.substr(begin, end + 13 - begin), "pos output");
-    const int column = packet->FieldIndex("CDPRODINTE");
-    if (column < 0) throw std::runtime_error("the confirmed packet has no CDPRODINTE: " + output);
-    std::map<std::string, int> codes;
-    for (const auto& row : packet->rows) {
-        const TFieldValue value = row[column];
-        const auto* code = std::get_if<std::string>(&value);
-        ++codes[code != nullptr ? *code : std::string()];
-    }
-    return codes;
+    return rowsOf(*ReadPacketXml(text.substr(begin, end + 13 - begin), "pos output"));
 }
+
+ConfirmedRows packetRows(const std::string& packet) { return rowsOf(*ReadPacket(packet, "host output")); }

@@ -38,7 +38,7 @@ TEST_F(CloseRequest, endsTheOnceRunWithNull) {
     pos.key("Return");
     pos.requestCloseOfScreen();
 
-    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt);
+    EXPECT_EQ(confirmedRows(pos.output()), std::nullopt);
 }
 
 TEST_F(CloseRequest, letsTheOrderWindowStartAFreshCallThatConfirms) {
@@ -60,8 +60,8 @@ TEST_F(CloseRequest, letsTheOrderWindowStartAFreshCallThatConfirms) {
     const std::string out = pos.output();
     const auto firstEnd = out.find('\n');
     ASSERT_NE(firstEnd, std::string::npos) << out;
-    EXPECT_EQ(confirmedCodes(out.substr(0, firstEnd)), std::nullopt);
-    EXPECT_EQ(confirmedCodes(out.substr(firstEnd + 1)), (std::map<std::string, int>{{"CALG", 1}}));
+    EXPECT_EQ(confirmedRows(out.substr(0, firstEnd)), std::nullopt);
+    EXPECT_EQ(confirmedRows(out.substr(firstEnd + 1)), (ConfirmedRows{{"CALG", "1.000"}}));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(CodeLabelInRealWindow, widestCodeStopsAtThePanelAndLeavesRemoveItsClicks)
     pos.key("alt+c");                           // nothing to confirm once the line is removed
     pos.key("Escape");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt) << "the click on Remove did not reach it";
+    EXPECT_EQ(confirmedRows(pos.output()), std::nullopt) << "the click on Remove did not reach it";
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Codes = std::map<std::string, int>;
-
 // Centres of the screen's controls, relative to the window's origin.
 struct Point {
     int x, y;
@@ -80,7 +78,7 @@ TEST_F(CombinationInRealWindow, threeFlavoursTypedOnTheKeyboardAreConfirmedWithA
     }
     pos.key("alt+c");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (Codes{{"CALG", 1}, {"PORG", 1}, {"QQJG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"QQJG", "0.333"}, {"PORG", "0.333"}, {"CALG", "0.334"}}));
 }
 
 TEST_F(CombinationInRealWindow, threeFlavoursClickedOnTheScreenAreConfirmedWithTheButton) {
@@ -92,7 +90,7 @@ TEST_F(CombinationInRealWindow, threeFlavoursClickedOnTheScreenAreConfirmedWithT
     }
     pos.click(kConfirmButton.x, kConfirmButton.y);
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (Codes{{"CALG", 1}, {"PORG", 1}, {"QQJG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"QQJG", "0.333"}, {"PORG", "0.333"}, {"CALG", "0.334"}}));
     EXPECT_FALSE(display->capsLock()) << "the on-screen Caps Lock must not touch the keyboard's";
 }
 
@@ -105,7 +103,7 @@ TEST_F(CombinationInRealWindow, capsLockOnAtStartTypesCapitals) {
     pos.key("Return");
     pos.key("alt+c");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (Codes{{"QQJG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"QQJG", "1.000"}}));
 }
 
 TEST_F(CombinationInRealWindow, capsLockPressedDuringTheRunTypesCapitals) {
@@ -116,7 +114,7 @@ TEST_F(CombinationInRealWindow, capsLockPressedDuringTheRunTypesCapitals) {
     pos.key("Caps_Lock");
     pos.key("alt+c");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (Codes{{"PORG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"PORG", "1.000"}}));
 }
 
 TEST_F(CombinationInRealWindow, escapeLeavesWithoutResult) {
@@ -125,7 +123,7 @@ TEST_F(CombinationInRealWindow, escapeLeavesWithoutResult) {
     pos.key("Return");
     pos.key("Escape");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt);
+    EXPECT_EQ(confirmedRows(pos.output()), std::nullopt);
 }
 
 }  // namespace

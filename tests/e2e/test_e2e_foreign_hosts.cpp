@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfirmedPacket.h"
 #include "PosRun.h"
 #include "RealWindowTest.h"
 #include "Process.h"
@@ -89,6 +90,7 @@ protected:
         EXPECT_EQ(results[1], "empty");
         EXPECT_EQ(results[2], "null");
         EXPECT_TRUE(holdsCode(results[3], "CALG") && holdsCode(results[3], "QQJG")) << results[3];
+        EXPECT_EQ(packetRows(results[3]), (ConfirmedRows{{"CALG", "0.500"}, {"QQJG", "0.500"}}));
     }
 
     QStringList listArguments() const {

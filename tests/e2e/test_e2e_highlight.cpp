@@ -69,7 +69,7 @@ TEST_F(HighlightInRealWindow, staysOnTheCurrentLineWhileTheOperatorClicksKeys) {
     EXPECT_TRUE(becomes(pos, 0, true)) << "the line left after Alt+R is not highlighted";
     pos.key("alt+c");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (std::map<std::string, int>{{"CALG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "1.000"}}));
 }
 
 // Fifteen lines (the same flavour added again and again): after the last-line button and after
@@ -88,7 +88,7 @@ TEST_F(HighlightInRealWindow, currentLineOfALongListIsOneThePanelShows) {
             << "with " << lines << " lines the current one is out of sight";
     }
     pos.key("Escape");
-    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt);
+    EXPECT_EQ(confirmedRows(pos.output()), std::nullopt);
 }
 
 }  // namespace

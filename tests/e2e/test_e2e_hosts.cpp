@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "ConfirmedPacket.h"
 #include "PosRun.h"
 #include "WindowedProgram.h"
 #include "XDisplay.h"
@@ -112,6 +113,7 @@ TEST_P(HostInRealWindow, twoFlavoursChosenThroughTheHostsSearchArePricedByTheHos
     EXPECT_DOUBLE_EQ(lines.at("PZMA").share, 0.5);
     EXPECT_DOUBLE_EQ(lines.at("PZCA").price, 34.5);
     EXPECT_DOUBLE_EQ(lines.at("PZMA").price, 34.5);
+    EXPECT_EQ(packetRows(ended.out), (ConfirmedRows{{"PZCA", "0.500"}, {"PZMA", "0.500"}}));
 }
 
 TEST_P(HostInRealWindow, theResultComesInTheBinaryFormWhenTheHostAsksForIt) {
@@ -126,6 +128,7 @@ TEST_P(HostInRealWindow, theResultComesInTheBinaryFormWhenTheHostAsksForIt) {
     ASSERT_EQ(lines.size(), 1u) << ended.err;
     EXPECT_DOUBLE_EQ(lines.at("PZCA").share, 1.0);
     EXPECT_DOUBLE_EQ(lines.at("PZCA").price, 34.5);
+    EXPECT_EQ(packetRows(ended.out), (ConfirmedRows{{"PZCA", "1.000"}}));
 }
 
 TEST_P(HostInRealWindow, leavingWithExitPrintsNull) {

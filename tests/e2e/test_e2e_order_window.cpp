@@ -35,7 +35,7 @@ TEST_F(OrderWindowInRealWindow, theSearchOfTheChosenGroupIsCentredOverTheScreen)
     pos.key("Escape");
     pos.waitForScreenGone();
     pos.requestCloseOfOrderWindow();  // an empty order closes without a question
-    EXPECT_EQ(confirmedCodes(pos.output()), std::nullopt);
+    EXPECT_EQ(confirmedRows(pos.output()), std::nullopt);
 }
 
 TEST_F(OrderWindowInRealWindow, leavingAskedOnceIsKeptWithEnterAndDiscardedOnTheSecondRequest) {
@@ -57,7 +57,7 @@ TEST_F(OrderWindowInRealWindow, leavingAskedOnceIsKeptWithEnterAndDiscardedOnThe
     pos.waitForDialog();  // asked again: the window and its order are still there
     pos.key("alt+d");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (std::map<std::string, int>{{"CALG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "1.000"}}));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(PriceLabelInRealWindow, showsAfterEachSuccessfulPricingAndNotWhileALineIs
     EXPECT_TRUE(priceShown(pos));
     pos.key("alt+c");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (std::map<std::string, int>{{"CALG", 1}, {"QQJG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "0.500"}, {"QQJG", "0.500"}}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(UnpricedInRealWindow, confirmWaitsUntilEveryLineIsPriced) {
     pos.key("alt+r");     // the refused line is the current one
     pos.key("alt+c");
 
-    EXPECT_EQ(confirmedCodes(pos.output()), (std::map<std::string, int>{{"CALG", 1}, {"QQJG", 1}}));
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "0.500"}, {"QQJG", "0.500"}}));
 }
 
 }  // namespace

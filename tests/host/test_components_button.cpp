@@ -13,9 +13,9 @@ namespace {
 constexpr TColor kOrange = 2907084;       // #CC5B2C
 constexpr TColor kLightGrey = 13421772;   // #CCCCCC
 
-class ButtonTest : public testing::Test {
+class Button : public testing::Test {
 protected:
-    ButtonTest() : form(nullptr) {
+    Button() : form(nullptr) {
         form.SetClientSize(200, 120);
         form.SetColor(clWhite);
         button = new TBlendedBitBtn(&form);
@@ -42,12 +42,12 @@ protected:
     QPointingDevice* touchScreen = QTest::createTouchDevice();
 };
 
-TEST_F(ButtonTest, clicksWhenTheMouseIsReleasedInside) {
+TEST_F(Button, clicksWhenTheMouseIsReleasedInside) {
     QTest::mouseClick(button->widget(), Qt::LeftButton, Qt::NoModifier, centre());
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, releasingOutsideDoesNotClick) {
+TEST_F(Button, releasingOutsideDoesNotClick) {
     QTest::mousePress(button->widget(), Qt::LeftButton, Qt::NoModifier, centre());
     QTest::mouseMove(button->widget(), QPoint(150, 100));
     QTest::mouseRelease(button->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
@@ -55,21 +55,21 @@ TEST_F(ButtonTest, releasingOutsideDoesNotClick) {
     EXPECT_EQ(button->State(), TButtonState::Normal);
 }
 
-TEST_F(ButtonTest, clicksWhenTouchedAndLifted) {
+TEST_F(Button, clicksWhenTouchedAndLifted) {
     QTest::touchEvent(button->widget(), touchScreen).press(0, centre());
     EXPECT_EQ(clicks, 0);
     QTest::touchEvent(button->widget(), touchScreen).release(0, centre());
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, aFingerDraggedOffTheButtonDoesNotClick) {
+TEST_F(Button, aFingerDraggedOffTheButtonDoesNotClick) {
     QTest::touchEvent(button->widget(), touchScreen).press(0, centre());
     QTest::touchEvent(button->widget(), touchScreen).move(0, QPoint(150, 100));
     QTest::touchEvent(button->widget(), touchScreen).release(0, QPoint(150, 100));
     EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(ButtonTest, showsThePressedFillWhileTheMouseButtonIsDown) {
+TEST_F(Button, showsThePressedFillWhileTheMouseButtonIsDown) {
     EXPECT_EQ(fillShown(), QColor(0xCC5B2C));
     QTest::mousePress(button->widget(), Qt::LeftButton, Qt::NoModifier, centre());
     EXPECT_EQ(button->State(), TButtonState::Pressed);
@@ -78,14 +78,14 @@ TEST_F(ButtonTest, showsThePressedFillWhileTheMouseButtonIsDown) {
     EXPECT_EQ(fillShown(), QColor(0xCC5B2C));
 }
 
-TEST_F(ButtonTest, showsThePressedFillWhileTheFingerIsDown) {
+TEST_F(Button, showsThePressedFillWhileTheFingerIsDown) {
     QTest::touchEvent(button->widget(), touchScreen).press(0, centre());
     EXPECT_EQ(fillShown(), QColor(0x808080));
     QTest::touchEvent(button->widget(), touchScreen).release(0, centre());
     EXPECT_EQ(fillShown(), QColor(0xCC5B2C));
 }
 
-TEST_F(ButtonTest, disabledButtonIgnoresMouseAndTouchAndShowsItsDisabledFill) {
+TEST_F(Button, disabledButtonIgnoresMouseAndTouchAndShowsItsDisabledFill) {
     int formClicks = 0;
     form.SetOnClick([&](TObject*) { ++formClicks; });
     button->SetEnabled(false);
@@ -99,7 +99,7 @@ TEST_F(ButtonTest, disabledButtonIgnoresMouseAndTouchAndShowsItsDisabledFill) {
     EXPECT_EQ(formClicks, 0);  // nor does the press fall through to the form
 }
 
-TEST_F(ButtonTest, normalColoursAreTheControlsColourAndFontColour) {
+TEST_F(Button, normalColoursAreTheControlsColourAndFontColour) {
     button->SetColors(TButtonState::Normal, kLightGrey, clNavy);
     EXPECT_EQ(button->Color(), kLightGrey);
     EXPECT_EQ(button->Font().Color, clNavy);
@@ -109,7 +109,7 @@ TEST_F(ButtonTest, normalColoursAreTheControlsColourAndFontColour) {
     EXPECT_EQ(button->TextColor(TButtonState::Pressed), clWindow);
 }
 
-TEST_F(ButtonTest, circleLeavesItsCornersToWhatLiesBelow) {
+TEST_F(Button, circleLeavesItsCornersToWhatLiesBelow) {
     button->SetShape(TButtonShape::Circle);
     button->SetCaption("");
     const QImage image = form.widget()->grab().toImage();
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> solidPixels(int width, int height, std::uint8_t blue, 
     return pixels;
 }
 
-TEST_F(ButtonTest, glyphSitsAboveTheCaptionAndGivesWayToTheDisabledGlyph) {
+TEST_F(Button, glyphSitsAboveTheCaptionAndGivesWayToTheDisabledGlyph) {
     button->SetGlyphPixels(34, 34, solidPixels(34, 34, 0x00, 0x00, 0xFF));
     button->SetDisabledGlyphPixels(34, 34, solidPixels(34, 34, 0xFF, 0x00, 0x00));
     ASSERT_TRUE(button->HasGlyph());
@@ -142,7 +142,7 @@ TEST_F(ButtonTest, glyphSitsAboveTheCaptionAndGivesWayToTheDisabledGlyph) {
 
 // A graphic control of the touch screen: the keyboard focus stays on the control that had it,
 // whether the button is clicked, touched or tabbed past.
-TEST_F(ButtonTest, neverTakesTheFocusByClickTouchOrTab) {
+TEST_F(Button, neverTakesTheFocusByClickTouchOrTab) {
     auto* focused = new TPanel(&form);
     focused->SetParent(&form);
     focused->SetBounds(100, 10, 50, 50);
@@ -160,7 +160,7 @@ TEST_F(ButtonTest, neverTakesTheFocusByClickTouchOrTab) {
     EXPECT_NE(form.widget()->focusWidget(), button->widget());
 }
 
-TEST_F(ButtonTest, badGlyphsAreRefusedWithAClearError) {
+TEST_F(Button, badGlyphsAreRefusedWithAClearError) {
     EXPECT_THROW(button->SetGlyphPixels(34, 34, std::vector<std::uint8_t>(10)), Exception);
     try {
         button->LoadGlyph("/no/such/image.bmp");

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kRowHeight = 20;
 
-class GridTest : public testing::Test {
+class Grid : public testing::Test {
 protected:
-    GridTest() : form(nullptr) {
+    Grid() : form(nullptr) {
         list.SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, "Código"},
                            {"NMPRODUTO", TFieldType::ftString, 40, "Nome"}});
         list.CreateDataSet();
@@ -56,7 +56,7 @@ protected:
     QPointingDevice* touchScreen = QTest::createTouchDevice();
 };
 
-TEST_F(GridTest, highlightFollowsTheListsCursor) {
+TEST_F(Grid, highlightFollowsTheListsCursor) {
     EXPECT_EQ(grid->HighlightedRow(), 0);
     list.Last();
     EXPECT_EQ(grid->HighlightedRow(), 2);
@@ -67,13 +67,13 @@ TEST_F(GridTest, highlightFollowsTheListsCursor) {
     EXPECT_EQ(shownAt(1), QColor(0x000080));
 }
 
-TEST_F(GridTest, clickingARowMovesTheListThere) {
+TEST_F(Grid, clickingARowMovesTheListThere) {
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(2));
     EXPECT_EQ(list.RecNo(), 3);
     EXPECT_EQ(list.FieldByName("CDARVPROD").AsString(), "303");
 }
 
-TEST_F(GridTest, tappingARowMovesTheListThereAndFocusesTheGrid) {
+TEST_F(Grid, tappingARowMovesTheListThereAndFocusesTheGrid) {
     other->SetFocus();
     QTest::touchEvent(viewport(), touchScreen).press(0, rowCentre(1));
     QTest::touchEvent(viewport(), touchScreen).release(0, rowCentre(1));
@@ -82,20 +82,20 @@ TEST_F(GridTest, tappingARowMovesTheListThereAndFocusesTheGrid) {
     EXPECT_EQ(grid->HighlightedRow(), 1);
 }
 
-TEST_F(GridTest, tappingBelowTheLastRowKeepsTheCursor) {
+TEST_F(Grid, tappingBelowTheLastRowKeepsTheCursor) {
     list.SetRecNo(2);
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(6));
     EXPECT_EQ(list.RecNo(), 2);
 }
 
-TEST_F(GridTest, noHighlightWithoutTheFocus) {
+TEST_F(Grid, noHighlightWithoutTheFocus) {
     other->SetFocus();
     EXPECT_EQ(grid->HighlightedRow(), -1);
     EXPECT_EQ(grid->CurrentRow(), 0);
     EXPECT_EQ(shownAt(0), QColor(0xFFFFFF));
 }
 
-TEST_F(GridTest, arrowKeysMoveTheListAndStopAtItsEnds) {
+TEST_F(Grid, arrowKeysMoveTheListAndStopAtItsEnds) {
     const std::vector<std::pair<WORD, int>> steps = {{VK_DOWN, 2}, {VK_DOWN, 3}, {VK_DOWN, 3}, {VK_UP, 2},
                                                      {VK_UP, 1},   {VK_UP, 1}};
     for (const auto& [key, recNo] : steps) {
@@ -104,7 +104,7 @@ TEST_F(GridTest, arrowKeysMoveTheListAndStopAtItsEnds) {
     }
 }
 
-TEST_F(GridTest, keyHandlerSeesTheKeyFirstAndMayDiscardIt) {
+TEST_F(Grid, keyHandlerSeesTheKeyFirstAndMayDiscardIt) {
     grid->SetOnKeyDown([](TObject*, WORD& key, TShiftState) {
         if (key == VK_DOWN) key = 0;
     });
@@ -112,7 +112,7 @@ TEST_F(GridTest, keyHandlerSeesTheKeyFirstAndMayDiscardIt) {
     EXPECT_EQ(list.RecNo(), 1);
 }
 
-TEST_F(GridTest, followsRecordsAddedAndRemoved) {
+TEST_F(Grid, followsRecordsAddedAndRemoved) {
     auto* view = static_cast<QTableView*>(grid->widget());
     list.Append();
     list.FieldByName("CDARVPROD").SetAsString("404");
@@ -127,7 +127,7 @@ TEST_F(GridTest, followsRecordsAddedAndRemoved) {
     EXPECT_EQ(grid->HighlightedRow(), -1);
 }
 
-TEST_F(GridTest, showsTheFieldsOfItsColumnsUnderTheirTitles) {
+TEST_F(Grid, showsTheFieldsOfItsColumnsUnderTheirTitles) {
     auto* model = static_cast<QTableView*>(grid->widget())->model();
     EXPECT_EQ(model->columnCount(), 2);
     EXPECT_EQ(grid->ColumnTitle(0), "Código");  // the field's display label
@@ -137,7 +137,7 @@ TEST_F(GridTest, showsTheFieldsOfItsColumnsUnderTheirTitles) {
     EXPECT_EQ(static_cast<QTableView*>(grid->widget())->columnWidth(1), 250);
 }
 
-TEST_F(GridTest, rebindsWhenTheSourceIsGivenAnotherList) {
+TEST_F(Grid, rebindsWhenTheSourceIsGivenAnotherList) {
     TClientDataSet second;
     second.SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});
     second.CreateDataSet();
@@ -150,7 +150,7 @@ TEST_F(GridTest, rebindsWhenTheSourceIsGivenAnotherList) {
 }
 
 // A grid larger than its panel: whichever row is current lies wholly in the part the panel shows.
-TEST_F(GridTest, largerThanItsPanelScrollsTheCurrentRowIntoThePartShown) {
+TEST_F(Grid, largerThanItsPanelScrollsTheCurrentRowIntoThePartShown) {
     auto* panel = new TPanel(&form);
     panel->SetParent(&form);
     panel->SetBounds(0, 0, 400, 100);
@@ -170,7 +170,7 @@ TEST_F(GridTest, largerThanItsPanelScrollsTheCurrentRowIntoThePartShown) {
     }
 }
 
-TEST_F(GridTest, survivesItsListGoingFirst) {
+TEST_F(Grid, survivesItsListGoingFirst) {
     auto* early = new TClientDataSet;
     early->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});
     early->CreateDataSet();
@@ -186,7 +186,9 @@ TEST_F(GridTest, survivesItsListGoingFirst) {
 
 namespace {
 
-TEST(GridLifetimeTest, gridOutlivesItsSourceAndList) {
+// A grid that kept reading the deleted source or list would often still pass the checks below:
+// the sanitizer build (AddressSanitizer) is what fails it, on the use after free.
+TEST(GridLifetime, gridOutlivesItsSourceAndList) {
     TForm form(nullptr);
     auto* list = new TClientDataSet;
     list->SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, ""}});

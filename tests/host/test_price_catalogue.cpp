@@ -14,6 +14,7 @@
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/ado/TestDatabases.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ protected:
     }
 
     void TearDown() override {
-        SetClock({});
         m_connection.reset();
         DatabaseTest::TearDown();
     }
@@ -112,7 +112,7 @@ TEST_P(Catalogue, menuRowsAreTheThreeGroupButtons) {
 TEST_P(Catalogue, itsProductsMeetThePriceRules) {
     SetADODBSession(m_connection.get());
     const TDateTime day = EncodeDate(2025, 3, 1) + EncodeTime(19, 30, 0, 0);
-    SetClock([day] { return day; });
+    testsupport::ScopedClock clock([day] { return day; });
     struct Case {
         const char* product;
         const char* code;  // "" accepted

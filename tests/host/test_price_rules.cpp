@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "tests/ado/TestDatabases.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -70,15 +71,13 @@ protected:
     }
 
     void TearDown() override {
-        SetClock({});
         m_connection.reset();
         DatabaseTest::TearDown();
     }
 
-    static void setToday(int year, int month, int day) {
-        const TDateTime now = EncodeDate(year, month, day) + EncodeTime(12, 0, 0, 0);
-        SetClock([now] { return now; });
-    }
+    void setToday(int year, int month, int day) { m_today = EncodeDate(year, month, day) + EncodeTime(12, 0, 0, 0); }
+    TDateTime m_today = 0;
+    testsupport::ScopedClock m_clock{[this] { return m_today; }};
 
     struct Answer {
         Variant result;

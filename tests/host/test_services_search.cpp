@@ -21,6 +21,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/HostSeams.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -261,27 +263,10 @@ class PricedSearch : public Search {
 protected:
     void SetUp() override {
         Search::SetUp();
-        m_savedPrice = ChamaFuncaoGetRetornaPreco;
         SetSearchPriceContext(TSearchPriceContext{"0001", "C1", "01", "T2"});
-        SetClock([] { return EncodeTime(14, 5, 9, 0); });
-        ChamaFuncaoGetRetornaPreco = [this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&,
-                                            Variant& result) {
-            requests.push_back(values);
-            if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
-                result = Variant(refusal->second);
-                return;
-            }
-            reply.CreateDataSet();
-            reply.Append();
-            reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
-            reply.Post();
-            result = Variant(true);
-        };
     }
     void TearDown() override {
-        ChamaFuncaoGetRetornaPreco = m_savedPrice;
         SetSearchPriceContext(std::nullopt);
-        SetClock({});
         Search::TearDown();
     }
 
@@ -304,7 +289,20 @@ protected:
     std::vector<TPriceRequestValues> requests;
 
 private:
-    TRetornaPrecoFunction m_savedPrice;
+    testsupport::ScopedClock m_clock{[] { return EncodeTime(14, 5, 9, 0); }};
+    testsupport::ScopedPriceFunction m_price{[this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&,
+                                                    Variant& result) {
+        requests.push_back(values);
+        if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
+            result = Variant(refusal->second);
+            return;
+        }
+        reply.CreateDataSet();
+        reply.Append();
+        reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
+        reply.Post();
+        result = Variant(true);
+    }};
 };
 
 TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {
@@ -390,7 +388,7 @@ TEST_F(PricedSearch, withoutAContextNoPriceIsShownOrAsked) {
     EXPECT_TRUE(requests.empty());
 }
 
-TEST(CandidatePriceReasons, HostCodesReadAsTheirMeaningAnythingElseAsItIs) {
+TEST(CandidatePriceReasons, hostCodesReadAsTheirMeaningAnythingElseAsItIs) {
     const struct {
         const char* error;
         const char* reason;

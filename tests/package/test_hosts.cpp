@@ -28,9 +28,9 @@ QProcessEnvironment withoutDisplay(const char* platform) {
     return environment;
 }
 
-class HostProgramTest : public testing::TestWithParam<HostCase> {};
+class HostProgram : public testing::TestWithParam<HostCase> {};
 
-TEST_P(HostProgramTest, endsAtOnceWithAClearMessageOrUsesTheHostsApplication) {
+TEST_P(HostProgram, endsAtOnceWithAClearMessageOrUsesTheHostsApplication) {
     const HostCase& c = GetParam();
     QProcess host;
     host.setProcessEnvironment(withoutDisplay(c.platform));
@@ -55,7 +55,7 @@ TEST_P(HostProgramTest, endsAtOnceWithAClearMessageOrUsesTheHostsApplication) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hosts, HostProgramTest,
+    Hosts, HostProgram,
     testing::Values(
         HostCase{"noDisplayLogsWhereNoMessageBoxCanShow", {"none"}, "", "result: empty\n",
                  "No display is available"},

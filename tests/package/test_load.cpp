@@ -21,6 +21,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "records/Records.h"
+#include "tests/support/HostSeams.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -90,10 +92,10 @@ TEST_F(LoadedModule, aCallLeftWithExitGivesNull) {
 
     const std::string database = folder.filePath("pos.db").toStdString();
     QFile(QString::fromStdString(database)).open(QIODevice::WriteOnly);
-    SetStringConexZel("Provider=SQLite;Data Source=" + database);
-    SetProgramFileNameForTesting(folder.filePath("pos").toStdString());
+    const testsupport::ScopedConnectionString connection("Provider=SQLite;Data Source=" + database);
+    const testsupport::ScopedProgramFile program(folder.filePath("pos").toStdString());
     std::vector<std::string> notices;
-    SetMensagemHandler([&](const TMensagemCall& call) { notices.push_back(call.text); });
+    const testsupport::ScopedMensagem recording([&](const TMensagemCall& call) { notices.push_back(call.text); });
 
     TClientDataSet candidates;
     candidates.SetFieldDefs(ItensFields());
@@ -114,9 +116,6 @@ TEST_F(LoadedModule, aCallLeftWithExitGivesNull) {
     });
     const Variant result = entry(false, &candidates, &menu, "", "");
 
-    SetMensagemHandler({});
-    SetProgramFileNameForTesting("");
-    SetStringConexZel("");
     EXPECT_TRUE(shown);
     EXPECT_TRUE(notices.empty()) << notices.front();
     EXPECT_TRUE(result.IsNull());
@@ -124,7 +123,7 @@ TEST_F(LoadedModule, aCallLeftWithExitGivesNull) {
     EXPECT_EQ(*dataModule, nullptr);
 }
 
-TEST(ModuleLanguageTest, theCatalogueForTheUsersLanguageBesideTheLibraryTranslatesTheScreen) {
+TEST(ModuleLanguage, theCatalogueForTheUsersLanguageBesideTheLibraryTranslatesTheScreen) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString copy = folder.filePath("libtav52817.so");

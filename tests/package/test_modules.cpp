@@ -39,7 +39,7 @@ private:
     std::vector<std::pair<bool, std::string>> m_saved;
 };
 
-TEST(UserLanguageNamesTest, comeFromTheFirstLocaleVariableSetMostSpecificFirst) {
+TEST(UserLanguageNames, comeFromTheFirstLocaleVariableSetMostSpecificFirst) {
     const struct {
         const char *lcAll, *lcMessages, *lang;
         std::vector<std::string> expected;
@@ -112,7 +112,7 @@ TEST_F(LanguageResourceFolder, anUnreadableCatalogueIsAnErrorNamingIt) {
     }
 }
 
-TEST(ModuleRegistryTest, registersLooksUpAndForgetsModules) {
+TEST(ModuleRegistry, registersLooksUpAndForgetsModules) {
     EXPECT_FALSE(IsModuleRegistered("registry_test"));
     EXPECT_EQ(LoadResString("registry_test", "Sair"), "Sair");
     RegisterModule("registry_test", "/lib/libregistry_test.so", TLanguageResource::FromText("Sair=Exit\n"));

@@ -31,7 +31,7 @@ const std::vector<std::string> CombinationItemNames = {
     "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD", "CDFAMILISALD", "SGUNIDADE",  "VRPRECO",
 };
 
-TEST(Records, CombinationItemFieldsInOrderWithTypesAndSizes) {
+TEST(Records, combinationItemFieldsInOrderWithTypesAndSizes) {
     const auto fields = CombinationItemFields();
     EXPECT_EQ(Names(fields), CombinationItemNames);
     const std::pair<const char*, int> textSizes[] = {
@@ -46,7 +46,7 @@ TEST(Records, CombinationItemFieldsInOrderWithTypesAndSizes) {
         EXPECT_EQ(Field(fields, name).type, TFieldType::ftFloat) << name;
 }
 
-TEST(Records, CombinationItemLabelsAndWidths) {
+TEST(Records, combinationItemLabelsAndWidths) {
     const auto fields = CombinationItemFields();
     EXPECT_EQ(Field(fields, "CDARVPROD").displayLabel, "Código");
     EXPECT_EQ(Field(fields, "CDARVPROD").displayWidth, 15);
@@ -57,7 +57,7 @@ TEST(Records, CombinationItemLabelsAndWidths) {
     EXPECT_EQ(Field(fields, "SGUNIDADE").displayLabel, "");
 }
 
-TEST(Records, EachWorkingListShowsItsOwnFields) {
+TEST(Records, eachWorkingListShowsItsOwnFields) {
     EXPECT_EQ(VisibleNames(ItensFields()), (std::vector<std::string>{"CDARVPROD", "NMPRODUTO"}));
     EXPECT_EQ(Field(ItensFields(), "NMPRODUTO").displayWidth, 50);
     std::vector<std::string> allButCode = CombinationItemNames;
@@ -68,7 +68,7 @@ TEST(Records, EachWorkingListShowsItsOwnFields) {
     EXPECT_EQ(Names(ListaDestFields()), CombinationItemNames);
 }
 
-TEST(Records, MenuButtonAndPriceReplyLayouts) {
+TEST(Records, menuButtonAndPriceReplyLayouts) {
     EXPECT_EQ(Names(MenuButtonFields()), (std::vector<std::string>{"CDFILIAL", "NRCONFTELA", "IDTPBUTTON", "DSBUTTON",
                                                                    "NRBUTTON", "NRCOLORTEXT", "NRCOLORBACK", "NRLIMPRODCOM"}));
     EXPECT_EQ(Field(MenuButtonFields(), "DSBUTTON").size, 50);
@@ -78,7 +78,7 @@ TEST(Records, MenuButtonAndPriceReplyLayouts) {
     EXPECT_EQ(Field(PriceReplyFields(), "IDACREDESC").size, 1);
 }
 
-TEST(Records, ListsMadeFromTheLayoutsAcceptTheirRecords) {
+TEST(Records, listsMadeFromTheLayoutsAcceptTheirRecords) {
     TClientDataSet list("cdsListaDest");
     list.SetFieldDefs(ListaDestFields());
     list.CreateDataSet();

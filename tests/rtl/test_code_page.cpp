@@ -5,13 +5,13 @@
 
 namespace {
 
-TEST(CodePage, CountsCharactersNotBytes) {
+TEST(CodePage, countsCharactersNotBytes) {
     EXPECT_EQ(Utf8Length(""), 0u);
     EXPECT_EQ(Utf8Length("Código"), 6u);
     EXPECT_EQ(Utf8Length("€ 5"), 3u);
 }
 
-TEST(CodePage, EveryByteSurvivesARoundTrip) {
+TEST(CodePage, everyByteSurvivesARoundTrip) {
     for (int c = 0; c < 256; ++c) {
         const std::string byte(1, static_cast<char>(c));
         const std::string utf8 = Win1252ToUtf8(byte);
@@ -20,7 +20,7 @@ TEST(CodePage, EveryByteSurvivesARoundTrip) {
     }
 }
 
-TEST(CodePage, MapsTheHighCharactersOfTheCodePage) {
+TEST(CodePage, mapsTheHighCharactersOfTheCodePage) {
     EXPECT_EQ(Win1252ToUtf8("\x80"), "€");
     EXPECT_EQ(Win1252ToUtf8("\x93Ol\xE1\x94"), "“Olá”");
     EXPECT_EQ(Utf8ToWin1252("ção"), "\xE7\xE3o");
@@ -29,7 +29,7 @@ TEST(CodePage, MapsTheHighCharactersOfTheCodePage) {
     EXPECT_EQ(Utf8CharToWin1252(0x0080), 0);  // a C1 control the code page gives to €
 }
 
-TEST(CodePage, FindsTheFirstCharacterOutsideTheCodePage) {
+TEST(CodePage, findsTheFirstCharacterOutsideTheCodePage) {
     const std::pair<const char*, std::optional<std::size_t>> cases[] = {
         {"plain", std::nullopt},
         {"Pão € ção", std::nullopt},
@@ -43,13 +43,13 @@ TEST(CodePage, FindsTheFirstCharacterOutsideTheCodePage) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(FirstNonWin1252(text), expected) << text;
 }
 
-TEST(CodePage, TellsWellFormedUtf8FromMalformed) {
+TEST(CodePage, tellsWellFormedUtf8FromMalformed) {
     for (const char* good : {"", "plain", "中文 😀", "ô¿¿"}) EXPECT_TRUE(IsWellFormedUtf8(good)) << good;
     for (const char* bad : {"a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"})
         EXPECT_FALSE(IsWellFormedUtf8(bad)) << bad;
 }
 
-TEST(CodePage, RefusesCharactersItCannotHoldNamingThem) {
+TEST(CodePage, refusesCharactersItCannotHoldNamingThem) {
     try {
         Utf8ToWin1252("Pizza 中");
         FAIL();

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(DateTime, CountsDaysFromTheEndOf1899) {
+TEST(DateTime, countsDaysFromTheEndOf1899) {
     const struct {
         int y, m, d;
         double serial;
@@ -22,7 +22,7 @@ TEST(DateTime, CountsDaysFromTheEndOf1899) {
     }
 }
 
-TEST(DateTime, RefusesImpossibleDatesAndTimes) {
+TEST(DateTime, refusesImpossibleDatesAndTimes) {
     EXPECT_THROW(EncodeDate(2023, 2, 29), EConvertError);
     EXPECT_THROW(EncodeDate(2024, 13, 1), EConvertError);
     EXPECT_THROW(EncodeDate(0, 1, 1), EConvertError);
@@ -31,7 +31,7 @@ TEST(DateTime, RefusesImpossibleDatesAndTimes) {
     EXPECT_THROW(EncodeTime(0, 0, 0, 1000), EConvertError);
 }
 
-TEST(DateTime, TimeOfDayDecodesToTheMillisecond) {
+TEST(DateTime, timeOfDayDecodesToTheMillisecond) {
     int h = 0, m = 0, s = 0, ms = 0;
     DecodeTime(EncodeDate(2024, 5, 6) + EncodeTime(23, 59, 59, 999), h, m, s, ms);
     EXPECT_EQ(std::tie(h, m, s, ms), std::make_tuple(23, 59, 59, 999));
@@ -39,7 +39,7 @@ TEST(DateTime, TimeOfDayDecodesToTheMillisecond) {
     EXPECT_EQ(std::tie(h, m, s, ms), std::make_tuple(10, 0, 0, 0));
 }
 
-TEST(DateTime, TheClockCanBeReplacedAndRestored) {
+TEST(DateTime, theClockCanBeReplacedAndRestored) {
     const TDateTime fixed = EncodeDate(2024, 1, 2) + EncodeTime(3, 4, 5, 0);
     SetClock([fixed] { return fixed; });
     EXPECT_EQ(Now(), fixed);

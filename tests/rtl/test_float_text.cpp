@@ -23,7 +23,7 @@ struct FormatCase {
     const char* expected;
 };
 
-TEST_F(FloatText, FormatFloatRoundsHalfAwayFromZeroOnTheDecimalDigits) {
+TEST_F(FloatText, formatFloatRoundsHalfAwayFromZeroOnTheDecimalDigits) {
     UseSeparator('.');
     const FormatCase cases[] = {
         {"#0.000", 1.0 / 6, "0.167"},
@@ -60,13 +60,13 @@ TEST_F(FloatText, FormatFloatRoundsHalfAwayFromZeroOnTheDecimalDigits) {
         EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
 }
 
-TEST_F(FloatText, FormatFloatUsesTheSettingsSeparator) {
+TEST_F(FloatText, formatFloatUsesTheSettingsSeparator) {
     UseSeparator(',');
     EXPECT_EQ(FormatFloat("#0.000", 0.5), "0,500");
     EXPECT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
 }
 
-TEST_F(FloatText, CurrencyTextHasTwoDecimalsGroupedInTheSettingsSeparator) {
+TEST_F(FloatText, currencyTextHasTwoDecimalsGroupedInTheSettingsSeparator) {
     const struct {
         char separator;
         double amount;
@@ -81,14 +81,14 @@ TEST_F(FloatText, CurrencyTextHasTwoDecimalsGroupedInTheSettingsSeparator) {
     }
 }
 
-TEST_F(FloatText, FormatFloatOfNonFiniteValuesAndEmptyPattern) {
+TEST_F(FloatText, formatFloatOfNonFiniteValuesAndEmptyPattern) {
     UseSeparator('.');
     EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");
     EXPECT_EQ(FormatFloat("0.00", -std::numeric_limits<double>::infinity()), "-INF");
     EXPECT_EQ(FormatFloat("", 45.5), "45.5");
 }
 
-TEST_F(FloatText, FloatToStrWritesAtMostFifteenSignificantDigits) {
+TEST_F(FloatText, floatToStrWritesAtMostFifteenSignificantDigits) {
     UseSeparator('.');
     const std::pair<double, const char*> cases[] = {
         {3.0, "3"},
@@ -110,13 +110,13 @@ TEST_F(FloatText, FloatToStrWritesAtMostFifteenSignificantDigits) {
     for (const auto& [value, expected] : cases) EXPECT_EQ(FloatToStr(value), expected) << value;
 }
 
-TEST_F(FloatText, FloatToStrUsesTheSettingsSeparator) {
+TEST_F(FloatText, floatToStrUsesTheSettingsSeparator) {
     UseSeparator(',');
     EXPECT_EQ(FloatToStr(45.5), "45,5");
     EXPECT_EQ(FloatToStr(1.5e-7), "1,5E-7");
 }
 
-TEST_F(FloatText, StrToFloatAcceptsTheLocaleForm) {
+TEST_F(FloatText, strToFloatAcceptsTheLocaleForm) {
     UseSeparator('.');
     const std::pair<const char*, double> cases[] = {
         {"0", 0},         {"45.5", 45.5},  {" 3 ", 3},      {"-0.25", -0.25}, {"+7", 7},
@@ -125,7 +125,7 @@ TEST_F(FloatText, StrToFloatAcceptsTheLocaleForm) {
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(StrToFloat(text), expected) << text;
 }
 
-TEST_F(FloatText, StrToFloatRefusesAnythingElseNamingTheText) {
+TEST_F(FloatText, strToFloatRefusesAnythingElseNamingTheText) {
     UseSeparator('.');
     const char* bad[] = {"abc", "", " ", "1,5", "1.2.3", "e5", "1e", "--1", "0x10", "inf", "nan", "1e999", "12a"};
     for (const char* text : bad) {
@@ -141,13 +141,13 @@ TEST_F(FloatText, StrToFloatRefusesAnythingElseNamingTheText) {
     EXPECT_EQ(untouched, 42);
 }
 
-TEST_F(FloatText, StrToFloatFollowsACommaSeparator) {
+TEST_F(FloatText, strToFloatFollowsACommaSeparator) {
     UseSeparator(',');
     EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
     EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }
 
-TEST_F(FloatText, FloatToStrReadsBackThroughStrToFloat) {
+TEST_F(FloatText, floatToStrReadsBackThroughStrToFloat) {
     UseSeparator(',');
     for (const double value : {0.167, 45.5, -1234.125, 1e-7, 3.0})
         EXPECT_DOUBLE_EQ(StrToFloat(FloatToStr(value)), value);

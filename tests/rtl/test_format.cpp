@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(Format, SubstitutesTextIntegersAndPercent) {
+TEST(Format, substitutesTextIntegersAndPercent) {
     EXPECT_EQ(Format("Limit of %s products", {std::string("3")}), "Limit of 3 products");
     EXPECT_EQ(Format("%d of %d", {std::int64_t{2}, std::int64_t{3}}), "2 of 3");
     EXPECT_EQ(Format("%s", {2.5}), "2.5");
@@ -18,7 +18,7 @@ TEST(Format, SubstitutesTextIntegersAndPercent) {
     EXPECT_EQ(Format("no specifiers", {std::string("unused")}), "no specifiers");
 }
 
-TEST(Format, RefusesWhatItCannotSafelyFormat) {
+TEST(Format, refusesWhatItCannotSafelyFormat) {
     const struct {
         const char* format;
         std::initializer_list<TVarRec> args;

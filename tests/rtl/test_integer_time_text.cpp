@@ -6,7 +6,9 @@
 
 namespace {
 
-TEST(IntegerText, IntToStrAndStrToIntRoundTrip) {
+// The extremes of each width: a conversion that negated or accumulated them in a signed type too
+// narrow would overflow, which the sanitizer build (UndefinedBehaviorSanitizer) fails.
+TEST(IntegerText, intToStrAndStrToIntRoundTrip) {
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(IntToStr(9223372036854775807LL), "9223372036854775807");
@@ -16,7 +18,7 @@ TEST(IntegerText, IntToStrAndStrToIntRoundTrip) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(StrToInt(text), expected) << text;
 }
 
-TEST(IntegerText, StrToIntRefusesNonIntegersNamingTheText) {
+TEST(IntegerText, strToIntRefusesNonIntegersNamingTheText) {
     const char* bad[] = {"abc", "", "1.5", "2147483648", "-2147483649", "99999999999999999999", "1 2", "+", "0x1F"};
     for (const char* text : bad) {
         try {
@@ -28,7 +30,7 @@ TEST(IntegerText, StrToIntRefusesNonIntegersNamingTheText) {
     }
 }
 
-TEST(TimeText, TimeToStrIsTwentyFourHourWithTwoDigitsEach) {
+TEST(TimeText, timeToStrIsTwentyFourHourWithTwoDigitsEach) {
     const struct {
         int h, m, s, ms;
         const char* expected;

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ProgramFile, IsTheRunningExecutableUnlessReplaced) {
+TEST(ProgramFile, isTheRunningExecutableUnlessReplaced) {
     const std::string real = ProgramFileName();
     EXPECT_TRUE(FileExists(real)) << real;
     EXPECT_NE(real.find("rtl_tests"), std::string::npos) << real;
@@ -18,14 +18,14 @@ TEST(ProgramFile, IsTheRunningExecutableUnlessReplaced) {
     EXPECT_EQ(ProgramFileName(), real);
 }
 
-TEST(ProgramFile, ExtractFileDirDropsTheNameAndTrailingSeparator) {
+TEST(ProgramFile, extractFileDirDropsTheNameAndTrailingSeparator) {
     const std::pair<const char*, const char*> cases[] = {
         {"/opt/pos/bin/pos", "/opt/pos/bin"}, {"/pos", "/"}, {"pos", ""}, {"a//b", "a"}, {"/opt/pos/", "/opt/pos"}, {"", ""},
     };
     for (const auto& [path, dir] : cases) EXPECT_EQ(ExtractFileDir(path), dir) << path;
 }
 
-TEST(ProgramFile, FileExistsOnlyForFiles) {
+TEST(ProgramFile, fileExistsOnlyForFiles) {
     const auto dir = std::filesystem::temp_directory_path() / "tav_rtl_file_exists";
     std::filesystem::create_directories(dir);
     const auto file = dir / "present.txt";
@@ -37,7 +37,7 @@ TEST(ProgramFile, FileExistsOnlyForFiles) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Exceptions, CarryTheirTextAndAbortIsSilentAbort) {
+TEST(Exceptions, carryTheirTextAndAbortIsSilentAbort) {
     try {
         Abort();
         FAIL();

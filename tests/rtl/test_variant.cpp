@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Variant, HoldsEachKind) {
+TEST(Variant, holdsEachKind) {
     EXPECT_TRUE(Variant().IsUnassigned());
     EXPECT_TRUE(Variant::Null().IsNull());
     EXPECT_EQ(Variant("x").kind(), Variant::Kind::Text);
@@ -15,7 +15,7 @@ TEST(Variant, HoldsEachKind) {
     EXPECT_TRUE(Variant(TDataPacketPtr{}).IsNull());
 }
 
-TEST(Variant, ConvertsBetweenKindsWhereTheyConvert) {
+TEST(Variant, convertsBetweenKindsWhereTheyConvert) {
     const TFormatSettings saved = FormatSettings();
     FormatSettings().DecimalSeparator = '.';
     EXPECT_EQ(Variant(45.5).AsString(), "45.5");
@@ -29,7 +29,7 @@ TEST(Variant, ConvertsBetweenKindsWhereTheyConvert) {
     FormatSettings() = saved;
 }
 
-TEST(Variant, RefusesConversionsThatDoNotExist) {
+TEST(Variant, refusesConversionsThatDoNotExist) {
     EXPECT_THROW(Variant("abc").AsFloat(), EConvertError);
     EXPECT_THROW(Variant("yes").AsBoolean(), EConvertError);
     EXPECT_THROW(Variant::Null().AsFloat(), EConvertError);

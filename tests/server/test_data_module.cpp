@@ -6,10 +6,12 @@
 #include <QSqlQuery>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "host/HostServices.h"
 #include "platform/rtl/Exception.h"
 #include "tests/ado/TestDatabases.h"
+#include "tests/support/HostSeams.h"
 
 namespace {
 
@@ -18,12 +20,15 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped()) return;
-        SetStringConexZel(connectionString());
+        m_connection.emplace(connectionString());
     }
     void TearDown() override {
-        SetStringConexZel("");
+        m_connection.reset();
         DatabaseTest::TearDown();
     }
+
+private:
+    std::optional<testsupport::ScopedConnectionString> m_connection;
 };
 
 TEST_P(DataModule, isCreatedWithNothingConnected) {
@@ -70,7 +75,8 @@ TEST_P(DataModule, twoCallsInARowOpenTwoConnectionsOneAfterTheOther) {
 TEST_P(DataModule, connectingAgainRunsNothingTwice) {
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
-    SetStringConexZel("Provider=MSDAORA.1");  // would fail if the before-connect step ran again
+    // Would fail if the before-connect step ran again.
+    const testsupport::ScopedConnectionString other("Provider=MSDAORA.1");
     EXPECT_NO_THROW(module.adcProdCombinado->SetConnected(true));
     EXPECT_EQ(ADODBSession(), module.adcProdCombinado);
 }
@@ -83,14 +89,11 @@ struct OpeningFault {
     const char* message;
 };
 
-class DataModuleFault : public testing::TestWithParam<OpeningFault> {
-protected:
-    void TearDown() override { SetStringConexZel(""); }
-};
+class DataModuleFault : public testing::TestWithParam<OpeningFault> {};
 
 TEST_P(DataModuleFault, leavesTheModuleClosedAndTheSessionEmpty) {
     ::unsetenv("POS_CONNECTION");
-    SetStringConexZel(GetParam().connectionString);
+    const testsupport::ScopedConnectionString connection(GetParam().connectionString);
     TrdmProdCombinado module(nullptr);
     try {
         module.adcProdCombinado->SetConnected(true);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/data/PacketXml.h"
-#include "tests/data/test_packet_support.h"
+#include "tests/data/PacketSupport.h"
 
 namespace {
 

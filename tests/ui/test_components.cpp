@@ -17,7 +17,7 @@ private:
     bool& m_destroyed;
 };
 
-TEST(ComponentTest, findComponentMatchesNamesWithoutRegardToCase) {
+TEST(Component, findComponentMatchesNamesWithoutRegardToCase) {
     TComponent owner(nullptr);
     auto* first = new TComponent(&owner);
     first->SetName("tcb1");
@@ -31,7 +31,7 @@ TEST(ComponentTest, findComponentMatchesNamesWithoutRegardToCase) {
     EXPECT_EQ(owner.FindComponent(""), nullptr);
 }
 
-TEST(ComponentTest, ownerDestroysWhatItOwnsAndForgetsWhatIsDestroyedFirst) {
+TEST(Component, ownerDestroysWhatItOwnsAndForgetsWhatIsDestroyedFirst) {
     bool kept = false;
     bool deletedEarly = false;
     {
@@ -47,7 +47,9 @@ TEST(ComponentTest, ownerDestroysWhatItOwnsAndForgetsWhatIsDestroyedFirst) {
     EXPECT_TRUE(kept);
 }
 
-TEST(ComponentTest, formDestroysItsControlsAndTheirWidgets) {
+// Controls or widgets the form failed to destroy are leaks that only the sanitizer build
+// (LeakSanitizer) reports; a stranger whose widget the form deleted fails it on the use after free.
+TEST(Component, formDestroysItsControlsAndTheirWidgets) {
     auto* form = new TForm(nullptr);
     auto* panel = new TPanel(form);
     panel->SetParent(form);
@@ -64,7 +66,7 @@ TEST(ComponentTest, formDestroysItsControlsAndTheirWidgets) {
     EXPECT_EQ(stranger->Width(), 3);
 }
 
-TEST(ComponentTest, controlsShowOnlyOnAParent) {
+TEST(Component, controlsShowOnlyOnAParent) {
     TForm form(nullptr);
     form.SetClientSize(100, 80);
     auto* shape = new TShape(&form);
@@ -81,7 +83,7 @@ TEST(ComponentTest, controlsShowOnlyOnAParent) {
     EXPECT_EQ(ControlOfWidget(shape->widget()), shape);
 }
 
-TEST(ComponentTest, dataSourceTellsItsListenersWhenItsListChanges) {
+TEST(Component, dataSourceTellsItsListenersWhenItsListChanges) {
     TDataSource source(nullptr);
     int told = 0;
     const int subscription = source.SubscribeDataSetChange([&] { ++told; });

@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(ColorTest, windowsColourNumbersBecomeRgb) {
+TEST(Color, windowsColourNumbersBecomeRgb) {
     const std::vector<std::pair<TColor, std::uint32_t>> cases = {
         {clBlack, 0x000000}, {clWhite, 0xFFFFFF}, {clNavy, 0x000080}, {clGray, 0x808080},
         {clSilver, 0xC0C0C0}, {2907084, 0xCC5B2C}, {6610210, 0x22DD64}, {13421772, 0xCCCCCC},
@@ -26,7 +26,7 @@ TEST(ColorTest, windowsColourNumbersBecomeRgb) {
     for (const auto& [color, rgb] : cases) EXPECT_EQ(ColorToRGB(color), rgb) << std::hex << color;
 }
 
-TEST(FontTest, familiesTheScreensNameResolveToTheirInstalledEquivalents) {
+TEST(Font, familiesTheScreensNameResolveToTheirInstalledEquivalents) {
     const std::vector<std::pair<std::string, QString>> cases = {
         {"Arial", "Liberation Sans"}, {"Tahoma", "Tahoma"}, {"MS Sans Serif", "MS Sans Serif"}};
     for (const auto& [name, family] : cases) {
@@ -39,9 +39,9 @@ TEST(FontTest, familiesTheScreensNameResolveToTheirInstalledEquivalents) {
     }
 }
 
-class LabelTest : public testing::Test {
+class Label : public testing::Test {
 protected:
-    LabelTest() : form(nullptr) {
+    Label() : form(nullptr) {
         label = new TLabel(&form);
         label->SetParent(&form);
         TFont font;
@@ -55,7 +55,7 @@ protected:
     TLabel* label;
 };
 
-TEST_F(LabelTest, autoSizedLabelGrowsToTheRightWithItsText) {
+TEST_F(Label, autoSizedLabelGrowsToTheRightWithItsText) {
     label->SetCaption("1");
     const int oneWide = label->Width();
     label->SetCaption("1234");
@@ -68,7 +68,7 @@ TEST_F(LabelTest, autoSizedLabelGrowsToTheRightWithItsText) {
     EXPECT_EQ(label->Left(), 84);
 }
 
-TEST_F(LabelTest, rightJustifiedAutoSizedLabelKeepsItsRightEdge) {
+TEST_F(Label, rightJustifiedAutoSizedLabelKeepsItsRightEdge) {
     label->SetAlignment(TAlignment::taRightJustify);
     label->SetCaption("Tav52817");
     const int right = label->Left() + label->Width();
@@ -77,7 +77,7 @@ TEST_F(LabelTest, rightJustifiedAutoSizedLabelKeepsItsRightEdge) {
     EXPECT_LT(label->Left(), right - label->Width() + 1);
 }
 
-TEST_F(LabelTest, autoSizedLabelGrowsNoWiderThanItsMaximumAndKeepsItsCaption) {
+TEST_F(Label, autoSizedLabelGrowsNoWiderThanItsMaximumAndKeepsItsCaption) {
     label->SetConstraints(TSizeConstraints{120});
     const std::string code(30, 'W');
     label->SetCaption(code);
@@ -90,7 +90,7 @@ TEST_F(LabelTest, autoSizedLabelGrowsNoWiderThanItsMaximumAndKeepsItsCaption) {
     EXPECT_GT(label->Width(), 120);
 }
 
-TEST_F(LabelTest, fixedSizeLabelKeepsItsBounds) {
+TEST_F(Label, fixedSizeLabelKeepsItsBounds) {
     label->SetAutoSize(false);
     label->SetBounds(6, 5, 685, 23);
     label->SetCaption("Pizzas grandes");
@@ -98,7 +98,7 @@ TEST_F(LabelTest, fixedSizeLabelKeepsItsBounds) {
     EXPECT_EQ(label->Height(), 23);
 }
 
-TEST(ShapeTest, drawsItsFillInsideAnOutlineOfThePenWidth) {
+TEST(Shape, drawsItsFillInsideAnOutlineOfThePenWidth) {
     TForm form(nullptr);
     auto* shape = new TShape(&form);
     shape->SetParent(&form);
@@ -113,7 +113,7 @@ TEST(ShapeTest, drawsItsFillInsideAnOutlineOfThePenWidth) {
     EXPECT_EQ(image.pixelColor(20, 15), QColor(0xFFFFFF));
 }
 
-TEST(PanelTest, clipsWhatItsChildrenDrawOutsideIt) {
+TEST(Panel, clipsWhatItsChildrenDrawOutsideIt) {
     TForm form(nullptr);
     form.SetClientSize(100, 100);
     form.SetColor(clWhite);
@@ -131,7 +131,7 @@ TEST(PanelTest, clipsWhatItsChildrenDrawOutsideIt) {
     EXPECT_EQ(image.pixelColor(60, 60), QColor(0xFFFFFF));
 }
 
-TEST(FormTest, isBorderlessOfFixedSize) {
+TEST(Form, isBorderlessOfFixedSize) {
     TForm form(nullptr);
     form.SetClientSize(809, 591);
     EXPECT_EQ(form.ClientWidth(), 809);
@@ -141,7 +141,7 @@ TEST(FormTest, isBorderlessOfFixedSize) {
     EXPECT_FALSE(form.Showing());
 }
 
-TEST(FormTest, creationHandlerRunsThroughTheDispatcher) {
+TEST(Form, creationHandlerRunsThroughTheDispatcher) {
     TForm form(nullptr);
     int created = 0;
     form.SetOnCreate([&](TObject* sender) {
@@ -153,7 +153,7 @@ TEST(FormTest, creationHandlerRunsThroughTheDispatcher) {
     EXPECT_EQ(created, 1);
 }
 
-TEST(FormTest, showModalRunsUntilAPostedCloseAndCentresTheForm) {
+TEST(Form, showModalRunsUntilAPostedCloseAndCentresTheForm) {
     TForm form(nullptr);
     form.SetClientSize(300, 200);
     bool showingWhileModal = false;
@@ -169,7 +169,7 @@ TEST(FormTest, showModalRunsUntilAPostedCloseAndCentresTheForm) {
     EXPECT_EQ(form.Top(), screen.top() + (screen.height() - 200) / 2);
 }
 
-TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {
+TEST(Form, keysSentDuringTheModalRunAreHandledAndCanClose) {
     TForm form(nullptr);
     form.SetKeyPreview(true);
     form.SetOnKeyDown([&](TObject*, WORD& key, TShiftState) {
@@ -182,7 +182,7 @@ TEST(FormTest, keysSentDuringTheModalRunAreHandledAndCanClose) {
 
 // The first control in tab order that takes the focus gets it when the form is shown: controls
 // that cannot take it (a panel here) are passed over.
-TEST(FormTest, showModalFocusesTheFirstControlThatTakesTheFocus) {
+TEST(Form, showModalFocusesTheFirstControlThatTakesTheFocus) {
     TForm form(nullptr);
     form.SetClientSize(300, 200);
     auto* passive = new TPanel(&form);
@@ -203,7 +203,7 @@ TEST(FormTest, showModalFocusesTheFirstControlThatTakesTheFocus) {
 
 // The window system's close request reaches the form's window as a close event: the modal run
 // ends, as after Close(), instead of going on behind a hidden window.
-TEST(FormTest, closeRequestOfTheWindowSystemEndsTheModalRun) {
+TEST(Form, closeRequestOfTheWindowSystemEndsTheModalRun) {
     TForm form(nullptr);
     form.SetClientSize(300, 200);
     bool requested = false;
@@ -227,7 +227,7 @@ TEST(FormTest, closeRequestOfTheWindowSystemEndsTheModalRun) {
     EXPECT_FALSE(form.Showing());
 }
 
-TEST(KeyStateTest, sourceReplacesTheKeyboardUntilCleared) {
+TEST(KeyState, sourceReplacesTheKeyboardUntilCleared) {
     SetKeyStateSource([](int key) -> short { return key == VK_CAPITAL ? 1 : 0; });
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
     SetKeyStateSource({});

@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/UiSeams.h"
 
 namespace {
 
@@ -18,19 +19,19 @@ struct ShownDialog {
     TMsgDlgButtons buttons;
 };
 
-class DispatchTest : public testing::Test {
+class Dispatch : public testing::Test {
 protected:
-    void SetUp() override {
-        SetMessageDlgHandler([this](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+    std::vector<ShownDialog> shown;
+
+private:
+    testsupport::ScopedMessageDlg m_dialog{
+        [this](const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
             shown.push_back({text, type, buttons});
             return mrOk;
-        });
-    }
-    void TearDown() override { SetMessageDlgHandler({}); }
-    std::vector<ShownDialog> shown;
+        }};
 };
 
-TEST_F(DispatchTest, silentAbortShowsNothingAndEndsTheHandler) {
+TEST_F(Dispatch, silentAbortShowsNothingAndEndsTheHandler) {
     bool reachedAfterAbort = false;
     Application().Dispatch([&] {
         Abort();
@@ -40,7 +41,7 @@ TEST_F(DispatchTest, silentAbortShowsNothingAndEndsTheHandler) {
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(DispatchTest, errorsAreShownAsErrorWithOkAndDoNotEscape) {
+TEST_F(Dispatch, errorsAreShownAsErrorWithOkAndDoNotEscape) {
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[] { throw Exception("Produto não encontrado."); }, "Produto não encontrado."},
         {[] { throw EConvertError("'x' is not a valid integer value"); }, "'x' is not a valid integer value"},
@@ -57,16 +58,16 @@ TEST_F(DispatchTest, errorsAreShownAsErrorWithOkAndDoNotEscape) {
     }
 }
 
-TEST_F(DispatchTest, aFailingErrorDialogDoesNotEscapeEither) {
-    SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
+TEST_F(Dispatch, aFailingErrorDialogDoesNotEscapeEither) {
+    testsupport::ScopedMessageDlg failing([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
         throw std::runtime_error("no dialog");
     });
     EXPECT_NO_THROW(Application().Dispatch([] { throw Exception("x"); }));
 }
 
-TEST_F(DispatchTest, messageDialogSeamReceivesItsArgumentsAndAnswers) {
+TEST_F(Dispatch, messageDialogSeamReceivesItsArgumentsAndAnswers) {
     int helpSeen = -1;
-    SetMessageDlgHandler([&](const std::string&, TMsgDlgType, TMsgDlgButtons, int help) {
+    testsupport::ScopedMessageDlg answering([&](const std::string&, TMsgDlgType, TMsgDlgButtons, int help) {
         helpSeen = help;
         return mrNo;
     });
@@ -74,7 +75,7 @@ TEST_F(DispatchTest, messageDialogSeamReceivesItsArgumentsAndAnswers) {
     EXPECT_EQ(helpSeen, 7);
 }
 
-TEST_F(DispatchTest, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoesOn) {
+TEST_F(Dispatch, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoesOn) {
     TForm form(nullptr);
     form.SetOnKeyDown([](TObject*, WORD&, TShiftState) { throw Exception("inner"); });
     bool callerWentOn = false;
@@ -87,7 +88,7 @@ TEST_F(DispatchTest, errorInsideASentMessageIsShownByThatMessageAndTheCallerGoes
     EXPECT_EQ(shown[0].text, "inner");
 }
 
-TEST_F(DispatchTest, clickRunsTheHandlerThroughTheDispatcherOnlyWhenEnabled) {
+TEST_F(Dispatch, clickRunsTheHandlerThroughTheDispatcherOnlyWhenEnabled) {
     TForm form(nullptr);
     int clicks = 0;
     form.SetOnClick([&](TObject* sender) {

@@ -18,7 +18,7 @@ struct DisplayCase {
     bool available;
 };
 
-class DisplayAvailableTest : public testing::TestWithParam<DisplayCase> {
+class DisplayAvailability : public testing::TestWithParam<DisplayCase> {
 protected:
     static constexpr std::array<const char*, 3> kVariables{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     void SetUp() override {
@@ -43,7 +43,7 @@ private:
     std::array<bool, 3> m_wasSet{};
 };
 
-TEST_P(DisplayAvailableTest, followsThePlatformAndItsDisplay) {
+TEST_P(DisplayAvailability, followsThePlatformAndItsDisplay) {
     const DisplayCase& c = GetParam();
     set("QT_QPA_PLATFORM", c.platform);
     set("DISPLAY", c.x);
@@ -52,7 +52,7 @@ TEST_P(DisplayAvailableTest, followsThePlatformAndItsDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Environments, DisplayAvailableTest,
+    Environments, DisplayAvailability,
     testing::Values(DisplayCase{"nothing", "", "", "", false},
                     DisplayCase{"anXDisplay", "", ":0", "", true},
                     DisplayCase{"aWaylandDisplay", "", "", "wayland-0", true},

@@ -20,9 +20,9 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class KeyPipelineTest : public testing::Test {
+class KeyPipeline : public testing::Test {
 protected:
-    KeyPipelineTest() : form(nullptr) {
+    KeyPipeline() : form(nullptr) {
         form.SetKeyPreview(true);
         control = new RecordingControl(&form, log);
         control->SetParent(&form);
@@ -56,7 +56,7 @@ protected:
 
 using Log = std::vector<std::string>;
 
-TEST_F(KeyPipelineTest, previewRunsFirstThenTheFocusedControlThenItsOwnReaction) {
+TEST_F(KeyPipeline, previewRunsFirstThenTheFocusedControlThenItsOwnReaction) {
     ASSERT_EQ(form.ActiveControl(), control);
     SendMessageA(&form, WM_KEYDOWN, VK_F1, 0);
     SendMessageA(&form, WM_CHAR, 'a', 0);
@@ -64,7 +64,7 @@ TEST_F(KeyPipelineTest, previewRunsFirstThenTheFocusedControlThenItsOwnReaction)
                         "default-press 97"}));
 }
 
-TEST_F(KeyPipelineTest, aZeroedKeyGoesNoFurther) {
+TEST_F(KeyPipeline, aZeroedKeyGoesNoFurther) {
     formDiscards = VK_ESCAPE;
     controlDiscards = 'x';
     SendMessageA(&form, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -73,20 +73,20 @@ TEST_F(KeyPipelineTest, aZeroedKeyGoesNoFurther) {
     EXPECT_EQ(log, (Log{"form-down 27", "form-press 27", "form-press 120", "control-press 120"}));
 }
 
-TEST_F(KeyPipelineTest, withoutPreviewOnlyTheFocusedControlSeesTheKey) {
+TEST_F(KeyPipeline, withoutPreviewOnlyTheFocusedControlSeesTheKey) {
     form.SetKeyPreview(false);
     SendMessageA(&form, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(log, (Log{"control-down 13", "default-down 13"}));
 }
 
-TEST_F(KeyPipelineTest, aFormWithoutFocusedControlHandlesTheKeyOnce) {
+TEST_F(KeyPipeline, aFormWithoutFocusedControlHandlesTheKeyOnce) {
     delete control;
     ASSERT_EQ(form.ActiveControl(), &form);
     SendMessageA(&form, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(log, (Log{"form-down 13"}));
 }
 
-TEST_F(KeyPipelineTest, modifiersOfASentKeyComeFromTheKeyDataAlone) {
+TEST_F(KeyPipeline, modifiersOfASentKeyComeFromTheKeyDataAlone) {
     std::vector<TShiftState> seen;
     form.SetOnKeyDown([&](TObject*, WORD&, TShiftState shift) { seen.push_back(shift); });
     SendMessageA(&form, WM_KEYDOWN, 'P', 0);
@@ -95,7 +95,7 @@ TEST_F(KeyPipelineTest, modifiersOfASentKeyComeFromTheKeyDataAlone) {
     EXPECT_EQ(seen, (std::vector<TShiftState>{TShiftState{}, TShiftState::AltOnly(), TShiftState{}}));
 }
 
-TEST_F(KeyPipelineTest, onlyTheLowByteOfACharacterIsSent) {
+TEST_F(KeyPipeline, onlyTheLowByteOfACharacterIsSent) {
     SendMessageA(&form, WM_CHAR, 0x1E7, 0);  // ç with stray high bits
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "form-press 231");

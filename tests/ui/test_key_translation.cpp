@@ -15,9 +15,9 @@ struct Received {
     std::vector<int> characters;
 };
 
-class KeyTranslationTest : public testing::Test {
+class KeyTranslation : public testing::Test {
 protected:
-    KeyTranslationTest() : form(nullptr) {
+    KeyTranslation() : form(nullptr) {
         form.SetClientSize(200, 100);
         form.SetKeyPreview(true);
         form.SetOnKeyDown([this](TObject*, WORD& key, TShiftState shift) {
@@ -46,7 +46,7 @@ struct KeyCase {
     std::vector<int> characters;
 };
 
-TEST_F(KeyTranslationTest, qtKeysBecomeWindowsKeyCodesAndCharacters) {
+TEST_F(KeyTranslation, qtKeysBecomeWindowsKeyCodesAndCharacters) {
     const TShiftState none;
     const TShiftState shift{true, false, false};
     const std::vector<KeyCase> cases = {
@@ -100,7 +100,7 @@ TEST_F(KeyTranslationTest, qtKeysBecomeWindowsKeyCodesAndCharacters) {
     }
 }
 
-TEST_F(KeyTranslationTest, eachAutoRepeatedKeyDownIsDelivered) {
+TEST_F(KeyTranslation, eachAutoRepeatedKeyDownIsDelivered) {
     press(Qt::Key_Shift, Qt::NoModifier, "");
     press(Qt::Key_Shift, Qt::ShiftModifier, "", true);
     press(Qt::Key_Shift, Qt::ShiftModifier, "", true);
@@ -109,7 +109,7 @@ TEST_F(KeyTranslationTest, eachAutoRepeatedKeyDownIsDelivered) {
     EXPECT_EQ(received.characters, (std::vector<int>{'b'}));
 }
 
-TEST_F(KeyTranslationTest, keysClickedOnAControlOfTheFormReachTheFormFirst) {
+TEST_F(KeyTranslation, keysClickedOnAControlOfTheFormReachTheFormFirst) {
     auto* panel = new TPanel(&form);
     panel->SetParent(&form);
     panel->SetFocus();
@@ -122,7 +122,7 @@ TEST_F(KeyTranslationTest, keysClickedOnAControlOfTheFormReachTheFormFirst) {
     EXPECT_EQ(received.characters, (std::vector<int>{'x'}));
 }
 
-TEST_F(KeyTranslationTest, keysOfWindowsThatAreNotFormsAreLeftToQt) {
+TEST_F(KeyTranslation, keysOfWindowsThatAreNotFormsAreLeftToQt) {
     QWidget other;
     other.show();
     QTest::keyClick(&other, Qt::Key_A);

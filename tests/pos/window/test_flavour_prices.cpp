@@ -12,7 +12,7 @@
 
 namespace {
 
-class FlavourPricesTest : public testing::Test {
+class FlavourPricing : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -23,12 +23,12 @@ protected:
     std::string m_connection;
 };
 
-TEST_F(FlavourPricesTest, EachFlavoursStandardPriceInTheOrderAsked) {
+TEST_F(FlavourPricing, eachFlavoursStandardPriceInTheOrderAsked) {
     const FlavourPrices prices(m_connection, {"0001", "01", ""});
     EXPECT_EQ(prices.unitPrices({"1002", "1001", "1003"}), (std::vector<double>{45.5, 30, 40}));
 }
 
-TEST_F(FlavourPricesTest, ARefusedProductRaisesItsHostCode) {
+TEST_F(FlavourPricing, aRefusedProductRaisesItsHostCode) {
     const FlavourPrices prices(m_connection, {"0001", "01", ""});
     const struct {
         const char* product;
@@ -44,12 +44,12 @@ TEST_F(FlavourPricesTest, ARefusedProductRaisesItsHostCode) {
     }
 }
 
-TEST_F(FlavourPricesTest, ABranchWithoutAPriceTableIsRefused) {
+TEST_F(FlavourPricing, aBranchWithoutAPriceTableIsRefused) {
     const FlavourPrices prices(m_connection, {"9999", "01", ""});
     EXPECT_THROW(prices.unitPrices({"1001"}), Exception);
 }
 
-TEST(PosParametersFile, ReadsBackWhatInitWroteAndAMissingFileReadsEmpty) {
+TEST(PosParametersFile, readsBackWhatInitWroteAndAMissingFileReadsEmpty) {
     QTemporaryDir folder;
     const std::string file = folder.filePath("PARAMETROSZEL.CDS").toStdString();
     const PosParameters missing = readParametersFile(file);

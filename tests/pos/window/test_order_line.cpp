@@ -36,9 +36,9 @@ struct LineCase {
     std::vector<std::int64_t> partCents;
 };
 
-class OrderLineCaseTest : public ::testing::TestWithParam<LineCase> {};
+class OrderLineCase : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(OrderLineCaseTest, TheLineCostsTheCombinationAndThePartsAddUpToIt) {
+TEST_P(OrderLineCase, theLineCostsTheCombinationAndThePartsAddUpToIt) {
     const LineCase& c = GetParam();
     const OrderLine line = ComposeOrderLine("Pizza Grande", c.flavours, c.rule);
     EXPECT_EQ(line.amountCents, c.amountCents);
@@ -48,7 +48,7 @@ TEST_P(OrderLineCaseTest, TheLineCostsTheCombinationAndThePartsAddUpToIt) {
 
 // Under the highest-price rule every line carries the kept price (the screen wrote it on each).
 INSTANTIATE_TEST_SUITE_P(
-    Rules, OrderLineCaseTest,
+    Rules, OrderLineCase,
     ::testing::Values(
         LineCase{"ThreeFlavoursAtTheKeptPriceCostThatPrice",
                  ChargeRule::HighestPrice,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AllPricesZero", ChargeRule::HighestPrice, {{"A", 0.5, 0}, {"B", 0.5, 0}}, 0, {0, 0}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
-TEST(OrderLine, TitleNamesTheGroupAndCountsTheFlavours) {
+TEST(OrderLine, titleNamesTheGroupAndCountsTheFlavours) {
     EXPECT_EQ(ComposeOrderLine("Pizza Grande", {{"A", 0.334, 1}, {"B", 0.333, 1}, {"C", 0.333, 1}},
                                ChargeRule::HighestPrice)
                   .title,
@@ -86,7 +86,7 @@ TEST(OrderLine, TitleNamesTheGroupAndCountsTheFlavours) {
     EXPECT_EQ(ComposeOrderLine("Esfihas", {{"A", 1, 1}}, ChargeRule::HighestPrice).title, "Esfihas \u2014 1 sabor");
 }
 
-TEST(OrderLine, FlavoursReadAsTheirShareAndNameWithoutTheGroupsSize) {
+TEST(OrderLine, flavoursReadAsTheirShareAndNameWithoutTheGroupsSize) {
     const OrderLine line = ComposeOrderLine(
         "Pizza Grande",
         {{"Calabresa Grande", 0.334, 45.5}, {"Quatro Queijos Grande", 0.333, 45.5}, {"Portuguesa Grande", 0.333, 45.5}},
@@ -94,7 +94,7 @@ TEST(OrderLine, FlavoursReadAsTheirShareAndNameWithoutTheGroupsSize) {
     EXPECT_EQ(Texts(line), (std::vector<std::string>{"1/3 Calabresa", "1/3 Quatro Queijos", "1/3 Portuguesa"}));
 }
 
-TEST(OrderLine, SharesOfTheEqualSplitReadAsFractionsOthersAsDecimals) {
+TEST(OrderLine, sharesOfTheEqualSplitReadAsFractionsOthersAsDecimals) {
     FormatSettings().DecimalSeparator = '.';
     const struct {
         double share;
@@ -108,7 +108,7 @@ TEST(OrderLine, SharesOfTheEqualSplitReadAsFractionsOthersAsDecimals) {
     for (const auto& c : cases) EXPECT_EQ(ShareText(c.share), c.text) << c.share;
 }
 
-TEST(OrderLine, FlavourNamesLoseOnlyTrailingWordsOfTheGroupCaption) {
+TEST(OrderLine, flavourNamesLoseOnlyTrailingWordsOfTheGroupCaption) {
     const struct {
         const char* name;
         const char* group;
@@ -125,7 +125,7 @@ TEST(OrderLine, FlavourNamesLoseOnlyTrailingWordsOfTheGroupCaption) {
     for (const auto& c : cases) EXPECT_EQ(FlavourName(c.name, c.group), c.shown) << c.name << " / " << c.group;
 }
 
-TEST(OrderLine, ApportionedCentsAlwaysAddUpToTheTotal) {
+TEST(OrderLine, apportionedCentsAlwaysAddUpToTheTotal) {
     const struct {
         std::int64_t total;
         std::vector<double> weights;
@@ -145,7 +145,7 @@ TEST(OrderLine, ApportionedCentsAlwaysAddUpToTheTotal) {
     }
 }
 
-TEST(OrderLine, OnlyExactlyMSelectsTheShareOnlyRule) {
+TEST(OrderLine, onlyExactlyMSelectsTheShareOnlyRule) {
     EXPECT_EQ(ChargeRuleOf("M"), ChargeRule::ShareOnly);
     for (const char* other : {"", "m", " M", "MM", "X"}) EXPECT_EQ(ChargeRuleOf(other), ChargeRule::HighestPrice) << other;
 }

@@ -20,6 +20,7 @@
 #include "pos/CombinationModule.h"
 #include "pos/OrderWindow.h"
 #include "records/Records.h"
+#include "tests/support/HostSeams.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ const std::vector<Row> kThreeFlavours{{"1001", "Calabresa Grande", 0.334, "45,5"
                                       {"1003", "Portuguesa Grande", 0.333, "45,5"}};
 const std::vector<Row> kTwoFlavours{{"2001", "Calabresa Broto", 0.5, "22"}, {"2002", "Mussarela Broto", 0.5, "22"}};
 
-class OrderWindowTest : public testing::Test {
+class OrderEntry : public testing::Test {
 protected:
     void SetUp() override {
         m_settings = FormatSettings();
@@ -59,12 +60,8 @@ protected:
         emptyCatalogue(m_catalogue);
         addMenuRow("01", "Pizza Grande", 2907084);
         addMenuRow("02", "Pizza Broto", 8421504);
-        SetMensagemHandler([this](const TMensagemCall& call) { m_notices.push_back(call.text); });
     }
-    void TearDown() override {
-        SetMensagemHandler({});
-        FormatSettings() = m_settings;
-    }
+    void TearDown() override { FormatSettings() = m_settings; }
 
     void addMenuRow(const char* number, const char* caption, int colour) {
         TClientDataSet& menu = m_catalogue.menu;
@@ -119,9 +116,10 @@ protected:
     std::unique_ptr<OrderWindow> m_window;
     std::vector<std::string> m_notices;
     TFormatSettings m_settings;
+    testsupport::ScopedMensagem m_mensagem{[this](const TMensagemCall& call) { m_notices.push_back(call.text); }};
 };
 
-TEST_F(OrderWindowTest, AConfirmedCombinationIsOneLineAtTheKeptPriceWithItsFlavoursUnderIt) {
+TEST_F(OrderEntry, aConfirmedCombinationIsOneLineAtTheKeptPriceWithItsFlavoursUnderIt) {
     OrderWindow& order = window();
     order.addCombination(ResultPacket("1", kThreeFlavours));
     EXPECT_EQ(shown(), (std::vector<std::string>{"Pizza Grande \u2014 3 sabores | 45,50", "1/3 Calabresa | 15,20",
@@ -129,7 +127,7 @@ TEST_F(OrderWindowTest, AConfirmedCombinationIsOneLineAtTheKeptPriceWithItsFlavo
     EXPECT_EQ(total(), "Total: 45,50") << "not the sum of truncated shares, 45,49";
 }
 
-TEST_F(OrderWindowTest, UnderTheShareOnlyRuleTheLineIsEachFlavoursOwnPriceTimesItsShareRoundedOnce) {
+TEST_F(OrderEntry, underTheShareOnlyRuleTheLineIsEachFlavoursOwnPriceTimesItsShareRoundedOnce) {
     std::vector<std::string> asked;
     OrderPricing pricing{ChargeRule::ShareOnly, [&](const std::vector<std::string>& codes) {
                              asked = codes;
@@ -144,7 +142,7 @@ TEST_F(OrderWindowTest, UnderTheShareOnlyRuleTheLineIsEachFlavoursOwnPriceTimesI
                                                  "1/3 Quatro Queijos | 15,15", "1/3 Portuguesa | 13,32"}));
 }
 
-TEST_F(OrderWindowTest, AFlavourWhosePriceIsRefusedKeepsTheCombinationOutOfTheOrderAndSaysWhy) {
+TEST_F(OrderEntry, aFlavourWhosePriceIsRefusedKeepsTheCombinationOutOfTheOrderAndSaysWhy) {
     OrderPricing pricing{ChargeRule::ShareOnly, [](const std::vector<std::string>&) -> std::vector<double> {
                              throw Exception("BLOQUEADO");
                          }};
@@ -156,14 +154,14 @@ TEST_F(OrderWindowTest, AFlavourWhosePriceIsRefusedKeepsTheCombinationOutOfTheOr
     EXPECT_EQ(total(), "Total: 0,00");
 }
 
-TEST_F(OrderWindowTest, ACallLeftOrEndedByAnErrorAddsNothing) {
+TEST_F(OrderEntry, aCallLeftOrEndedByAnErrorAddsNothing) {
     OrderWindow& order = window();
     order.addCombination(Variant::Null());
     order.addCombination(Variant());
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(OrderWindowTest, AnyRowOfALineSelectsTheWholeLineWhichRemoveTakesAway) {
+TEST_F(OrderEntry, anyRowOfALineSelectsTheWholeLineWhichRemoveTakesAway) {
     OrderWindow& order = window();
     order.addCombination(ResultPacket("1", kThreeFlavours));
     order.addCombination(ResultPacket("2", kTwoFlavours));
@@ -190,9 +188,9 @@ struct DiscardCase {
     bool windowOpen;
 };
 
-class DiscardTest : public OrderWindowTest, public testing::WithParamInterface<DiscardCase> {};
+class Discard : public OrderEntry, public testing::WithParamInterface<DiscardCase> {};
 
-TEST_P(DiscardTest, ANonEmptyOrderIsDiscardedOnlyWhenTheOperatorAgrees) {
+TEST_P(Discard, aNonEmptyOrderIsDiscardedOnlyWhenTheOperatorAgrees) {
     const DiscardCase& c = GetParam();
     OrderWindow& order = window();
     if (c.withLine) order.addCombination(ResultPacket("1", kThreeFlavours));
@@ -202,7 +200,7 @@ TEST_P(DiscardTest, ANonEmptyOrderIsDiscardedOnlyWhenTheOperatorAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Buttons, DiscardTest,
+    Buttons, Discard,
     testing::Values(DiscardCase{"NewOrderOnAnEmptyOrderAsksNothing", "newOrder", false, "", false, false, true},
                     DiscardCase{"NewOrderKeptByTheOperator", "newOrder", true, "keepOrder", true, true, true},
                     DiscardCase{"NewOrderDiscarded", "newOrder", true, "discardOrder", true, false, true},
@@ -211,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DiscardCase{"LeavingDiscards", "leave", true, "discardOrder", true, true, false}),
     [](const testing::TestParamInfo<DiscardCase>& info) { return std::string(info.param.name); });
 
-TEST_F(OrderWindowTest, RemoveLooksUnavailableUntilALineIsChosen) {
+TEST_F(OrderEntry, removeLooksUnavailableUntilALineIsChosen) {
     OrderWindow& order = window();
     order.addCombination(ResultPacket("2", kTwoFlavours));
     QApplication::processEvents();
@@ -224,7 +222,7 @@ TEST_F(OrderWindowTest, RemoveLooksUnavailableUntilALineIsChosen) {
     EXPECT_EQ(fill(), qRgb(0xCC, 0x5B, 0x2C));
 }
 
-TEST_F(OrderWindowTest, GroupButtonsShowTheirGroupsColour) {
+TEST_F(OrderEntry, groupButtonsShowTheirGroupsColour) {
     window();
     QApplication::processEvents();
     const std::map<std::string, QRgb> expected{{"group1", qRgb(0xCC, 0x5B, 0x2C)}, {"group2", qRgb(0x80, 0x80, 0x80)}};

@@ -1,12 +1,11 @@
 #pragma once
-// A host's view of ProdCombinado: the caller's two lists, a database file in a temporary
-// folder, a host program path with no parameters file beside it, and every modal thing scripted.
+// A host's view of ProdCombinado: the caller's two lists, and the screen fixture's seams (a
+// database file in a fresh folder, a host program path with no parameters file beside it, every
+// modal thing scripted, Caps Lock off).
 // The modal run is driven by actions posted before the call, which run once the screen shows.
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -22,34 +21,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows.h"
 #include "records/Records.h"
+#include "tests/support/ScreenFixture.h"
 
 // Members are public so that table-driven cases can arrange them.
-class EntryTest : public testing::Test {
+class EntryFixture : public screentest::ScreenFixture {
 public:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        QFile(QString::fromStdString(path("pos.db"))).open(QIODevice::WriteOnly);  // an empty database
-        SetProgramFileNameForTesting(path("pos"));
-        SetStringConexZel("Provider=SQLite;Data Source=" + path("pos.db"));
-        SetMensagemHandler([this](const TMensagemCall& call) {
-            notices.push_back(call);
-            screenShownAtNotice = frmProdCombinado && frmProdCombinado->Showing();
-        });
-        SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
-            errors.push_back(text);
-            return mrOk;
-        });
-        SetKeyStateSource([](int) -> short { return 0; });
-        m_savedPrice = ChamaFuncaoGetRetornaPreco;
-        ChamaFuncaoGetRetornaPreco = [](const TPriceRequestValues&, TClientDataSet& reply, Variant&, Variant& result) {
-            if (!reply.Active()) reply.CreateDataSet();
-            reply.EmptyDataSet();
-            reply.Append();
-            reply.FieldByName("VRPRECO").SetAsFloat(10);
-            reply.Post();
-            result = Variant(true);
-        };
+    EntryFixture() { m_capsLock = false; }
 
+    void SetUp() override {
         candidates.SetFieldDefs(ItensFields());
         candidates.CreateDataSet();
         addCandidate("101", "Calabresa", "1");
@@ -63,16 +42,9 @@ public:
 
     void TearDown() override {
         m_whenShown.reset();
-        ChamaFuncaoGetRetornaPreco = m_savedPrice;
-        SetKeyStateSource({});
-        SetMessageDlgHandler({});
-        SetMensagemHandler({});
-        SetStringConexZel("");
-        SetProgramFileNameForTesting("");
-        EXPECT_TRUE(errors.empty()) << "an error dialog was shown: " << errors.front();
+        ScreenFixture::TearDown();
+        EXPECT_TRUE(m_errorDialogs.empty()) << "an error dialog was shown: " << m_errorDialogs.front();
     }
-
-    std::string path(const std::string& name) const { return m_folder.filePath(QString::fromStdString(name)).toStdString(); }
 
     void addCandidate(const std::string& code, const std::string& name, const std::string& group) {
         candidates.Append();
@@ -112,12 +84,7 @@ public:
 
     TClientDataSet candidates{"candidates"};
     TClientDataSet menu{"menu"};
-    std::vector<TMensagemCall> notices;
-    std::vector<std::string> errors;
-    bool screenShownAtNotice = false;
 
 private:
-    QTemporaryDir m_folder;
     std::unique_ptr<QTimer> m_whenShown;
-    TRetornaPrecoFunction m_savedPrice;
 };

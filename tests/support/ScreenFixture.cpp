@@ -1,4 +1,4 @@
-#include "tests/client/test_screen_fixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <fstream>
 #include <random>
@@ -102,69 +102,75 @@ void WriteParameters(const std::string& fileName, const Parameters& p) {
     file.SaveToFile(fileName, p.form);
 }
 
-void ScreenTest::SetUp() {
+namespace {
+std::filesystem::path FreshFolder() {
     std::random_device random;
-    m_dir = std::filesystem::temp_directory_path() / ("tav-screen-" + std::to_string(random()));
-    std::filesystem::create_directories(m_dir);
-    SetProgramFileNameForTesting((m_dir / "pos").string());
-    const auto database = m_dir / "pos.db";
-    std::ofstream(database.string()).flush();  // an empty SQLite database
-    SetStringConexZel("Provider=SQLite;Data Source=" + database.string());
-
-    SetKeyStateSource([this](int key) -> short { return key == VK_CAPITAL && m_capsLock ? 1 : 0; });
-    SetClock([this] { return m_now; });
-    SetMensagemHandler([this](const TMensagemCall& call) { m_notices.push_back({call.text, call.scheme}); });
-    SetMessageDlgHandler([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
-        m_errorDialogs.push_back(text);
-        return mrOk;
-    });
-    m_savedPesquisa = Pesquisa;
-    m_savedPrice = ChamaFuncaoGetRetornaPreco;
-    Pesquisa = [this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
-        ++m_searches;
-        m_searchLabels = {list->FieldByName("CDARVPROD").DisplayLabel(),
-                          list->FieldByName("NMPRODUTO").DisplayLabel()};
-        if (m_searchChoice.empty()) return false;
-        return list->Locate("CDPRODUTO", Variant(m_searchChoice));
-    };
-    ChamaFuncaoGetRetornaPreco = [this](const TPriceRequestValues& v, TClientDataSet& reply, Variant&,
-                                        Variant& result) {
-        m_requests.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
-        if (const auto refusal = m_refusals.find(v[2]); refusal != m_refusals.end()) {
-            result = Variant(refusal->second);
-            return;
-        }
-        if (!reply.Active()) reply.CreateDataSet();
-        reply.EmptyDataSet();
-        reply.Append();
-        const auto price = m_prices.find(v[2]);
-        if (price == m_prices.end())
-            reply.FieldByName("VRPRECO").SetAsFloat(10);
-        else if (!price->second.empty())
-            reply.FieldByName("VRPRECO").SetAsFloat(StrToFloat(price->second));
-        reply.Post();
-        result = Variant(true);
-    };
+    auto folder = std::filesystem::temp_directory_path() / ("tav-screen-" + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
-void ScreenTest::TearDown() {
-    m_screen.reset();
-    frmProdCombinado = nullptr;
-    delete rdmProdCombinado;
-    rdmProdCombinado = nullptr;
-    ChamaFuncaoGetRetornaPreco = m_savedPrice;
-    Pesquisa = m_savedPesquisa;
-    SetMessageDlgHandler({});
-    SetMensagemHandler({});
-    SetClock({});
-    SetKeyStateSource({});
-    SetStringConexZel("");
-    SetProgramFileNameForTesting("");
+// The connection string of an empty SQLite database in the folder.
+std::string EmptyDatabase(const std::filesystem::path& folder) {
+    const auto database = folder / "pos.db";
+    std::ofstream(database.string()).flush();
+    return "Provider=SQLite;Data Source=" + database.string();
+}
+}  // namespace
+
+ScreenFixture::ScreenFixture()
+    : m_dir(FreshFolder()),
+      m_programFile((m_dir / "pos").string()),
+      m_connection(EmptyDatabase(m_dir)),
+      m_keyState([this](int key) -> short { return key == VK_CAPITAL && m_capsLock ? 1 : 0; }),
+      m_clock([this] { return m_now; }),
+      m_mensagem([this](const TMensagemCall& call) {
+          m_notices.push_back(call);
+          m_screenShownAtNotice = frmProdCombinado && frmProdCombinado->Showing();
+      }),
+      m_messageDlg([this](const std::string& text, TMsgDlgType, TMsgDlgButtons, int) {
+          m_errorDialogs.push_back(text);
+          return mrOk;
+      }),
+      m_search([this](TClientDataSet* list, const std::string&, const std::string&, int, int, int, int, int) {
+          ++m_searches;
+          m_searchLabels = {list->FieldByName("CDARVPROD").DisplayLabel(),
+                            list->FieldByName("NMPRODUTO").DisplayLabel()};
+          if (m_searchChoice.empty()) return false;
+          return list->Locate("CDPRODUTO", Variant(m_searchChoice));
+      }),
+      m_price([this](const TPriceRequestValues& v, TClientDataSet& reply, Variant&, Variant& result) {
+          m_requests.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+          if (const auto refusal = m_refusals.find(v[2]); refusal != m_refusals.end()) {
+              result = Variant(refusal->second);
+              return;
+          }
+          if (!reply.Active()) reply.CreateDataSet();
+          reply.EmptyDataSet();
+          reply.Append();
+          const auto price = m_prices.find(v[2]);
+          if (price == m_prices.end())
+              reply.FieldByName("VRPRECO").SetAsFloat(10);
+          else if (!price->second.empty())
+              reply.FieldByName("VRPRECO").SetAsFloat(StrToFloat(price->second));
+          reply.Post();
+          result = Variant(true);
+      }),
+      m_fiscal([this] { ++m_fiscalReports; }) {}
+
+ScreenFixture::~ScreenFixture() {
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
 }
 
-void ScreenTest::Start() {
+void ScreenFixture::TearDown() {
+    m_screen.reset();
+    frmProdCombinado = nullptr;
+    delete rdmProdCombinado;
+    rdmProdCombinado = nullptr;
+}
+
+void ScreenFixture::Start() {
     if (!m_noParameters) WriteParameters((m_dir / "PARAMETROSZEL.CDS").string(), m_parameters);
     if (!m_callerCandidates.Active()) FillCandidates(m_callerCandidates, m_candidates);
     FillMenu(m_callerMenu, m_menu);
@@ -173,11 +179,11 @@ void ScreenTest::Start() {
     m_screen->InicializaForm(false, m_callerCandidates, m_callerMenu, "T1", "T2");
 }
 
-void ScreenTest::TypeAndEnter(const std::string& code) {
+void ScreenFixture::TypeAndEnter(const std::string& code) {
     m_screen->PostText(code, true, true);
 }
 
-void ScreenTest::PressKey(WORD key, TShiftState shift) {
+void ScreenFixture::PressKey(WORD key, TShiftState shift) {
     if (shift == TShiftState{}) {
         SendMessageA(m_screen.get(), WM_KEYDOWN, key, 0);
         return;
@@ -186,7 +192,7 @@ void ScreenTest::PressKey(WORD key, TShiftState shift) {
     Application().Dispatch([&] { m_screen->FormKeyDown(m_screen.get(), key, shift); });
 }
 
-void ScreenTest::SearchAndChoose(const std::string& product) {
+void ScreenFixture::SearchAndChoose(const std::string& product) {
     m_searchChoice = product;
     m_screen->tcbPesquisar->Click();
 }
@@ -203,7 +209,7 @@ std::ostream& operator<<(std::ostream& out, const Line& line) {
     return out << "{" << line.product << ", " << line.quantity << ", " << line.price << "}";
 }
 
-std::vector<Line> ScreenTest::Grid() {
+std::vector<Line> ScreenFixture::Grid() {
     std::vector<Line> lines;
     TClientDataSet& list = m_screen->cdsListaDest;
     const int current = list.RecNo();
@@ -212,7 +218,7 @@ std::vector<Line> ScreenTest::Grid() {
     return lines;
 }
 
-std::vector<Line> ScreenTest::LinesInInsertionOrder() {
+std::vector<Line> ScreenFixture::LinesInInsertionOrder() {
     TClientDataSet& list = m_screen->cdsListaDest;
     const std::string order = list.IndexFieldNames();
     list.SetIndexFieldNames("");
@@ -222,9 +228,9 @@ std::vector<Line> ScreenTest::LinesInInsertionOrder() {
     return lines;
 }
 
-std::vector<std::string> ScreenTest::NoticeTexts() const {
+std::vector<std::string> ScreenFixture::NoticeTexts() const {
     std::vector<std::string> texts;
-    for (const Notice& n : m_notices) texts.push_back(n.text);
+    for (const TMensagemCall& n : m_notices) texts.push_back(n.text);
     return texts;
 }
 

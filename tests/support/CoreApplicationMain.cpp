@@ -1,4 +1,5 @@
-// Qt SQL loads its drivers through the application object, so the tests run inside one.
+// The main of the tests that need Qt's application object but no windows: Qt SQL loads its
+// drivers through it, and Qt's process handling wants it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
-// The screen tests run inside one Qt application, offscreen: no test needs a display.
+// The main of the tests of widgets, dialogs and screens: they run inside one Qt application,
+// offscreen unless told otherwise, so no test needs a display.
 #include <gtest/gtest.h>
 
 #include <QApplication>

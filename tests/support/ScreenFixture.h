@@ -1,7 +1,9 @@
 #pragma once
-// The screen under test, with every host seam scripted: the caller's lists, the parameters file
-// beside a fake host program, the database file, the search dialog, the price function, the
-// notices, the error dialog, the clock and the keyboard's Caps Lock.
+// The combination screen under test, with every host seam scripted for as long as the fixture
+// lives: the caller's lists, the parameters file beside a fake host program in a fresh folder,
+// the database file, the search dialog, the price function, the fiscal reports, the notices, the
+// error dialog, the clock and the keyboard's Caps Lock. The screen, keys and entry tests all
+// derive from it; each arranges what it needs through the public members.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,9 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Windows.h"
 #include "records/Records.h"
+#include "tests/support/HostSeams.h"
+#include "tests/support/RtlSeams.h"
+#include "tests/support/UiSeams.h"
 
 namespace screentest {
 
@@ -76,9 +81,11 @@ void FillMenu(TClientDataSet& list, const std::vector<MenuRow>& rows);
 void WriteParameters(const std::string& fileName, const Parameters& parameters);
 
 // Members are public so that table-driven cases can arrange them.
-class ScreenTest : public ::testing::Test {
+class ScreenFixture : public ::testing::Test {
 public:
-    void SetUp() override;
+    ScreenFixture();
+    ~ScreenFixture() override;
+    // Destroys the screen (and a data module left behind) while the seams are still scripted.
     void TearDown() override;
 
     // Builds the caller's lists and starts the screen as ProdCombinado does (without the modal
@@ -96,13 +103,16 @@ public:
     // The lines in natural (insertion) order.
     std::vector<Line> LinesInInsertionOrder();
     std::vector<std::string> NoticeTexts() const;
+    // A file in the fixture's folder.
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
-    std::filesystem::path m_dir;
+    std::filesystem::path m_dir;  // fresh for each test, removed after it
     std::vector<Candidate> m_candidates = DefaultCandidates();
     std::vector<MenuRow> m_menu = DefaultMenu();
     Parameters m_parameters;
     bool m_noParameters = false;
     bool m_capsLock = true;  // codes with letters are typed as capitals
+    TDateTime m_now = EncodeTime(14, 5, 9, 0);
 
     TClientDataSet m_callerCandidates{"callerCandidates"};
     TClientDataSet m_callerMenu{"callerMenu"};
@@ -115,16 +125,22 @@ public:
     std::string m_searchChoice;  // CDPRODUTO chosen by the next search; "" chooses nothing
     int m_searches = 0;
     std::vector<std::string> m_searchLabels;  // display labels seen by the search
-    struct Notice {
-        std::string text, scheme;
-    };
-    std::vector<Notice> m_notices;
+    int m_fiscalReports = 0;
+    std::vector<TMensagemCall> m_notices;
+    bool m_screenShownAtNotice = false;  // whether the screen was showing at the last notice
     std::vector<std::string> m_errorDialogs;
-    TDateTime m_now = EncodeTime(14, 5, 9, 0);
 
 private:
-    TPesquisaFunction m_savedPesquisa;
-    TRetornaPrecoFunction m_savedPrice;
+    // Declared last: the seams are put back before the fixture's state goes.
+    testsupport::ScopedProgramFile m_programFile;
+    testsupport::ScopedConnectionString m_connection;
+    testsupport::ScopedKeyState m_keyState;
+    testsupport::ScopedClock m_clock;
+    testsupport::ScopedMensagem m_mensagem;
+    testsupport::ScopedMessageDlg m_messageDlg;
+    testsupport::ScopedSearch m_search;
+    testsupport::ScopedPriceFunction m_price;
+    testsupport::ScopedFiscalReports m_fiscal;
 };
 
 }  // namespace screentest

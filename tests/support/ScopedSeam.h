@@ -1,0 +1,64 @@
+#pragma once
+// Scoped replacement of a service the code under test reaches through a seam. A guard installs
+// its replacement when made and puts the real service back when it leaves scope, whatever the
+// way out of the test (a failed ASSERT, an exception).
+//
+// Two kinds of seam:
+// - ScopedSeam<&Setter>: a setter that takes the replacement and restores the real service when
+//   given an empty value (SetClock({}), SetProgramFileNameForTesting("")). Setters cannot be read
+//   back, so the guards of one seam form a stack: an inner guard reinstalls the outer one's
+//   replacement when it leaves, the outermost restores the real service.
+// - ScopedVariable<Variable>: a variable that holds the service (Pesquisa). The guard keeps what
+//   the variable held and puts it back.
+//
+// A new seam is one line in the header of its layer: using ScopedX = ScopedSeam<&SetX>;
+
+#include <type_traits>
+#include <utility>
+
+namespace testsupport {
+
+template <class Setter>
+struct SetterValue;
+template <class Argument>
+struct SetterValue<void (*)(Argument)> {
+    using type = std::remove_cvref_t<Argument>;
+};
+
+template <auto Set>
+class ScopedSeam {
+public:
+    using Value = typename SetterValue<decltype(Set)>::type;
+
+    explicit ScopedSeam(Value replacement) : m_replacement(std::move(replacement)), m_outer(s_innermost) {
+        Set(m_replacement);
+        s_innermost = this;  // only once installed: a setter that throws leaves no guard behind
+    }
+    ~ScopedSeam() {
+        s_innermost = m_outer;
+        Set(m_outer ? m_outer->m_replacement : Value{});
+    }
+    ScopedSeam(const ScopedSeam&) = delete;
+    ScopedSeam& operator=(const ScopedSeam&) = delete;
+
+private:
+    Value m_replacement;
+    ScopedSeam* m_outer;
+    static inline ScopedSeam* s_innermost = nullptr;
+};
+
+template <auto& Variable>
+class ScopedVariable {
+public:
+    using Value = std::remove_cvref_t<decltype(Variable)>;
+
+    explicit ScopedVariable(Value replacement) : m_saved(std::exchange(Variable, std::move(replacement))) {}
+    ~ScopedVariable() { Variable = std::move(m_saved); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    Value m_saved;
+};
+
+}  // namespace testsupport
