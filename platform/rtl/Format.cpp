@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
 
 [[noreturn]] void RaiseInvalid(std::string_view format) {
-    throw EConvertError("Format '" + std::string(format) +
-                        "' invalid or incompatible with argument");
+    throw EConvertError(FormatResourceString(SInvalidFormat, {std::string(format)}));
 }
 
 std::string ArgumentAsText(const TVarRec& arg, std::string_view format) {

@@ -17,8 +17,11 @@ struct TFormatSettings {
     char TimeSeparator = ':';
 };
 
-// The one settings object; defaults to the user's locale at first use. Tests may assign to it.
+// The one settings object; defaults to UserFormatSettings() at first use. Tests may assign to it.
 TFormatSettings& FormatSettings();
+// The settings of the user's language: the decimal separator of its catalogue (ResourceStrings.h),
+// else of the user's numeric locale.
+TFormatSettings UserFormatSettings();
 
 // Patterns of '0' (digit, always shown) and '#' (digit, shown when significant) with an optional
 // '.' for the decimal point: "#0.000", "0.00", "#,##0.00" (',' groups thousands). Rounds half
@@ -28,7 +31,8 @@ std::string FormatFloat(std::string_view pattern, double value);
 // plain form would need more than 15 digits: 3 for 3.0, 45.5 for 45.50, 0.001.
 std::string FloatToStr(double value);
 // An amount of money as every price of the system is shown: two decimals, thousands grouped, the
-// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma).
+// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma),
+// written in the currency text of the user's language ("R$ 45,50" under pt_BR).
 std::string CurrencyText(double amount);
 // Accepts the locale's decimal separator, surrounding blanks and an optional exponent; raises
 // EConvertError "'abc' is not a valid floating point value" otherwise.
