@@ -11,6 +11,7 @@
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/data/DataStrings.h"
 
 using namespace packetbinary;
 
@@ -47,7 +48,8 @@ public:
     std::size_t Left() const { return m_bytes.size() - m_offset; }
 
     [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const {
-        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem);
+        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem,
+                             FormatResourceString(SPacketUnreadable, {m_source}));
     }
 
     template <typename What>

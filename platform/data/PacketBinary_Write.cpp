@@ -10,12 +10,15 @@
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/data/DataStrings.h"
 
 using namespace packetbinary;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& problem) { throw EDatabaseError("Cannot write the packet: " + problem); }
+[[noreturn]] void Fail(const std::string& problem) {
+    throw EDatabaseError("Cannot write the packet: " + problem, LoadResourceString(SPacketNotWritten));
+}
 
 std::string RowWhere(std::size_t row, const TPacketField& field) {
     return "row " + std::to_string(row + 1) + ", field '" + field.name + "'";

@@ -14,13 +14,14 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/data/DataStrings.h"
 
 using namespace packetxml;
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& source, const std::string& problem) {
-    throw EDatabaseError(source + ": " + problem);
+    throw EDatabaseError(source + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
 }
 
 std::string Quoted(std::string_view text) { return QuotedValue(text); }

@@ -9,12 +9,15 @@
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/data/DataStrings.h"
 
 using namespace packetxml;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& problem) { throw EDatabaseError("Cannot write the packet: " + problem); }
+[[noreturn]] void Fail(const std::string& problem) {
+    throw EDatabaseError("Cannot write the packet: " + problem, LoadResourceString(SPacketNotWritten));
+}
 
 std::string FieldWhere(const TPacketField& field) { return "field '" + field.name + "'"; }
 

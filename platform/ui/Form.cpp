@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "platform/ui/UiStrings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
@@ -73,7 +74,7 @@ void TForm::SetColor(TColor color) {
 }
 
 TModalResult TForm::ShowModal() {
-    if (m_modal->loop) throw Exception("The form is already shown modally");
+    if (m_modal->loop) throw Exception(LoadResourceString(SFormAlreadyModal));
     QWidget* window = widget();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

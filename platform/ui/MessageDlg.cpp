@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ui/QtConvert_p.h"
+#include "platform/ui/UiStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -17,15 +18,15 @@ TMessageDlgHandler& handler() {
 
 struct DialogLook {
     QMessageBox::Icon icon;
-    const char* title;
+    std::string title;
 };
 
 DialogLook lookOf(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtWarning: return {QMessageBox::Warning, "Warning"};
-    case TMsgDlgType::mtError: return {QMessageBox::Critical, "Error"};
-    case TMsgDlgType::mtInformation: return {QMessageBox::Information, "Information"};
-    case TMsgDlgType::mtConfirmation: return {QMessageBox::Question, "Confirm"};
+    case TMsgDlgType::mtWarning: return {QMessageBox::Warning, LoadResourceString(SMsgDlgWarning)};
+    case TMsgDlgType::mtError: return {QMessageBox::Critical, LoadResourceString(SMsgDlgError)};
+    case TMsgDlgType::mtInformation: return {QMessageBox::Information, LoadResourceString(SMsgDlgInformation)};
+    case TMsgDlgType::mtConfirmation: return {QMessageBox::Question, LoadResourceString(SMsgDlgConfirm)};
     case TMsgDlgType::mtCustom: break;
     }
     return {QMessageBox::NoIcon, ""};
@@ -40,7 +41,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
 
     QApplication& app = Application().qt();
     const DialogLook look = lookOf(type);
-    QMessageBox box(look.icon, look.title[0] ? QString::fromLatin1(look.title) : app.applicationDisplayName(),
+    QMessageBox box(look.icon, !look.title.empty() ? toQString(look.title) : app.applicationDisplayName(),
                     toQString(DialogText(text)));
     struct Choice {
         TMsgDlgBtn button;
