@@ -1,6 +1,7 @@
-// Trad: the host's translation of a form's captions and hints, from a catalogue of
-// "original=translation" lines for the host's configured language (the runtime's language
-// resource format: blank lines, '#' comments and lines without '=' are skipped).
+// Trad: the host's translation of a form's captions and hints, and of the texts of its message
+// tables, from a catalogue of "original=translation" lines for the host's configured language
+// (the runtime's language resource format: blank lines, '#' comments and lines without '=' are
+// skipped).
 
 #include <memory>
 
@@ -14,7 +15,17 @@ std::shared_ptr<const TLanguageResource>& activeCatalogue() {
     return instance;
 }
 
+// "KEY|text" lines: the text after the bar is translated, the key stays.
+void translateMessages(const TLanguageResource& catalogue, TMessages& messages) {
+    for (std::string& line : messages.Lines()) {
+        const auto bar = line.find('|');
+        if (bar == std::string::npos) continue;
+        line = line.substr(0, bar + 1) + catalogue.Translate(line.substr(bar + 1));
+    }
+}
+
 void translateTree(const TLanguageResource& catalogue, TComponent* component) {
+    if (auto* messages = dynamic_cast<TMessages*>(component)) translateMessages(catalogue, *messages);
     if (auto* control = dynamic_cast<TControl*>(component)) {
         const std::string caption = catalogue.Translate(control->Caption());
         if (caption != control->Caption()) control->SetCaption(caption);
