@@ -53,7 +53,7 @@ std::string MontaRodapeGeral(bool withVersion, const std::string& screenCode, co
 void SetHostVersion(const std::string& version, const std::string& date);
 
 // Translates the captions and hints of a form and its components, and the texts of its message
-// tables (TMessages: the text after the bar, the key kept), in place from the host's catalogue
+// tables (TMessages: the text after the bar, the key kept) and the column titles of its grids, in place from the host's catalogue
 // for its configured language; unchanged when there is none.
 void Trad(TComponent* form);
 // The catalogue: a file of lines "original=translation" (UTF-8); an empty path turns it off.

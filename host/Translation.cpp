@@ -4,8 +4,10 @@
 // skipped).
 
 #include <memory>
+#include <vector>
 
 #include "host/HostServices.h"
+#include "host/TDBSortGrid.h"
 #include "platform/rtl/Modules.h"
 
 namespace {
@@ -24,7 +26,17 @@ void translateMessages(const TLanguageResource& catalogue, TMessages& messages) 
     }
 }
 
+// Column titles given by the form; a column that shows its field's display label keeps it.
+void translateColumns(const TLanguageResource& catalogue, TDBSortGrid& grid) {
+    std::vector<TGridColumn> columns;
+    for (int i = 0; i < grid.ColumnCount(); ++i) columns.push_back(grid.Columns(i));
+    grid.ClearColumns();
+    for (const TGridColumn& column : columns)
+        grid.AddColumn(column.FieldName, column.Width, column.Title.empty() ? "" : catalogue.Translate(column.Title));
+}
+
 void translateTree(const TLanguageResource& catalogue, TComponent* component) {
+    if (auto* grid = dynamic_cast<TDBSortGrid*>(component)) translateColumns(catalogue, *grid);
     if (auto* messages = dynamic_cast<TMessages*>(component)) translateMessages(catalogue, *messages);
     if (auto* control = dynamic_cast<TControl*>(component)) {
         const std::string caption = catalogue.Translate(control->Caption());
