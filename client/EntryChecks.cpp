@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/HostServices.h"
+#include "platform/rtl/Log.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -31,4 +32,10 @@ void ShowCallError(const std::string& text) {
         // No message box can be had here: the log is the one place left.
     }
     std::cerr << "tav52817: " << text << '\n';
+}
+
+void ShowCallError(const std::exception& error) {
+    const std::string shown = ShownErrorText(error);
+    ShowCallError(shown);
+    if (shown != error.what()) NoteCallError(error.what());
 }

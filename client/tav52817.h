@@ -161,6 +161,13 @@ TAV52817_API const char* tav52817_session_provider(const tav52817_session* sessi
  * cannot be read; the catalogue in use stays) with the reason in tav52817_last_error(). */
 TAV52817_API int tav52817_set_translation_catalogue(const char* path);
 
+/* The support log: where an error is shown to the operator in short (a list that cannot be read,
+ * a database that cannot be reached), its full technical text (file, offset, field, the driver's
+ * message; never a password) is passed to log, one line a call, on the thread that raised it.
+ * The text is valid until log returns. NULL restores the default, the standard error stream. */
+typedef void (*tav52817_log_fn)(void* user, const char* text);
+TAV52817_API void tav52817_set_log(tav52817_log_fn log, void* user);
+
 /* The parameters file (the point of sale's settings, a list file); NULL or "" restores the
  * default, PARAMETROSZEL.CDS beside the host's executable. A missing file is no error: the call
  * runs with empty parameters. */

@@ -11,6 +11,7 @@
 #include "client/tav52817.h"
 #include "client/tav52817_p.h"
 #include "host/HostServices.h"
+#include "platform/rtl/Log.h"
 #include "platform/ado/ADODB.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
@@ -234,6 +235,14 @@ extern "C" int tav52817_set_translation_catalogue(const char* path) {
         NoteCallError(error.what());
     }
     return 1;
+}
+
+extern "C" void tav52817_set_log(tav52817_log_fn log, void* user) {
+    if (!log) {
+        SetLogHandler(nullptr);
+        return;
+    }
+    SetLogHandler([log, user](const std::string& text) { log(user, text.c_str()); });
 }
 
 extern "C" void tav52817_set_parameters_file(const char* path) { SetParametersFilePath(path ? path : ""); }
