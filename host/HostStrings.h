@@ -34,6 +34,8 @@
     X(SButtonCancel, "Cancelar")                                                                          \
     X(SKeySpace, "Espaço")                                                                                \
     X(SKeyBackspace, "Apagar")                                                                            \
-    X(SKeyClear, "Limpar")
+    X(SKeyClear, "Limpar")                                                                                \
+    X(SFiscalReportsTitle, "Relatórios fiscais")                                                          \
+    X(SFiscalReportsNone, "Nenhum relatório fiscal disponível neste ponto de venda.")
 
 TAV_RESOURCE_STRINGS(kHostStrings, TAV_HOST_STRINGS)
