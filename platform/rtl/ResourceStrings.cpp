@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <utility>
 #include <mutex>
+#include <utility>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"

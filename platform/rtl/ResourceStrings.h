@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/SysUtils.h"
