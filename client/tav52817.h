@@ -113,8 +113,8 @@ TAV52817_API void tav52817_set_search(tav52817_search_fn search, void* user);
  * tav52817_reply_packet and returning TAV52817_OK. Refuses by returning another number with the
  * host error code ("PRECNCAD", "TABENCAD", "DTCLI", "DTPAR", "DTLOJ", "PRECZERO", "BLOQUEADO")
  * or any other text as tav52817_reply_text: the screen shows the code's notice, or the text
- * itself, and the product is not added. A reply that is not a valid packet is a refusal with
- * the reader's message. */
+ * itself, and the product is not added. A reply that is not a valid packet is a refusal: the
+ * notice says so in short and the reader's message goes to the log (tav52817_set_log). */
 typedef int (*tav52817_price_fn)(void* user, const char* const values[7], tav52817_reply* reply);
 TAV52817_API void tav52817_set_price_function(tav52817_price_fn price, void* user);
 

@@ -11,10 +11,10 @@
 #include "client/tav52817.h"
 #include "client/tav52817_p.h"
 #include "host/HostServices.h"
-#include "platform/rtl/Log.h"
 #include "platform/ado/ADODB.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 
 struct tav52817_session {
     TADOConnection* connection;

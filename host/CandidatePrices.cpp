@@ -6,9 +6,9 @@
 
 #include "host/HostServices.h"
 #include "host/HostStrings.h"
-#include "platform/rtl/Log.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 #include "records/Records.h"
 

@@ -4,8 +4,8 @@
 
 #include "host/DialogPlacement_p.h"
 #include "host/HostServices.h"
-#include "host/SearchDialog.h"
 #include "host/HostStrings.h"
+#include "host/SearchDialog.h"
 #include "platform/ui/Forms.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "host/CandidatePrices.h"
 #include "host/DialogPlacement_p.h"
+#include "host/HostStrings.h"
 #include "host/OnScreenKeyboard.h"
 #include "host/SearchIndex.h"
 #include "host/SearchModel.h"
-#include "host/HostStrings.h"
 #include "platform/data/TClientDataSet.h"
 
 namespace {

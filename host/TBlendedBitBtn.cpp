@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "host/TBlendedBitBtn_p.h"
 #include "host/HostStrings.h"
+#include "host/TBlendedBitBtn_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/QtConvert_p.h"
 

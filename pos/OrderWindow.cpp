@@ -16,8 +16,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
-#include "pos/PosStrings.h"
 #include "pos/CombinationModule.h"
+#include "pos/PosStrings.h"
 #include "pos/ResultOutput.h"
 
 namespace {

@@ -15,7 +15,9 @@
     X(SStatementFailed, "A database statement failed")                                                         \
     X(SConnectFailed, "Could not connect to the database")                                                     \
     X(SSessionNotPrepared, "Could not prepare the database session")                                           \
-    X(SDatabaseRequestFailed, "The database could not answer the request")                                     \
+    X(SDatabaseTimeout, "the database did not answer within %s s")                                            \
+    X(SDatabaseLocked, "the database file is locked by another program")                                       \
+    X(SDatabaseConnectionClosed, "the database connection is closed")                                          \
     X(SNoDataSource, "The SQLite connection string names no Data Source (the database file)")                  \
     X(SDatabaseFileIsFolder, "The database file '%s' is a folder")                                             \
     X(SDatabaseFileMissing, "The database file '%s' does not exist")                                           \

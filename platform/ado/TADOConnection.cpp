@@ -12,9 +12,9 @@
 #include <utility>
 #include <iostream>
 
+#include "platform/ado/AdoStrings.h"
 #include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
-#include "platform/ado/AdoStrings.h"
 #include "platform/rtl/Exception.h"
 
 namespace {
@@ -224,19 +224,24 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
     m_connection.m_commandFailed = true;
     const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
     const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
+    // A reason the operator can act on is shown with the failure; the driver's own text goes to
+    // the log behind the failure alone.
     std::string reason;
+    std::string shownReason;
     if (cutOff || cancelled) {
-        reason = "the database did not answer within " + std::to_string(m_connection.m_commandTimeout) + " s";
+        const std::string seconds = std::to_string(m_connection.m_commandTimeout);
+        reason = "the database did not answer within " + seconds + " s";
+        shownReason = FormatResourceString(SDatabaseTimeout, {seconds});
     } else if (isLockedError(error)) {
         reason = "the database file is locked by another program";
-    } else if (!m_connection.Connected()) {
+        shownReason = LoadResourceString(SDatabaseLocked);
+    } else if (!m_connection.Connected() || (error.text().trimmed().isEmpty() && m_connection.isBroken())) {
         reason = "the database connection is closed";
-    } else if (error.text().trimmed().isEmpty() && m_connection.isBroken()) {
-        reason = "the database connection is closed";
+        shownReason = LoadResourceString(SDatabaseConnectionClosed);
     } else {
         reason = driverMessage(error, ParseConnectionString(m_connection.ConnectionString()).Password());
     }
-    throw EDatabaseError(what + ": " + reason, LoadResourceString(SDatabaseRequestFailed));
+    throw EDatabaseError(what + ": " + reason, shownReason.empty() ? what : what + ": " + shownReason);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {

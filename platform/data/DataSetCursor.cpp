@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/data/TClientDataSet_p.h"
 #include "platform/data/DataStrings.h"
+#include "platform/data/TClientDataSet_p.h"
 
 // ---- Moving ----
 

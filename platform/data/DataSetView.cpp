@@ -4,9 +4,9 @@
 #include <charconv>
 #include <numeric>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/data/DataStrings.h"
 
 using namespace dataset_detail;
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/data/DataStrings.h"
 #include "platform/rtl/RtlStrings.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace dataset_detail {
 

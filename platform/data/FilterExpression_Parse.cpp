@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/data/DataStrings.h"
 
 using namespace filterexpr;
 

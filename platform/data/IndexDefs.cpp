@@ -1,7 +1,7 @@
 // Index definitions: named orders a list can be switched to by IndexName.
 
-#include "platform/data/TClientDataSet_p.h"
 #include "platform/data/DataStrings.h"
+#include "platform/data/TClientDataSet_p.h"
 
 void TIndexDefs::Add(const std::string& name, const std::string& fields) {
     const std::string prefix = m_owner.m_impl->Prefix();

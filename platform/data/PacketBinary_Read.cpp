@@ -5,13 +5,13 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
-#include "platform/data/DataStrings.h"
 
 using namespace packetbinary;
 

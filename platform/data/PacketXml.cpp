@@ -13,10 +13,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/data/DataStrings.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/data/DataStrings.h"
 
 using namespace packetxml;
 

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
-#include "platform/data/DataStrings.h"
 
 using namespace packetxml;
 

@@ -3,10 +3,10 @@
 
 #include <cctype>
 
+#include "platform/data/DataStrings.h"
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet_p.h"
-#include "platform/data/NameSet_p.h"
-#include "platform/data/DataStrings.h"
 
 using namespace dataset_detail;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ui/UiStrings.h"
-#include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/Log.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
+#include "platform/rtl/RtlStrings.h"
+#include "platform/ui/UiStrings.h"
 
 namespace {
 

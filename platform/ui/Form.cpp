@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "platform/ui/UiStrings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtConvert_p.h"
+#include "platform/ui/UiStrings.h"
 
 namespace {
 

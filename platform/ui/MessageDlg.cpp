@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <utility>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/QtConvert_p.h"
 #include "platform/ui/UiStrings.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 
