@@ -68,6 +68,13 @@ std::shared_ptr<const TLanguageResource> ResourceCatalogue() {
     return state.catalogue;
 }
 
+void UseResourceCatalogue(std::shared_ptr<const TLanguageResource> catalogue) {
+    TCatalogueState& state = State();
+    std::lock_guard guard(state.lock);
+    state.catalogue = std::move(catalogue);
+    state.chosen = true;
+}
+
 void ReloadUserLanguage() {
     {
         TCatalogueState& state = State();
@@ -85,7 +92,7 @@ std::string LoadResourceString(const TResourceString& string) {
 
 std::string FormatResourceString(const TResourceString& string, std::initializer_list<TVarRec> args) {
     const std::string text = LoadResourceString(string);
-    if (text != string.Text) {
+    if (text != string.Text && FormatSpecifiers(text) == FormatSpecifiers(string.Text)) {
         try {
             return Format(text, args);
         } catch (const EConvertError&) {

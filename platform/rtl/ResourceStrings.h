@@ -31,8 +31,8 @@ struct TResourceString {
 // The string in the user's language: its translation, or its original.
 std::string LoadResourceString(const TResourceString& string);
 // Format (the rtl's rules: arguments are never re-read as format text) of the string in the
-// user's language. A translation whose specifiers do not fit the arguments is not used: the
-// original is formatted instead.
+// user's language. A translation whose specifiers differ from the original's (FormatSpecifiers)
+// or do not fit the arguments is not used: the original is formatted instead.
 std::string FormatResourceString(const TResourceString& string, std::initializer_list<TVarRec> args);
 
 // The catalogue in use (null: none), chosen at the first lookup from the user's language names
@@ -40,6 +40,9 @@ std::string FormatResourceString(const TResourceString& string, std::initializer
 std::shared_ptr<const TLanguageResource> ResourceCatalogue();
 // The file name of the user's catalogue beside the runtime library ("" when there is none).
 std::string ResourceCatalogueFileName(const std::vector<std::string>& languages);
+// Uses catalogue (null: none, the originals) instead of the user's, until ReloadUserLanguage: for
+// a host that keeps its own language setting.
+void UseResourceCatalogue(std::shared_ptr<const TLanguageResource> catalogue);
 // Chooses again from the environment as it is now: the catalogue and the decimal separator of
 // FormatSettings(). For a host that changes its language while running, and for tests.
 void ReloadUserLanguage();

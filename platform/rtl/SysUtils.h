@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 
@@ -51,6 +52,9 @@ using TVarRec = std::variant<std::string, std::int64_t, double>;
 // it does not know, a missing argument or an argument of the wrong kind raises EConvertError
 // naming the format; it never reads past its arguments.
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
+// The specifiers of a Format text in order, as written: "%s", "%-3d", "%%". A '%' that starts
+// no specifier is one of them as far as it goes ("%" at the end, "%q").
+std::vector<std::string> FormatSpecifiers(std::string_view format);
 
 // A value quoted in a message: 'text', or its first 40 characters followed by "..." inside the
 // quotes when it is longer (cut at a whole UTF-8 character), so that no message grows with the

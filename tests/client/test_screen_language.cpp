@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,13 +35,6 @@ void CollectTexts(TComponent* component, std::set<std::string>& texts) {
     for (int i = 0; i < component->ComponentCount(); ++i) CollectTexts(component->Components(i), texts);
 }
 
-std::vector<std::string> Specifiers(const std::string& text) {
-    static const std::regex specifier("%-?[0-9]*[sSdD%]");
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), specifier); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
-    return found;
-}
 
 class ScreenCatalogue : public testing::TestWithParam<const char*> {};
 
@@ -62,7 +54,7 @@ TEST_P(ScreenCatalogue, translatesEveryPortugueseTextOfTheScreen) {
             ADD_FAILURE() << fileName << " has no translation of \"" << text << "\"";
             continue;
         }
-        EXPECT_EQ(Specifiers(translation), Specifiers(text)) << text << " in " << fileName;
+        EXPECT_EQ(FormatSpecifiers(translation), FormatSpecifiers(text)) << text << " in " << fileName;
     }
 }
 

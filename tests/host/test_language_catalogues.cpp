@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -21,14 +20,6 @@ namespace {
 const std::span<const TResourceString> kLayers[] = {kRtlStrings, kDataStrings, kAdoStrings,
                                                     kUiStrings,  kHostStrings, kPosStrings};
 
-// The %-specifiers of a Format text in order ("%%" included, since it prints one '%').
-std::vector<std::string> Specifiers(const std::string& text) {
-    static const std::regex specifier("%-?[0-9]*[sSdD%]");
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), specifier); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
-    return found;
-}
 
 class LanguageCatalogue : public testing::TestWithParam<const char*> {};
 
@@ -44,7 +35,7 @@ TEST_P(LanguageCatalogue, translatesEveryIdentifierKeepingItsFormatArguments) {
                 ADD_FAILURE() << fileName << " has no translation of " << string.Id;
                 continue;
             }
-            EXPECT_EQ(Specifiers(translation), Specifiers(string.Text)) << string.Id << " in " << fileName;
+            EXPECT_EQ(FormatSpecifiers(translation), FormatSpecifiers(string.Text)) << string.Id << " in " << fileName;
         }
     }
 }
@@ -55,11 +46,6 @@ TEST(ResourceStringTables, nameEachIdentifierOnceAcrossTheLayers) {
     std::set<std::string> seen;
     for (const auto& layer : kLayers)
         for (const TResourceString& string : layer) EXPECT_TRUE(seen.insert(string.Id).second) << string.Id;
-}
-
-TEST(FormatSpecifiers, areFoundInOrder) {
-    EXPECT_EQ(Specifiers("%sField '%s': %3d%%"), (std::vector<std::string>{"%s", "%s", "%3d", "%%"}));
-    EXPECT_TRUE(Specifiers("no arguments").empty());
 }
 
 }  // namespace
