@@ -7,6 +7,7 @@
 
 #include "host/HostServices.h"
 #include "platform/ui/Application.h"
+#include "platform/rtl/Log.h"
 
 namespace {
 bool callRunning = false;
@@ -31,4 +32,10 @@ void ShowCallError(const std::string& text) {
         // No message box can be had here: the log is the one place left.
     }
     std::cerr << "tav52817: " << text << '\n';
+}
+
+void ShowCallError(const std::exception& error) {
+    const std::string shown = ShownErrorText(error);
+    ShowCallError(shown);
+    if (shown != error.what()) NoteCallError(error.what());
 }

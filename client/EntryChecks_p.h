@@ -2,6 +2,7 @@
 // What the module's entry makes sure of before a call builds anything, and how it reports what
 // ends a call: one call at a time, and a message that reaches the operator or at least the log.
 
+#include <exception>
 #include <string>
 
 // Marks a call of ProdCombinado as running for its lifetime. A call is never made from inside a
@@ -27,3 +28,6 @@ extern const char* const kNestedCallRefused;
 // show (no display, a Qt application without windows), writes it to standard error instead. The
 // text is kept for tav52817_last_error (client/CallError_p.h).
 void ShowCallError(const std::string& text);
+// An error's short text (ShownErrorText: the full one goes to the log) in the message box; the
+// full text is kept for tav52817_last_error.
+void ShowCallError(const std::exception& error);

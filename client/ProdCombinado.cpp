@@ -34,7 +34,7 @@ Variant ResultOf(const TClientDataSet& result) {
     return Variant(result.Data());
 }
 
-void ShowStartError(const std::string& text) { ShowCallError(text); }
+void ShowStartError(const std::exception& error) { ShowCallError(error); }
 
 // Clean-up on every path out of a call, also when an error that is not ours passes through.
 struct CallCleanup {
@@ -79,7 +79,7 @@ extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TC
         frmProdCombinado->ShowModal();
         result = ResultOf(frmProdCombinado->cdsDestRetorno);
     } catch (const Exception& error) {
-        ShowStartError(error.Message());
+        ShowStartError(error);
         result = Variant();
     }
     return result;
@@ -100,7 +100,7 @@ std::string RunWithPackets(bool callerFlag, const char* candidatesXml, const cha
         candidates.SetData(ReadPacketXml(candidatesXml, "candidate list"));
         menu.SetData(ReadPacketXml(menuXml, "menu list"));
     } catch (const Exception& error) {
-        ShowStartError(error.Message());
+        ShowStartError(error);
         return "empty";
     }
     const Variant result = ProdCombinado(callerFlag, &candidates, &menu, text1, text2);
@@ -119,7 +119,7 @@ extern "C" char* ProdCombinadoXml(int callerFlag, const char* candidatesXml, con
         return CopyForCaller(RunWithPackets(callerFlag != 0, candidatesXml, menuXml, text1, text2));
     } catch (const std::exception& error) {
         try {
-            ShowStartError(error.what());
+            ShowStartError(error);
         } catch (...) {
         }
     } catch (...) {

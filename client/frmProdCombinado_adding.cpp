@@ -10,6 +10,7 @@
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -137,10 +138,8 @@ void TfrmProdCombinado::sbtEnterClick(TObject*) {
         EnableRemoveAndConfirm(*this);
     } catch (const EAbort&) {
         throw;
-    } catch (const Exception& error) {
-        MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK, 0);
     } catch (const std::exception& error) {
-        MessageDlg(error.what(), TMsgDlgType::mtError, mbOK, 0);
+        MessageDlg(ShownErrorText(error), TMsgDlgType::mtError, mbOK, 0);
     }
     Calcula_Acrescimo();
     Cor_Botao(currentGroup);

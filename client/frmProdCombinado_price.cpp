@@ -10,6 +10,7 @@
 #include "host/HostServices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
 
@@ -27,10 +28,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kHostErro
     {"BLOQUEADO", "Prod_bloqueado"},
 }};
 
-std::string MessageOf(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const Exception*>(&error)) return known->Message();
-    return error.what();
-}
+std::string MessageOf(const std::exception& error) { return ShownErrorText(error); }
 
 }  // namespace
 

@@ -113,8 +113,8 @@ TAV52817_API void tav52817_set_search(tav52817_search_fn search, void* user);
  * tav52817_reply_packet and returning TAV52817_OK. Refuses by returning another number with the
  * host error code ("PRECNCAD", "TABENCAD", "DTCLI", "DTPAR", "DTLOJ", "PRECZERO", "BLOQUEADO")
  * or any other text as tav52817_reply_text: the screen shows the code's notice, or the text
- * itself, and the product is not added. A reply that is not a valid packet is a refusal with
- * the reader's message. */
+ * itself, and the product is not added. A reply that is not a valid packet is a refusal: the
+ * notice says so in short and the reader's message goes to the log (tav52817_set_log). */
 typedef int (*tav52817_price_fn)(void* user, const char* const values[7], tav52817_reply* reply);
 TAV52817_API void tav52817_set_price_function(tav52817_price_fn price, void* user);
 
@@ -157,9 +157,18 @@ TAV52817_API int tav52817_session_execute(tav52817_session* session, const char*
 TAV52817_API const char* tav52817_session_provider(const tav52817_session* session);
 
 /* The translation catalogue for the screen's texts: a file of "original=translation" lines in
- * UTF-8. NULL or "" turns translation off. Returns TAV52817_OK, or another number (the file
+ * UTF-8, such as tavhost.en.lng or tavhost.es.lng installed beside the library (the messages of
+ * the runtime follow the user's language by themselves; docs/host-guide.md, "The operator's
+ * language"). NULL or "" turns translation off. Returns TAV52817_OK, or another number (the file
  * cannot be read; the catalogue in use stays) with the reason in tav52817_last_error(). */
 TAV52817_API int tav52817_set_translation_catalogue(const char* path);
+
+/* The support log: where an error is shown to the operator in short (a list that cannot be read,
+ * a database that cannot be reached), its full technical text (file, offset, field, the driver's
+ * message; never a password) is passed to log, one line a call, on the thread that raised it.
+ * The text is valid until log returns. NULL restores the default, the standard error stream. */
+typedef void (*tav52817_log_fn)(void* user, const char* text);
+TAV52817_API void tav52817_set_log(tav52817_log_fn log, void* user);
 
 /* The parameters file (the point of sale's settings, a list file); NULL or "" restores the
  * default, PARAMETROSZEL.CDS beside the host's executable. A missing file is no error: the call

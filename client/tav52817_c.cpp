@@ -83,21 +83,17 @@ extern "C" tav52817_state tav52817_prod_combinado(int caller_flag, const void* c
     }
     *result = nullptr;
     *result_size = 0;
-    std::string failure;
     try {
         const tav52817_state state = RunCall(caller_flag != 0, BytesOf(candidates, candidates_size),
                                              BytesOf(menu, menu_size), text1, text2, result_form, result,
                                              result_size);
         if (state != TAV52817_ERROR) ClearCallError();
         return state;
-    } catch (const Exception& error) {
-        failure = error.Message();
     } catch (const std::exception& error) {
-        failure = error.what();
+        ShowCallError(error);
     } catch (...) {
-        failure = "An unknown error ended the call";
+        ShowCallError("An unknown error ended the call");
     }
-    ShowCallError(failure);
     return TAV52817_ERROR;
 }
 

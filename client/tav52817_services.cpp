@@ -13,6 +13,7 @@
 #include "platform/ado/ADODB.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 
 struct tav52817_session {
@@ -225,6 +226,14 @@ extern "C" int tav52817_set_translation_catalogue(const char* path) {
         NoteCallError(error.what());
     }
     return 1;
+}
+
+extern "C" void tav52817_set_log(tav52817_log_fn log, void* user) {
+    if (!log) {
+        SetLogHandler(nullptr);
+        return;
+    }
+    SetLogHandler([log, user](const std::string& text) { log(user, text.c_str()); });
 }
 
 extern "C" void tav52817_set_parameters_file(const char* path) { SetParametersFilePath(path ? path : ""); }

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "host/HostServices.h"
+#include "host/HostStrings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 #include "records/Records.h"
 
@@ -17,14 +19,14 @@ std::optional<TSearchPriceContext>& context() {
     return current;
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kReasons{{
-    {"BLOQUEADO", "Bloqueado"},
-    {"PRECNCAD", "Sem preço"},
-    {"PRECZERO", "Preço zero"},
-    {"TABENCAD", "Sem tabela de preço"},
-    {"DTCLI", "Tabela do cliente fora da vigência"},
-    {"DTLOJ", "Tabela da loja fora da vigência"},
-    {"DTPAR", "Tabela padrão fora da vigência"},
+constexpr std::array<std::pair<std::string_view, const TResourceString*>, 7> kReasons{{
+    {"BLOQUEADO", &SReasonBlocked},
+    {"PRECNCAD", &SReasonNoPrice},
+    {"PRECZERO", &SReasonPriceZero},
+    {"TABENCAD", &SReasonNoTable},
+    {"DTCLI", &SReasonCustomerTableExpired},
+    {"DTLOJ", &SReasonStoreTableExpired},
+    {"DTPAR", &SReasonStandardTableExpired},
 }};
 
 std::string TimeText() {
@@ -34,8 +36,7 @@ std::string TimeText() {
 }
 
 std::string MessageOf(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const Exception*>(&error)) return known->Message();
-    return error.what();
+    return ShownErrorText(error);
 }
 
 }  // namespace
@@ -52,17 +53,17 @@ CandidatePrices::CandidatePrices(TClientDataSet& list, TSearchPriceContext conte
 
 std::string CandidatePrices::Reason(const std::string& errorText) {
     for (const auto& [code, reason] : kReasons) {
-        if (errorText == code) return std::string(reason);
+        if (errorText == code) return LoadResourceString(*reason);
     }
-    return DialogText(errorText.empty() ? "Preço recusado" : errorText);
+    return DialogText(errorText.empty() ? LoadResourceString(SReasonPriceRefused) : errorText);
 }
 
 const CandidatePrices::Price& CandidatePrices::of(int viewRow) {
     if (const auto known = m_prices.find(viewRow); known != m_prices.end()) return known->second;
     Price price;
     try {
-        if (!available()) throw Exception("The candidates have no product code.");
-        if (!ChamaFuncaoGetRetornaPreco) throw Exception("The host installed no price function.");
+        if (!available()) throw Exception(LoadResourceString(SCandidatesWithoutCode));
+        if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SNoPriceFunction));
         ++m_requests;
         TClientDataSet reply;
         reply.SetFieldDefs(PriceReplyFields());

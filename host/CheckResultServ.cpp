@@ -1,6 +1,7 @@
 // CheckResultServ: turns the price function's result into success or an Exception.
 
 #include "host/HostServices.h"
+#include "host/HostStrings.h"
 #include "platform/rtl/Exception.h"
 
 // Success is the truth value true. A text result is a refusal whose text is the host error code,
@@ -12,5 +13,5 @@ void CheckResultServ(const Variant& result, bool raiseOnError, int) {
     if (result.kind() == Variant::Kind::Text && !result.AsString().empty()) {
         throw Exception(result.AsString());
     }
-    throw Exception("The price function gave no result");
+    throw Exception(LoadResourceString(SPriceNoResult));
 }

@@ -52,8 +52,9 @@ std::string MontaRodapeGeral(bool withVersion, const std::string& screenCode, co
 // The host's version text and build date shown in footers.
 void SetHostVersion(const std::string& version, const std::string& date);
 
-// Translates the captions and hints of a form and its components in place from the host's
-// catalogue for its configured language; unchanged when there is none.
+// Translates the captions and hints of a form and its components, and the texts of its message
+// tables (TMessages: the text after the bar, the key kept) and the column titles of its grids, in place from the host's catalogue
+// for its configured language; unchanged when there is none.
 void Trad(TComponent* form);
 // The catalogue: a file of lines "original=translation" (UTF-8); an empty path turns it off.
 void SetTranslationCatalogue(const std::string& fileName);

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QPushButton>
+#include "host/HostStrings.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
         }
         ++row;
     }
-    QPushButton* space = addKey(tr("Espaço"), "key_space", 3, 7, 3);
+    QPushButton* space = addKey(QString::fromStdString(LoadResourceString(SKeySpace)), "key_space", 3, 7, 3);
     connect(space, &QPushButton::clicked, this, [this] { emit typed(" "); });
-    QPushButton* backspace = addKey(tr("Apagar"), "key_backspace", 0, 10);
+    QPushButton* backspace = addKey(QString::fromStdString(LoadResourceString(SKeyBackspace)), "key_backspace", 0, 10);
     connect(backspace, &QPushButton::clicked, this, &OnScreenKeyboard::backspacePressed);
-    QPushButton* clear = addKey(tr("Limpar"), "key_clear", 1, 10);
+    QPushButton* clear = addKey(QString::fromStdString(LoadResourceString(SKeyClear)), "key_clear", 1, 10);
     connect(clear, &QPushButton::clicked, this, &OnScreenKeyboard::clearPressed);
 }
 

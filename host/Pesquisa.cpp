@@ -4,6 +4,7 @@
 
 #include "host/DialogPlacement_p.h"
 #include "host/HostServices.h"
+#include "host/HostStrings.h"
 #include "host/SearchDialog.h"
 #include "platform/ui/Application.h"
 
@@ -15,7 +16,7 @@ bool referencePesquisa(TClientDataSet* list, const std::string& title, const std
                        int) {
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
-    SearchDialog dialog(*list, title.empty() ? QStringLiteral("Pesquisa") : QString::fromStdString(title));
+    SearchDialog dialog(*list, QString::fromStdString(title.empty() ? LoadResourceString(SSearchTitle) : title));
     dialog.setAnchor(DialogAnchor());
     return dialog.exec() == QDialog::Accepted;
 }

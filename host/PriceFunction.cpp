@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/HostStrings.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -48,7 +49,7 @@ public:
     QSqlQuery& run(const char* sql, const std::vector<QString>& values) {
         QSqlError error;
         QSqlQuery* query = m_session.PreparedQuery(QString::fromLatin1(sql), error);
-        if (query == nullptr) m_scope.Fail("The price query failed", error);
+        if (query == nullptr) m_scope.Fail(LoadResourceString(SPriceQueryFailed), error);
         m_used.push_back(query);
         for (int i = 0; i < static_cast<int>(values.size()); ++i) query->bindValue(i, values[static_cast<std::size_t>(i)]);
         if (!query->exec()) fail(*query);
@@ -70,7 +71,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QSqlQuery& query) const { m_scope.Fail("The price query failed", query.lastError()); }
+    [[noreturn]] void fail(const QSqlQuery& query) const { m_scope.Fail(LoadResourceString(SPriceQueryFailed), query.lastError()); }
 
     TADOCommandScope m_scope;  // first: it opens a cut-off connection again before any statement
     TADOConnection& m_session;
@@ -80,7 +81,7 @@ private:
 QString checkedTime(const std::string& text) {
     const bool digits = text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(2, 2)) > 59)
-        throw EConvertError("The time of the price request is not a time of day HHMM: '" + text + "'");
+        throw EConvertError(FormatResourceString(SPriceRequestTimeInvalid, {text}));
     return QString::fromStdString(text);
 }
 
@@ -110,7 +111,7 @@ std::optional<double> priceAt(Reader& reader, const QString& table, const QStrin
     while (reader.next(query)) {
         bool ok = false;
         const double price = query.value(2).toDouble(&ok);
-        if (!ok) throw EDatabaseError("The price table '" + table.toStdString() + "' holds a price that is not a number");
+        if (!ok) throw EDatabaseError(FormatResourceString(SPriceNotNumber, {table.toStdString()}));
         if (query.value(0).isNull() || query.value(1).isNull()) {
             allDay = price;
             continue;
@@ -194,7 +195,7 @@ void writeReply(TClientDataSet& reply, const Price& price) {
 void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& reply, Variant&, Variant& result) {
     TADOConnection* session = ADODBSession();
     if (session == nullptr || !session->Connected())
-        throw EDatabaseError("The price function has no open database session");
+        throw EDatabaseError(LoadResourceString(SPriceNoSession));
     prepareReply(reply);
     Reader reader(*session);
     const auto answer = lookUp(reader, values);

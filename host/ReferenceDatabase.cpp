@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "host/HostStrings.h"
 #include "platform/ado/ADODB.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"
@@ -86,7 +87,7 @@ const char* const candidateViewBody =
 class Statements {
 public:
     explicit Statements(TADOConnection& connection) : m_db(connection.database()) {
-        if (!connection.Connected()) throw EDatabaseError("The reference database needs an open connection");
+        if (!connection.Connected()) throw EDatabaseError(LoadResourceString(SReferenceNeedsConnection));
     }
 
     QSqlQuery run(const QString& sql, const std::vector<QVariant>& values = {}) {
@@ -106,7 +107,8 @@ public:
     template <typename Body>
     void transaction(Body body) {
         if (!m_db.transaction())
-            throw EDatabaseError("Could not start a transaction: " + m_db.lastError().text().simplified().toStdString());
+            throw EDatabaseError("Could not start a transaction: " + m_db.lastError().text().simplified().toStdString(),
+                                 LoadResourceString(SReferenceDatabaseFailed));
         try {
             body();
         } catch (...) {
@@ -114,13 +116,15 @@ public:
             throw;
         }
         if (!m_db.commit())
-            throw EDatabaseError("Could not commit: " + m_db.lastError().text().simplified().toStdString());
+            throw EDatabaseError("Could not commit: " + m_db.lastError().text().simplified().toStdString(),
+                                 LoadResourceString(SReferenceDatabaseFailed));
     }
 
 private:
     [[noreturn]] static void fail(const QSqlQuery& query, const QString& sql) {
         throw EDatabaseError("The statement \"" + sql.left(60).toStdString() + "...\" failed: " +
-                             query.lastError().text().simplified().toStdString());
+                                 query.lastError().text().simplified().toStdString(),
+                             LoadResourceString(SReferenceDatabaseFailed));
     }
 
     QSqlDatabase m_db;

@@ -1,12 +1,13 @@
 // The reference fiscal reports: this host keeps none and says so.
 
 #include "host/HostServices.h"
+#include "host/HostStrings.h"
 
 namespace {
 
 void referenceRelFiscais() {
-    Mensagem("Nenhum relatório fiscal disponível neste ponto de venda.", "Relatórios fiscais", "N", "N", 3, "",
-             "002", 0, nullptr);
+    Mensagem(LoadResourceString(SFiscalReportsNone), LoadResourceString(SFiscalReportsTitle), "N", "N", 3, "", "002",
+             0, nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "host/CandidatePrices.h"
 #include "host/DialogPlacement_p.h"
+#include "host/HostStrings.h"
 #include "host/OnScreenKeyboard.h"
 #include "host/SearchIndex.h"
 #include "host/SearchModel.h"
@@ -52,7 +53,7 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     heading->setObjectName("searchTitle");
     m_searchText = new QLineEdit(this);
     m_searchText->setObjectName("searchText");
-    m_searchText->setPlaceholderText(tr("Digite para pesquisar"));
+    m_searchText->setPlaceholderText(QString::fromStdString(LoadResourceString(SSearchPlaceholder)));
     m_searchText->installEventFilter(this);
     m_count = new QLabel(this);
     m_count->setObjectName("searchCount");
@@ -94,8 +95,8 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     connect(keyboard, &OnScreenKeyboard::backspacePressed, m_searchText, &QLineEdit::backspace);
     connect(keyboard, &OnScreenKeyboard::clearPressed, m_searchText, &QLineEdit::clear);
 
-    m_ok = actionButton(tr("OK"), "okButton", "#22DD64", this);
-    QPushButton* cancel = actionButton(tr("Cancelar"), "cancelButton", "#CC5B2C", this);
+    m_ok = actionButton(QString::fromStdString(LoadResourceString(SButtonOk)), "okButton", "#22DD64", this);
+    QPushButton* cancel = actionButton(QString::fromStdString(LoadResourceString(SButtonCancel)), "cancelButton", "#CC5B2C", this);
     connect(m_ok, &QPushButton::clicked, this, &SearchDialog::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -141,7 +142,8 @@ void SearchDialog::narrow() {
     m_model->setRows(m_index->matching(m_searchText->text()));
     const int row = m_model->modelRowOf(kept);
     highlight(row >= 0 ? row : 0);
-    m_count->setText(tr("%1 de %2").arg(m_model->rowCount()).arg(m_index->recordCount()));
+    m_count->setText(QString::fromStdString(FormatResourceString(
+        SSearchCount, {std::to_string(m_model->rowCount()), std::to_string(m_index->recordCount())})));
 }
 
 void SearchDialog::highlight(int modelRow) {

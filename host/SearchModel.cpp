@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/CandidatePrices.h"
+#include "host/HostStrings.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -71,6 +72,6 @@ QVariant SearchModel::data(const QModelIndex& index, int role) const {
 QVariant SearchModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
     if (section < 0 || section >= columnCount()) return {};
-    if (isPriceColumn(section)) return tr("Preço");
+    if (isPriceColumn(section)) return QString::fromStdString(LoadResourceString(SSearchPriceColumn));
     return QString::fromStdString(m_list.Fields(m_fields[static_cast<std::size_t>(section)]).DisplayLabel());
 }

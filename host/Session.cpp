@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/HostServices.h"
+#include "host/HostStrings.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/Exception.h"
 
@@ -48,7 +49,7 @@ void SetSessionPreparation(TSessionPreparation prepare) { state().prepare = std:
 
 void SetADODBSession(TADOConnection* connection) {
     if (connection == nullptr || !connection->Connected())
-        throw EDatabaseError("The database session needs an open connection");
+        throw EDatabaseError(LoadResourceString(SSessionNeedsConnection));
     SessionState& s = state();
     if (s.session == connection) return;
     s.release();

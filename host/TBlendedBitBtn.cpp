@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "host/HostStrings.h"
 #include "host/TBlendedBitBtn_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/QtConvert.h"
@@ -12,7 +13,7 @@ namespace {
 QImage loadImage(const std::string& path) {
     if (path.empty()) return {};
     QImage image(toQString(path));
-    if (image.isNull()) throw Exception("The image \"" + path + "\" cannot be read");
+    if (image.isNull()) throw Exception(FormatResourceString(SImageUnreadable, {path}));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -21,8 +22,7 @@ QImage loadImage(const std::string& path) {
 QImage imageFromPixels(int width, int height, const std::vector<std::uint8_t>& bgra) {
     if (width <= 0 || height <= 0) return {};
     if (bgra.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw Exception("The glyph's pixels do not match its size of " + std::to_string(width) + " x " +
-                        std::to_string(height));
+        throw Exception(FormatResourceString(SGlyphSizeMismatch, {std::to_string(width), std::to_string(height)}));
     }
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "host/DialogPlacement_p.h"
+#include "host/HostStrings.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TouchMessageBox::TouchMessageBox(const QString& text, const QString& title, int 
     m_text->setTextFormat(Qt::PlainText);
     layout->addWidget(m_text, 1);
 
-    m_ok = new QPushButton(tr("OK"), this);
+    m_ok = new QPushButton(QString::fromStdString(LoadResourceString(SButtonOk)), this);
     m_ok->setObjectName("okButton");
     m_ok->setFocusPolicy(Qt::NoFocus);
     m_ok->setAutoDefault(false);

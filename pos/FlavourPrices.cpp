@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "pos/PosStrings.h"
 #include "records/Records.h"
 
 namespace {
@@ -24,7 +25,7 @@ FlavourPrices::FlavourPrices(std::string connectionString, PosParameters paramet
     : m_connection(std::move(connectionString)), m_parameters(std::move(parameters)) {}
 
 std::vector<double> FlavourPrices::unitPrices(const std::vector<std::string>& productCodes) const {
-    if (!ChamaFuncaoGetRetornaPreco) throw Exception("The host installed no price function.");
+    if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SPosNoPriceFunction));
     TADOConnection connection(nullptr);
     connection.SetConnectionString(m_connection);
     connection.Open();

@@ -14,8 +14,10 @@
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 #include "pos/CombinationModule.h"
+#include "pos/PosStrings.h"
 #include "pos/ResultOutput.h"
 
 namespace {
@@ -46,9 +48,10 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment, int line, b
     return item;
 }
 
-QString messageOf(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const Exception*>(&error)) return QString::fromStdString(known->Message());
-    return QString::fromUtf8(error.what());
+QString text(const TResourceString& string) { return QString::fromStdString(LoadResourceString(string)); }
+
+QString text(const TResourceString& string, const QString& argument) {
+    return QString::fromStdString(FormatResourceString(string, {argument.toStdString()}));
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ QString messageOf(const std::exception& error) {
 OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderPricing pricing, QWidget* parent)
     : QWidget(parent), m_module(module), m_catalogue(catalogue), m_pricing(std::move(pricing)) {
     setObjectName("orderWindow");
-    setWindowTitle(tr("Ponto de venda"));
+    setWindowTitle(text(SPosWindowTitle));
     setStyleSheet("#orderWindow { background: white; }"
                   "QPushButton { font: bold 20px 'Liberation Sans'; border: none; border-radius: 10px;"
                   "              min-height: 80px; min-width: 160px; }"
@@ -83,7 +86,7 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
 
     m_lines = new QTableWidget(0, 2, this);
     m_lines->setObjectName("orderLines");
-    m_lines->setHorizontalHeaderLabels({tr("Produto"), tr("Valor")});
+    m_lines->setHorizontalHeaderLabels({text(SPosColumnProduct), text(SPosColumnValue)});
     m_lines->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_lines->setColumnWidth(1, 170);
     m_lines->verticalHeader()->hide();
@@ -96,16 +99,16 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
 
     m_total = new QLabel(this);
     m_total->setObjectName("orderTotal");
-    m_remove = new QPushButton(tr("Remover"), this);
+    m_remove = new QPushButton(text(SPosRemove), this);
     m_remove->setObjectName("removeLine");
     m_remove->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }"
                             "QPushButton:disabled { background: #CCCCCC; }");
     connect(m_remove, &QPushButton::clicked, this, &OrderWindow::removeCurrentLine);
-    auto* newOrder = new QPushButton(tr("Nova venda"), this);
+    auto* newOrder = new QPushButton(text(SPosNewOrder), this);
     newOrder->setObjectName("newOrder");
     newOrder->setStyleSheet("QPushButton { background: gray; color: white; }");
     connect(newOrder, &QPushButton::clicked, this, &OrderWindow::newOrder);
-    auto* leave = new QPushButton(tr("Sair"), this);
+    auto* leave = new QPushButton(text(SPosLeave), this);
     leave->setObjectName("leave");
     leave->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }");
     connect(leave, &QPushButton::clicked, this, &QWidget::close);
@@ -145,7 +148,7 @@ std::string OrderWindow::groupCaption(const std::string& group) const {
         const std::string number = menu.FieldByName("NRBUTTON").AsString();
         if (number.size() == 2 && number.substr(1) == group) return menu.FieldByName("DSBUTTON").AsString();
     }
-    return tr("Combinação").toStdString();
+    return LoadResourceString(SPosCombination);
 }
 
 void OrderWindow::addCombination(const Variant& result) {
@@ -165,14 +168,12 @@ void OrderWindow::addCombination(const Variant& result) {
     }
     if (m_pricing.rule == ChargeRule::ShareOnly) {
         try {
-            if (!m_pricing.ownPrices) throw Exception("The till has no price function for the share-only rule.");
+            if (!m_pricing.ownPrices) throw Exception(LoadResourceString(SPosNoSharePriceFunction));
             const std::vector<double> prices = m_pricing.ownPrices(products);
             for (std::size_t i = 0; i < flavours.size() && i < prices.size(); ++i) flavours[i].unitPrice = prices[i];
         } catch (const std::exception& error) {
-            Mensagem(tr("A combinação não entrou no pedido: o preço de um sabor foi recusado (%1).")
-                         .arg(messageOf(error))
-                         .toStdString(),
-                     "", "N", "N", 3, "", "", 0, nullptr);
+            Mensagem(FormatResourceString(SPosFlavourPriceRefused, {ShownErrorText(error)}), "", "N", "N", 3, "", "",
+                     0, nullptr);
             return;
         }
     }
@@ -202,7 +203,7 @@ void OrderWindow::showOrder() {
         }
     }
     m_remove->setEnabled(false);
-    m_total->setText(tr("Total: %1").arg(money(totalCents())));
+    m_total->setText(text(SPosTotal, money(totalCents())));
 }
 
 int OrderWindow::lineAtRow(int row) const {
@@ -232,14 +233,14 @@ void OrderWindow::removeCurrentLine() {
 bool OrderWindow::mayDiscardOrder() {
     if (m_order.empty()) return true;
     QMessageBox question(QMessageBox::Question, windowTitle(),
-                         tr("Descartar o pedido em andamento? Total: %1").arg(money(totalCents())),
+                         text(SPosDiscardQuestion, money(totalCents())),
                          QMessageBox::NoButton, this);
     question.setObjectName("discardQuestion");
     question.setStyleSheet("QLabel { font: 20px 'Liberation Sans'; }"
                            "QPushButton { font: bold 20px 'Liberation Sans'; min-height: 60px; min-width: 160px; }");
-    QPushButton* discard = question.addButton(tr("&Descartar"), QMessageBox::DestructiveRole);
+    QPushButton* discard = question.addButton(text(SPosDiscard), QMessageBox::DestructiveRole);
     discard->setObjectName("discardOrder");
-    QPushButton* keep = question.addButton(tr("&Continuar o pedido"), QMessageBox::RejectRole);
+    QPushButton* keep = question.addButton(text(SPosKeepOrder), QMessageBox::RejectRole);
     keep->setObjectName("keepOrder");
     question.setDefaultButton(keep);  // Enter keeps the order; discarding takes a deliberate choice
     question.setEscapeButton(keep);

@@ -1,5 +1,6 @@
 #include "platform/ado/ConnectionString.h"
 
+#include "platform/ado/AdoStrings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -11,8 +12,9 @@ constexpr std::string_view kStringBlanks{" \t\r\n"};
 bool isBlank(char c) { return kStringBlanks.find(c) != std::string_view::npos; }
 
 [[noreturn]] void malformed(std::size_t position, const std::string& what) {
-    throw EDatabaseError("The connection string is malformed at character " + std::to_string(position + 1) +
-                         ": " + what);
+    const std::string character = std::to_string(position + 1);
+    throw EDatabaseError("The connection string is malformed at character " + character + ": " + what,
+                         FormatResourceString(SConnectionStringMalformed, {character}));
 }
 
 class Parser {
@@ -37,7 +39,7 @@ public:
             }
             result.properties.emplace_back(std::move(key), std::move(value));
         }
-        if (result.properties.empty()) throw EDatabaseError("The connection string is empty");
+        if (result.properties.empty()) throw EDatabaseError(LoadResourceString(SConnectionStringEmpty));
         return result;
     }
 
@@ -121,8 +123,8 @@ int BoundedNumber(const TConnectionString& settings, std::string_view key, const
                   int fallback) {
     const std::string text = settings.Value(key);
     if (text.empty()) return fallback;
-    const std::string error = std::string("The ") + what + " of the connection string is not a number from " +
-                              std::to_string(low) + " to " + std::to_string(high);
+    const std::string error =
+        FormatResourceString(SConnectionNumberRange, {std::string(what), std::to_string(low), std::to_string(high)});
     if (text.size() > 9) throw EDatabaseError(error);
     int number = 0;
     for (char c : text) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <iostream>
 
+#include "platform/ado/AdoStrings.h"
 #include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
@@ -65,8 +66,7 @@ bool isLockedError(const QSqlError& error) {
 
 void requireDriver(const char* provider, const char* driver) {
     if (QSqlDatabase::isDriverAvailable(QLatin1String(driver))) return;
-    throw EDatabaseError(std::string("The database provider '") + provider +
-                         "' is not installed here (the Qt SQL driver " + driver + " is missing)");
+    throw EDatabaseError(FormatResourceString(SProviderDriverMissing, {std::string(provider), std::string(driver)}));
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void TADOConnection::Close() {
 }
 
 QSqlQuery* TADOConnection::PreparedQuery(const QString& sql, QSqlError& error) {
-    if (!Connected()) throw EDatabaseError("The connection is closed: no statement can be prepared");
+    if (!Connected()) throw EDatabaseError(LoadResourceString(SConnectionClosedPrepare));
     const std::string key = sql.toStdString();
     if (const auto kept = m_prepared.find(key); kept != m_prepared.end()) return kept->second.get();
     auto query = std::make_unique<QSqlQuery>(database());
@@ -127,11 +127,12 @@ QSqlQuery* TADOConnection::PreparedQuery(const QString& sql, QSqlError& error) {
 }
 
 void TADOConnection::Execute(const std::string& commandText) {
-    if (!Connected()) throw EDatabaseError("Cannot run a statement: the connection is closed");
+    if (!Connected()) throw EDatabaseError(LoadResourceString(SConnectionClosedExecute));
     QSqlQuery query(database());
     if (query.exec(QString::fromStdString(commandText))) return;
     const std::string password = ParseConnectionString(m_connectionString).Password();
-    throw EDatabaseError("The statement failed: " + driverMessage(query.lastError(), password));
+    throw EDatabaseError("The statement failed: " + driverMessage(query.lastError(), password),
+                         LoadResourceString(SStatementFailed));
 }
 
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
@@ -155,7 +156,8 @@ void TADOConnection::openDatabase() {
 void TADOConnection::connectPostgres(QSqlDatabase& db) {
     const std::string password = ParseConnectionString(m_connectionString).Password();
     if (!db.open())
-        throw EDatabaseError("Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password));
+        throw EDatabaseError("Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password),
+                             LoadResourceString(SConnectFailed));
     PGconn* handle = postgresHandle(db);
     if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
     std::string failure;
@@ -173,7 +175,7 @@ void TADOConnection::connectPostgres(QSqlDatabase& db) {
     if (failure.empty()) return;
     m_watchdog.reset();
     db.close();
-    throw EDatabaseError(failure);
+    throw EDatabaseError(failure, LoadResourceString(SSessionNotPrepared));
 }
 
 bool TADOConnection::isBroken() const {
@@ -219,19 +221,24 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
     m_connection.m_commandFailed = true;
     const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
     const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
+    // A reason the operator can act on is shown with the failure; the driver's own text goes to
+    // the log behind the failure alone.
     std::string reason;
+    std::string shownReason;
     if (cutOff || cancelled) {
-        reason = "the database did not answer within " + std::to_string(m_connection.m_commandTimeout) + " s";
+        const std::string seconds = std::to_string(m_connection.m_commandTimeout);
+        reason = "the database did not answer within " + seconds + " s";
+        shownReason = FormatResourceString(SDatabaseTimeout, {seconds});
     } else if (isLockedError(error)) {
         reason = "the database file is locked by another program";
-    } else if (!m_connection.Connected()) {
+        shownReason = LoadResourceString(SDatabaseLocked);
+    } else if (!m_connection.Connected() || (error.text().trimmed().isEmpty() && m_connection.isBroken())) {
         reason = "the database connection is closed";
-    } else if (error.text().trimmed().isEmpty() && m_connection.isBroken()) {
-        reason = "the database connection is closed";
+        shownReason = LoadResourceString(SDatabaseConnectionClosed);
     } else {
         reason = driverMessage(error, ParseConnectionString(m_connection.ConnectionString()).Password());
     }
-    throw EDatabaseError(what + ": " + reason);
+    throw EDatabaseError(what + ": " + reason, shownReason.empty() ? what : what + ": " + shownReason);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {
@@ -254,28 +261,30 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         requireDriver("SQLite", "QSQLITE");
         const std::string file = shown(settings.DataSource(), password);
         if (file.empty())
-            throw EDatabaseError("The SQLite connection string names no Data Source (the database file)");
+            throw EDatabaseError(LoadResourceString(SNoDataSource));
         const QString path = QString::fromStdString(settings.DataSource());
         const bool inMemory = path == QLatin1String(":memory:");
         const QFileInfo info(path);
         if (!inMemory && info.isDir())
-            throw EDatabaseError("The database file '" + file + "' is a folder");
+            throw EDatabaseError(FormatResourceString(SDatabaseFileIsFolder, {file}));
         if (!inMemory && !info.exists() && !m_createDatabaseFile)
-            throw EDatabaseError("The database file '" + file + "' does not exist");
+            throw EDatabaseError(FormatResourceString(SDatabaseFileMissing, {file}));
 
         Registration registration{name};
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_commandTimeout * 1000));
         if (!db.open())
-            throw EDatabaseError("Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password));
+            throw EDatabaseError("Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password),
+                                 FormatResourceString(SDatabaseFileUnopened, {file}));
         // Opening succeeds on any file; the first read tells whether it holds a database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             if (isLockedError(probe.lastError()))
-                throw EDatabaseError("The database file '" + file + "' is locked by another program");
+                throw EDatabaseError(FormatResourceString(SDatabaseFileLocked, {file}));
             throw EDatabaseError("The file '" + file + "' is not a usable SQLite database: " +
-                                 driverMessage(probe.lastError(), password));
+                                     driverMessage(probe.lastError(), password),
+                                 FormatResourceString(SNotSqliteDatabase, {file}));
         }
         probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         registration.keep = true;
@@ -313,6 +322,5 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         return;
     }
 
-    throw EDatabaseError("The database provider '" + shown(provider, password) +
-                         "' is not installed here (installed providers: SQLite, PostgreSQL)");
+    throw EDatabaseError(FormatResourceString(SProviderUnknown, {shown(provider, password)}));
 }

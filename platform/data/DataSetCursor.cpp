@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 
 // ---- Moving ----
@@ -75,8 +76,8 @@ void TClientDataSet::SetRecNo(int recNo) {
     d.CheckActive();
     d.CheckBrowseMode();
     if (recNo < 1 || recNo > d.ViewSize())
-        throw EDatabaseError(d.Prefix() + "Record " + std::to_string(recNo) + " not found (" +
-                             std::to_string(d.ViewSize()) + " records)");
+        throw EDatabaseError(
+            FormatResourceString(SRecordNotFound, {d.Prefix(), std::to_string(recNo), std::to_string(d.ViewSize())}));
     d.cursor = recNo - 1;
     d.bof = d.eof = false;
     d.Notify(TDataEvent::CursorMoved);
@@ -115,7 +116,7 @@ void TClientDataSet::Edit() {
 // longer shows it, the cursor stays at the position it had.
 void TClientDataSet::Post() {
     Impl& d = *m_impl;
-    if (!d.Editing()) throw EDatabaseError(d.Prefix() + "Dataset not in edit or insert mode");
+    if (!d.Editing()) throw EDatabaseError(FormatResourceString(SNotEditing, {d.Prefix()}));
     const bool inserting = d.state == TDataSetState::dsInsert;
     TDataPacket& packet = d.MutablePacket();
     int row = d.editRow;
@@ -163,7 +164,7 @@ void TClientDataSet::Delete() {
     }
     if (d.state == TDataSetState::dsEdit) Cancel();
     if (d.ViewSize() == 0)
-        throw EDatabaseError(d.Prefix() + "Cannot perform this operation on an empty dataset");
+        throw EDatabaseError(FormatResourceString(SDataSetEmpty, {d.Prefix()}));
     const int row = d.view.RowAt(d.cursor);
     TDataPacket& packet = d.MutablePacket();
     packet.rows.Erase(static_cast<std::size_t>(row));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <numeric>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -44,7 +45,7 @@ TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText,
         rule.filter = TFilterExpression::Parse(filterText).Bind(packet.fields);
     for (const std::string& name : sortFields) {
         const int column = packet.FieldIndex(name);
-        if (column < 0) throw EDatabaseError("Field '" + name + "' not found");
+        if (column < 0) throw EDatabaseError(FormatResourceString(SFilterFieldNotFound, {name}));
         rule.sortColumns.push_back(column);
     }
     return rule;
@@ -166,7 +167,7 @@ void TClientDataSet::Impl::RebuildView(TViewRule newRule, bool keepRecord) {
 std::vector<std::string> TClientDataSet::Impl::SortFieldNames() const {
     if (!indexName.empty()) {
         const int index = self.m_indexDefs.IndexOf(indexName);
-        if (index < 0) throw EDatabaseError(Prefix() + "Index '" + indexName + "' not found");
+        if (index < 0) throw EDatabaseError(FormatResourceString(SIndexNotFound, {Prefix(), indexName}));
         return SplitFieldNames(self.m_indexDefs.Items(index).Fields);
     }
     return SplitFieldNames(indexFieldNames);
@@ -211,7 +212,7 @@ void TClientDataSet::SetFiltered(bool filtered) {
 void TClientDataSet::SetIndexName(const std::string& name) {
     Impl& d = *m_impl;
     if (!name.empty() && m_indexDefs.IndexOf(name) < 0)
-        throw EDatabaseError(d.Prefix() + "Index '" + name + "' not found");
+        throw EDatabaseError(FormatResourceString(SIndexNotFound, {d.Prefix(), name}));
     if (d.active) {
         d.CheckBrowseMode();
         const auto fields = name.empty() ? std::vector<std::string>{}
@@ -296,7 +297,7 @@ TFieldValue TClientDataSet::ViewValue(int viewRow, int fieldIndex) const { retur
 TPacketValue TClientDataSet::Shown(int viewRow, int fieldIndex) const {
     const Impl& d = *m_impl;
     if (viewRow < 0 || viewRow >= d.ViewSize())
-        throw EDatabaseError(d.Prefix() + "Record " + std::to_string(viewRow) + " is outside the view");
+        throw EDatabaseError(FormatResourceString(SRecordOutsideView, {d.Prefix(), std::to_string(viewRow)}));
     const TField& field = const_cast<TClientDataSet*>(this)->Fields(fieldIndex);
     const auto column = static_cast<std::size_t>(field.m_column);
     if (d.state == TDataSetState::dsEdit && viewRow == d.cursor) return d.buffer[column];

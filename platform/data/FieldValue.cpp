@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace dataset_detail {
@@ -16,8 +18,7 @@ namespace dataset_detail {
 namespace {
 
 [[noreturn]] void RaiseKind(const TFieldDef& def, const char* what) {
-    throw EConvertError("Field '" + def.name + "' of type " + FieldTypeName(def.type) +
-                        " cannot hold " + what);
+    throw EConvertError(FormatResourceString(SFieldCannotHold, {def.name, FieldTypeName(def.type), std::string(what)}));
 }
 
 std::string DateText(double value) {
@@ -62,7 +63,7 @@ std::int64_t ParseInteger(const std::string& text, std::string_view trimmed, TFi
     std::int64_t value = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size())
-        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
+        throw EConvertError(FormatResourceString(SInvalidInteger, {QuotedValue(text)}));
     return value;
 }
 
@@ -71,8 +72,7 @@ TFieldValue CheckedInteger(std::int64_t value, const TFieldDef& def) {
     if (def.type == TFieldType::ftSmallint) min = SHRT_MIN, max = SHRT_MAX;
     if (def.type == TFieldType::ftLargeint) min = INT64_MIN, max = INT64_MAX;
     if (value < min || value > max)
-        throw EConvertError("Field '" + def.name + "': " + IntToStr(value) +
-                            " is out of the range of its type " + FieldTypeName(def.type));
+        throw EConvertError(FormatResourceString(SFieldOutOfRange, {def.name, IntToStr(value), FieldTypeName(def.type)}));
     return value;
 }
 
@@ -139,19 +139,19 @@ Variant ValueVariant(const TPacketValue& value) {
 
 void CheckText(const std::string& text, const TFieldDef& def, bool wide) {
     if (wide && !IsWellFormedUtf8(text))
-        throw EDatabaseError("Field '" + def.name + "': the text is not well-formed UTF-8");
+        throw EDatabaseError(FormatResourceString(SFieldTextNotUtf8, {def.name}));
     if (!wide && FirstNonWin1252(text)) {
         try {
             Utf8ToWin1252(text);
         } catch (const EConvertError& e) {
-            throw EDatabaseError("Field '" + def.name + "': " + e.Message());
+            throw EDatabaseError(FormatResourceString(SFieldTextProblem, {def.name, e.Message()}));
         }
     }
     const int capacity = TextCapacity(def);
     const std::size_t length = Utf8Length(text);
     if (capacity > 0 && length > static_cast<std::size_t>(capacity))
-        throw EDatabaseError("Field '" + def.name + "' holds at most " + std::to_string(capacity) +
-                             " characters; the text " + QuotedValue(text) + " has " + std::to_string(length));
+        throw EDatabaseError(FormatResourceString(
+            SFieldTextTooLong, {def.name, std::to_string(capacity), QuotedValue(text), std::to_string(length)}));
 }
 
 TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wide) {
@@ -166,13 +166,13 @@ TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wi
     if (def.type == TFieldType::ftBoolean) {
         if (SameText(trimmed, "True")) return true;
         if (SameText(trimmed, "False")) return false;
-        throw EConvertError(QuotedValue(text) + " is not a valid boolean value");
+        throw EConvertError(FormatResourceString(SInvalidBoolean, {QuotedValue(text)}));
     }
     if (def.type == TFieldType::ftDate || def.type == TFieldType::ftTime ||
         def.type == TFieldType::ftDateTime) {
         double value = 0;
         if (ParseDateTime(trimmed, def.type, value)) return value;
-        throw EConvertError(QuotedValue(text) + " is not a valid date and time for field '" + def.name + "'");
+        throw EConvertError(FormatResourceString(SInvalidDateTimeForField, {QuotedValue(text), def.name}));
     }
     return StrToFloat(text);
 }

@@ -9,6 +9,7 @@
 
 #include <charconv>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
@@ -42,7 +43,8 @@ bool ReadNumber(std::string_view text, double& value) {
 }
 
 [[noreturn]] void Fail(std::size_t position, const std::string& problem) {
-    throw EDatabaseError("Filter expression error at position " + std::to_string(position) + ": " + problem);
+    throw EDatabaseError("Filter expression error at position " + std::to_string(position) + ": " + problem,
+                         LoadResourceString(SFilterInvalid));
 }
 
 int FindColumn(const std::vector<TPacketField>& fields, const std::string& name) {
@@ -50,7 +52,7 @@ int FindColumn(const std::vector<TPacketField>& fields, const std::string& name)
         if (fields[i].name == name) return static_cast<int>(i);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (SameText(fields[i].name, name)) return static_cast<int>(i);
-    throw EDatabaseError("Field '" + name + "' not found");
+    throw EDatabaseError(FormatResourceString(SFilterFieldNotFound, {name}));
 }
 
 struct Side {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
@@ -62,7 +63,8 @@ private:
     }
 
     [[noreturn]] void Fail(std::size_t offset, const std::string& problem) const {
-        throw EDatabaseError("Filter expression error at position " + std::to_string(Position(offset)) + ": " + problem);
+        throw EDatabaseError("Filter expression error at position " + std::to_string(Position(offset)) + ": " + problem,
+                             LoadResourceString(SFilterInvalid));
     }
 
     static std::string Describe(const Token& token) {

@@ -1,13 +1,14 @@
 // Index definitions: named orders a list can be switched to by IndexName.
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 
 void TIndexDefs::Add(const std::string& name, const std::string& fields) {
     const std::string prefix = m_owner.m_impl->Prefix();
-    if (name.empty()) throw EDatabaseError(prefix + "Index name missing");
-    if (IndexOf(name) >= 0) throw EDatabaseError(prefix + "Index '" + name + "' already exists");
+    if (name.empty()) throw EDatabaseError(FormatResourceString(SIndexNameMissing, {prefix}));
+    if (IndexOf(name) >= 0) throw EDatabaseError(FormatResourceString(SDuplicateIndexName, {prefix, name}));
     if (dataset_detail::SplitFieldNames(fields).empty())
-        throw EDatabaseError(prefix + "Index '" + name + "' names no field");
+        throw EDatabaseError(FormatResourceString(SIndexWithoutFields, {prefix, name}));
     m_items.push_back(TIndexDef{name, fields});
 }
 
@@ -27,8 +28,8 @@ void TIndexDefs::Clear() {
 
 const TIndexDef& TIndexDefs::Items(int index) const {
     if (index < 0 || index >= Count())
-        throw EDatabaseError(m_owner.m_impl->Prefix() + "Index definition " + std::to_string(index) +
-                             " out of bounds (" + std::to_string(Count()) + " defined)");
+        throw EDatabaseError(FormatResourceString(
+            SIndexDefOutOfBounds, {m_owner.m_impl->Prefix(), std::to_string(index), std::to_string(Count())}));
     return m_items[static_cast<std::size_t>(index)];
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
@@ -47,7 +48,8 @@ public:
     std::size_t Left() const { return m_bytes.size() - m_offset; }
 
     [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const {
-        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem);
+        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem,
+                             FormatResourceString(SPacketUnreadable, {m_source}));
     }
 
     template <typename What>

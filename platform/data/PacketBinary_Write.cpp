@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
@@ -15,7 +16,9 @@ using namespace packetbinary;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& problem) { throw EDatabaseError("Cannot write the packet: " + problem); }
+[[noreturn]] void Fail(const std::string& problem) {
+    throw EDatabaseError("Cannot write the packet: " + problem, LoadResourceString(SPacketNotWritten));
+}
 
 std::string RowWhere(std::size_t row, const TPacketField& field) {
     return "row " + std::to_string(row + 1) + ", field '" + field.name + "'";

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
@@ -21,7 +22,7 @@
 namespace {
 
 [[noreturn]] void FailFile(const std::string& action, const std::string& fileName, int error) {
-    throw EDatabaseError("Cannot " + action + " '" + fileName + "': " + std::strerror(error));
+    throw EDatabaseError(FormatResourceString(SListFileUnopened, {action, fileName, std::string(std::strerror(error))}));
 }
 
 const char* KindOf(mode_t mode) {
@@ -33,7 +34,7 @@ const char* KindOf(mode_t mode) {
 }
 
 [[noreturn]] void FailNotRegular(const std::string& action, const std::string& fileName, mode_t mode) {
-    throw EDatabaseError("Cannot " + action + " '" + fileName + "': it is " + KindOf(mode) + ", not a list file");
+    throw EDatabaseError(FormatResourceString(SListFileNotRegular, {action, fileName, std::string(KindOf(mode))}));
 }
 
 // A file's bytes in a buffer of its own size, not zero-filled first: the XML reader parses them
@@ -107,7 +108,7 @@ bool LooksLikeXml(std::string_view bytes) {
 
 TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
     if (packetxml::IsBinaryPacket(bytes)) return ReadPacketBinary(bytes, sourceName);
-    if (!LooksLikeXml(bytes)) throw EDatabaseError(sourceName + " is not a list file");
+    if (!LooksLikeXml(bytes)) throw EDatabaseError(FormatResourceString(SNotAListFile, {sourceName}));
     return ReadPacketXml(bytes, sourceName);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
@@ -20,7 +21,7 @@ using namespace packetxml;
 namespace {
 
 [[noreturn]] void Fail(const std::string& source, const std::string& problem) {
-    throw EDatabaseError(source + ": " + problem);
+    throw EDatabaseError(source + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
 }
 
 std::string Quoted(std::string_view text) { return QuotedValue(text); }

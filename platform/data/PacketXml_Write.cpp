@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
@@ -14,7 +15,9 @@ using namespace packetxml;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& problem) { throw EDatabaseError("Cannot write the packet: " + problem); }
+[[noreturn]] void Fail(const std::string& problem) {
+    throw EDatabaseError("Cannot write the packet: " + problem, LoadResourceString(SPacketNotWritten));
+}
 
 std::string FieldWhere(const TPacketField& field) { return "field '" + field.name + "'"; }
 

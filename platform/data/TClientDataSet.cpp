@@ -1,6 +1,7 @@
 // The list's content: field definitions, binding a packet to them, opening and closing, and
 // the packet it shares copy-on-write.
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/data/NameSet_p.h"
@@ -23,8 +24,8 @@ int FindColumn(const TDataPacket& packet, const std::string& name) {
 void CheckUniqueNames(const std::vector<TFieldDef>& defs, const std::string& prefix) {
     TNameSet names;
     for (const TFieldDef& def : defs) {
-        if (def.name.empty()) throw EDatabaseError(prefix + "Field name missing");
-        if (!names.Insert(def.name)) throw EDatabaseError(prefix + "Duplicate field name '" + def.name + "'");
+        if (def.name.empty()) throw EDatabaseError(FormatResourceString(SFieldNameMissing, {prefix}));
+        if (!names.Insert(def.name)) throw EDatabaseError(FormatResourceString(SDuplicateFieldName, {prefix, def.name}));
     }
 }
 
@@ -51,7 +52,7 @@ void TClientDataSet::Impl::Notify(TDataEvent event) {
 }
 
 void TClientDataSet::Impl::SetValue(int column, TFieldValue value) {
-    if (!Editing()) throw EDatabaseError(Prefix() + "Dataset not in edit or insert mode");
+    if (!Editing()) throw EDatabaseError(FormatResourceString(SNotEditing, {Prefix()}));
     buffer[static_cast<std::size_t>(column)] = std::move(value);
 }
 
@@ -67,7 +68,7 @@ void TClientDataSet::Impl::CheckBrowseMode() {
 }
 
 void TClientDataSet::Impl::CheckActive() const {
-    if (!active) throw EDatabaseError(Prefix() + "Cannot perform this operation on a closed dataset");
+    if (!active) throw EDatabaseError(FormatResourceString(SDataSetClosed, {Prefix()}));
 }
 
 std::string TClientDataSet::Impl::Prefix() const {
@@ -94,7 +95,7 @@ void TClientDataSet::AddFieldDef(const TFieldDef& def) {
 
 void TClientDataSet::SetFieldDefs(const std::vector<TFieldDef>& defs) {
     Impl& d = *m_impl;
-    if (d.active) throw EDatabaseError(d.Prefix() + "Cannot perform this operation on an open dataset");
+    if (d.active) throw EDatabaseError(FormatResourceString(SDataSetOpen, {d.Prefix()}));
     CheckUniqueNames(defs, d.Prefix());
     d.ownDefs = defs;
     d.hasOwnDefs = !defs.empty();
@@ -119,12 +120,11 @@ void TClientDataSet::OpenPacket(std::shared_ptr<const TDataPacket> packet, bool 
     if (d.hasOwnDefs) {
         for (const TFieldDef& def : d.ownDefs) {
             const int column = FindColumn(*packet, def.name);
-            if (column < 0) throw EDatabaseError(d.Prefix() + "Field '" + def.name + "' not found");
+            if (column < 0) throw EDatabaseError(FormatResourceString(SFieldNotFound, {d.Prefix(), def.name}));
             const TPacketField& field = packet->fields[static_cast<std::size_t>(column)];
             if (!TypesCompatible(def.type, field.type))
-                throw EDatabaseError(d.Prefix() + "Type mismatch for field '" + def.name +
-                                     "', expecting: " + FieldTypeName(def.type) +
-                                     " actual: " + FieldTypeName(field.type));
+                throw EDatabaseError(FormatResourceString(
+                    SFieldTypeMismatch, {d.Prefix(), def.name, FieldTypeName(def.type), FieldTypeName(field.type)}));
             columns.push_back(column);
         }
     } else {
@@ -175,7 +175,7 @@ void TClientDataSet::OpenPacket(std::shared_ptr<const TDataPacket> packet, bool 
 void TClientDataSet::CreateDataSet() {
     Impl& d = *m_impl;
     const std::vector<TFieldDef>& defs = FieldDefs();
-    if (defs.empty()) throw EDatabaseError(d.Prefix() + "Field definitions required");
+    if (defs.empty()) throw EDatabaseError(FormatResourceString(SFieldRequired, {d.Prefix()}));
     auto packet = std::make_shared<TDataPacket>();
     for (const TFieldDef& def : defs) packet->fields.push_back(PacketFieldFromDef(def));
     OpenPacket(std::move(packet), true);
@@ -186,7 +186,7 @@ bool TClientDataSet::Active() const { return m_impl->active; }
 void TClientDataSet::SetActive(bool active) {
     Impl& d = *m_impl;
     if (active == d.active) return;
-    if (active) throw EDatabaseError(d.Prefix() + "Missing data provider or data packet");
+    if (active) throw EDatabaseError(FormatResourceString(SDataSetMissing, {d.Prefix()}));
     d.state = TDataSetState::dsInactive;
     d.buffer.clear();
     d.active = false;
@@ -265,12 +265,12 @@ TField* TClientDataSet::FindField(const std::string& name) {
 
 TField& TClientDataSet::FieldByName(const std::string& name) {
     if (TField* field = FindField(name)) return *field;
-    throw EDatabaseError(m_impl->Prefix() + "Field '" + name + "' not found");
+    throw EDatabaseError(FormatResourceString(SFieldNotFound, {m_impl->Prefix(), name}));
 }
 
 TField& TClientDataSet::Fields(int index) {
     if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(m_impl->Prefix() + "List index out of bounds (" + std::to_string(index) + ")");
+        throw EDatabaseError(FormatResourceString(SListIndexError, {m_impl->Prefix(), std::to_string(index)}));
     return *m_impl->fields[static_cast<std::size_t>(index)];
 }
 

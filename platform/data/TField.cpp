@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -59,7 +60,7 @@ double TField::AsFloat() const {
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
     if (const auto* text = std::get_if<std::string>(&value)) return StrToFloat(*text);
     if (std::holds_alternative<bool>(value))
-        throw EConvertError("Field '" + m_def.name + "' of type Boolean cannot be read as a number");
+        throw EConvertError(FormatResourceString(SFieldBooleanNotNumber, {m_def.name}));
     return 0.0;
 }
 
@@ -69,8 +70,7 @@ int TField::AsInteger() const {
     const double number = AsFloat();
     const double rounded = std::round(number);
     if (rounded < INT_MIN || rounded > INT_MAX)
-        throw EConvertError("Field '" + m_def.name + "': " + FloatToStr(number) +
-                            " is not a valid integer value");
+        throw EConvertError(FormatResourceString(SFieldNotInteger, {m_def.name, FloatToStr(number)}));
     return static_cast<int>(rounded);
 }
 
@@ -96,7 +96,7 @@ bool TField::AsBoolean() const {
     if (const auto* text = std::get_if<std::string>(&value)) {
         bool truth = false;
         if (!TruthOfText(*text, truth))
-            throw EConvertError("Field '" + m_def.name + "': '" + *text + "' is not a valid truth value");
+            throw EConvertError(FormatResourceString(SFieldNotTruthValue, {m_def.name, *text}));
         return truth;
     }
     if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer != 0;
@@ -113,8 +113,7 @@ TDateTime TField::AsDateTime() const {
         asDateTime.type = TFieldType::ftDateTime;
         return std::get<double>(ValueFromText(*text, asDateTime));
     }
-    throw EConvertError("Field '" + m_def.name + "' of type " + FieldTypeName(m_def.type) +
-                        " cannot be read as a date and time");
+    throw EConvertError(FormatResourceString(SFieldNotDateTime, {m_def.name, FieldTypeName(m_def.type)}));
 }
 
 Variant TField::Value() const { return ValueVariant(m_owner.m_impl->CurrentValue(m_column)); }
@@ -126,8 +125,7 @@ void TField::SetAsBoolean(bool value) { m_owner.m_impl->SetValue(m_column, Value
 
 void TField::SetAsDateTime(TDateTime value) {
     if (!IsFloatType(m_def.type) && !IsTextType(m_def.type))
-        throw EConvertError("Field '" + m_def.name + "' of type " + FieldTypeName(m_def.type) +
-                            " cannot hold a date and time");
+        throw EConvertError(FormatResourceString(SFieldCannotHoldDateTime, {m_def.name, FieldTypeName(m_def.type)}));
     if (IsTextType(m_def.type)) {
         m_owner.m_impl->SetValue(m_column, ValueFromText(ValueText(TPacketValue::OfNumber(value), TFieldType::ftDateTime), m_def));
         return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 
 namespace {
 
@@ -113,11 +114,10 @@ std::string Utf8ToWin1252(std::string_view utf8) {
         char32_t cp = 0;
         const std::size_t length = DecodeUtf8(utf8, pos, cp);
         if (length == 0)
-            throw EConvertError("Malformed UTF-8 text at byte " + std::to_string(pos + 1));
+            throw EConvertError(FormatResourceString(SMalformedUtf8, {std::to_string(pos + 1)}));
         const unsigned char byte = cp < 0x80 ? static_cast<unsigned char>(cp) : Utf8CharToWin1252(cp);
         if (cp >= 0x80 && byte == 0)
-            throw EConvertError("The character " + Describe(cp) +
-                                " cannot be stored in code page 1252");
+            throw EConvertError(FormatResourceString(SCharacterNotInCodePage, {Describe(cp)}));
         out += static_cast<char>(byte);
         pos += length;
     }

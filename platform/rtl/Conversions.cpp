@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
 double StrToFloat(std::string_view text) {
     double value = 0;
     if (!TryStrToFloat(text, value))
-        throw EConvertError(QuotedValue(text) + " is not a valid floating point value");
+        throw EConvertError(FormatResourceString(SInvalidFloat, {QuotedValue(text)}));
     return value;
 }
 
@@ -90,7 +91,7 @@ int StrToInt(std::string_view text) {
     }
     if (negative) value = -value;
     if (!valid || value > INT_MAX || value < INT_MIN)
-        throw EConvertError(QuotedValue(text) + " is not a valid integer value");
+        throw EConvertError(FormatResourceString(SInvalidInteger, {QuotedValue(text)}));
     return static_cast<int>(value);
 }
 

@@ -1,3 +1,6 @@
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
-std::string CurrencyText(double amount) { return FormatFloat("#,##0.00", amount); }
+std::string CurrencyText(double amount) {
+    return FormatResourceString(SCurrencyText, {FormatFloat("#,##0.00", amount)});
+}

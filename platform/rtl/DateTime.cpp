@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TClockFunction& Clock() {
 TDateTime EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month))
-        throw EConvertError("Invalid argument to date encode: " + std::to_string(year) + "-" +
-                            std::to_string(month) + "-" + std::to_string(day));
+        throw EConvertError(FormatResourceString(
+            SInvalidDate, {std::to_string(year), std::to_string(month), std::to_string(day)}));
     return static_cast<double>(
         DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
         DaysFrom18991230To19700101);
@@ -91,9 +92,8 @@ TDateTime EncodeDate(int year, int month, int day) {
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
         millisecond < 0 || millisecond > 999)
-        throw EConvertError("Invalid argument to time encode: " + std::to_string(hour) + ":" +
-                            std::to_string(minute) + ":" + std::to_string(second) + "." +
-                            std::to_string(millisecond));
+        throw EConvertError(FormatResourceString(SInvalidTime, {std::to_string(hour), std::to_string(minute),
+                                                                std::to_string(second), std::to_string(millisecond)}));
     const long long ms = ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
     return static_cast<double>(ms) / MSecsPerDay;
 }

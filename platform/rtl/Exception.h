@@ -10,11 +10,16 @@
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message);
+    // message: the full text, technical detail included (what support reads in the log);
+    // summary: the short text an operator is shown (see ShownErrorText in Log.h).
+    Exception(std::string message, std::string summary);
     const std::string& Message() const noexcept { return m_message; }
+    const std::string& Summary() const noexcept { return m_summary.empty() ? m_message : m_summary; }
     const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
     std::string m_message;
+    std::string m_summary;  // empty: the message itself
 };
 
 // Raised by Abort(): ends the running handler and every handler that called it within the same

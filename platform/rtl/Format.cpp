@@ -1,16 +1,18 @@
 // Format: %s, %d and %%, each with an optional "-" and width. Arguments are consumed in order
 // and checked before use, so no format text can read past them or reinterpret one.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
 
 [[noreturn]] void RaiseInvalid(std::string_view format) {
-    throw EConvertError("Format '" + std::string(format) +
-                        "' invalid or incompatible with argument");
+    throw EConvertError(FormatResourceString(SInvalidFormat, {std::string(format)}));
 }
 
 std::string ArgumentAsText(const TVarRec& arg, std::string_view format) {
@@ -33,6 +35,18 @@ void AppendPadded(std::string& out, const std::string& text, std::size_t width, 
 }
 
 }  // namespace
+
+std::vector<std::string> FormatSpecifiers(std::string_view format) {
+    std::vector<std::string> specifiers;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        const std::size_t start = i++;
+        if (i < format.size() && format[i] == '-') ++i;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+        specifiers.emplace_back(format.substr(start, std::min(i + 1, format.size()) - start));
+    }
+    return specifiers;
+}
 
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
     constexpr std::size_t MaxWidth = 4096;

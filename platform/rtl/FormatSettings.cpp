@@ -1,6 +1,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -16,13 +17,26 @@ char LocaleDecimalSeparator() {
     return separator;
 }
 
+// The separator the user's language catalogue names, else the locale's: a till set to a
+// language shows its numbers the way that language writes them, even where the system has no
+// such locale installed.
+char UserDecimalSeparator() {
+    if (const auto catalogue = ResourceCatalogue()) {
+        const std::string separator = catalogue->Translate(SDecimalSeparator.Id, "");
+        if (separator.size() == 1) return separator[0];
+    }
+    return LocaleDecimalSeparator();
+}
+
 }  // namespace
 
+TFormatSettings UserFormatSettings() {
+    TFormatSettings settings;
+    settings.DecimalSeparator = UserDecimalSeparator();
+    return settings;
+}
+
 TFormatSettings& FormatSettings() {
-    static TFormatSettings settings = [] {
-        TFormatSettings s;
-        s.DecimalSeparator = LocaleDecimalSeparator();
-        return s;
-    }();
+    static TFormatSettings settings = UserFormatSettings();
     return settings;
 }

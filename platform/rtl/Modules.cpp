@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::shared_ptr<const TLanguageResource> TLanguageResource::FromText(const std::
 
 std::shared_ptr<const TLanguageResource> TLanguageResource::LoadFromFile(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw Exception("Cannot read the language resource \"" + fileName + "\"");
+    if (!file) throw Exception(FormatResourceString(SLanguageResourceUnreadable, {fileName}));
     std::ostringstream text;
     text << file.rdbuf();
     return FromText(text.str(), fileName);
@@ -88,6 +89,11 @@ std::shared_ptr<const TLanguageResource> TLanguageResource::LoadFromFile(const s
 std::string TLanguageResource::Translate(const std::string& text) const {
     const auto found = m_translations.find(text);
     return found == m_translations.end() ? text : found->second;
+}
+
+std::string TLanguageResource::Translate(const std::string& key, const std::string& fallback) const {
+    const auto found = m_translations.find(key);
+    return found == m_translations.end() ? fallback : found->second;
 }
 
 std::vector<std::string> UserLanguageNames() {

@@ -26,6 +26,8 @@ public:
     int Count() const { return static_cast<int>(m_translations.size()); }
     // The translation of text, or text itself when the catalogue has none.
     std::string Translate(const std::string& text) const;
+    // The translation of key, or fallback when the catalogue has none.
+    std::string Translate(const std::string& key, const std::string& fallback) const;
 
 private:
     std::string m_fileName;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 
@@ -17,8 +18,11 @@ struct TFormatSettings {
     char TimeSeparator = ':';
 };
 
-// The one settings object; defaults to the user's locale at first use. Tests may assign to it.
+// The one settings object; defaults to UserFormatSettings() at first use. Tests may assign to it.
 TFormatSettings& FormatSettings();
+// The settings of the user's language: the decimal separator of its catalogue (ResourceStrings.h),
+// else of the user's numeric locale.
+TFormatSettings UserFormatSettings();
 
 // Patterns of '0' (digit, always shown) and '#' (digit, shown when significant) with an optional
 // '.' for the decimal point: "#0.000", "0.00", "#,##0.00" (',' groups thousands). Rounds half
@@ -28,7 +32,8 @@ std::string FormatFloat(std::string_view pattern, double value);
 // plain form would need more than 15 digits: 3 for 3.0, 45.5 for 45.50, 0.001.
 std::string FloatToStr(double value);
 // An amount of money as every price of the system is shown: two decimals, thousands grouped, the
-// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma).
+// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma),
+// written in the currency text of the user's language ("R$ 45,50" under pt_BR).
 std::string CurrencyText(double amount);
 // Accepts the locale's decimal separator, surrounding blanks and an optional exponent; raises
 // EConvertError "'abc' is not a valid floating point value" otherwise.
@@ -47,6 +52,9 @@ using TVarRec = std::variant<std::string, std::int64_t, double>;
 // it does not know, a missing argument or an argument of the wrong kind raises EConvertError
 // naming the format; it never reads past its arguments.
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
+// The specifiers of a Format text in order, as written: "%s", "%-3d", "%%". A '%' that starts
+// no specifier is one of them as far as it goes ("%" at the end, "%q").
+std::vector<std::string> FormatSpecifiers(std::string_view format);
 
 // A value quoted in a message: 'text', or its first 40 characters followed by "..." inside the
 // quotes when it is longer (cut at a whole UTF-8 character), so that no message grows with the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -20,8 +21,7 @@ const char* KindName(Variant::Kind kind) {
 }
 
 [[noreturn]] void RaiseCannotConvert(Variant::Kind from, const char* to) {
-    throw EConvertError(std::string("Could not convert variant of type (") + KindName(from) +
-                        ") into type (" + to + ")");
+    throw EConvertError(FormatResourceString(SVariantTypeCast, {std::string(KindName(from)), std::string(to)}));
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ bool Variant::AsBoolean() const {
         const auto& text = std::get<std::string>(m_value);
         if (SameText(text, "True")) return true;
         if (SameText(text, "False")) return false;
-        throw EConvertError(QuotedValue(text) + " is not a valid boolean value");
+        throw EConvertError(FormatResourceString(SInvalidBoolean, {QuotedValue(text)}));
     }
     case Kind::Number: return std::get<double>(m_value) != 0.0;
     case Kind::Boolean: return std::get<bool>(m_value);

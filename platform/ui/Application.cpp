@@ -6,7 +6,10 @@
 #include <string>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
+#include "platform/rtl/RtlStrings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/UiStrings.h"
 
 namespace {
 
@@ -57,12 +60,10 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const EAbort&) {
-    } catch (const Exception& error) {
-        showSafely(error.Message());
     } catch (const std::exception& error) {
-        showSafely(error.what());
+        showSafely(ShownErrorText(error));
     } catch (...) {
-        showSafely("An unknown error occurred.");
+        showSafely(LoadResourceString(SUnknownError));
     }
 }
 
@@ -82,13 +83,11 @@ void TApplication::ProcessMessages() {
 QApplication& TApplication::qt() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     if (QCoreApplication::instance()) {
-        throw Exception("No window can be shown: the program runs a Qt application without windows "
-                        "(QCoreApplication); a program that shows windows creates a QApplication.");
+        throw Exception(LoadResourceString(SNoWindowsApplication));
     }
     // Without a display Qt would end the process, or run on a screen nobody sees.
     if (!DisplayAvailable()) {
-        throw Exception("No display is available to show windows on: neither DISPLAY nor WAYLAND_DISPLAY "
-                        "is set (a program that wants its windows off-screen sets QT_QPA_PLATFORM=offscreen).");
+        throw Exception(LoadResourceString(SNoDisplay));
     }
     static int argc = 1;
     static char name[] = "tav";

@@ -12,6 +12,7 @@
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/UiStrings.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void TForm::SetColor(TColor color) {
 }
 
 TModalResult TForm::ShowModal() {
-    if (m_modal->loop) throw Exception("The form is already shown modally");
+    if (m_modal->loop) throw Exception(LoadResourceString(SFormAlreadyModal));
     QWidget* window = widget();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

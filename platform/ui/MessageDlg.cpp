@@ -5,9 +5,10 @@
 #include <QPushButton>
 #include <utility>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtConvert.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/ui/UiStrings.h"
 
 namespace {
 
@@ -18,15 +19,15 @@ TMessageDlgHandler& handler() {
 
 struct DialogLook {
     QMessageBox::Icon icon;
-    const char* title;
+    std::string title;
 };
 
 DialogLook lookOf(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtWarning: return {QMessageBox::Warning, "Warning"};
-    case TMsgDlgType::mtError: return {QMessageBox::Critical, "Error"};
-    case TMsgDlgType::mtInformation: return {QMessageBox::Information, "Information"};
-    case TMsgDlgType::mtConfirmation: return {QMessageBox::Question, "Confirm"};
+    case TMsgDlgType::mtWarning: return {QMessageBox::Warning, LoadResourceString(SMsgDlgWarning)};
+    case TMsgDlgType::mtError: return {QMessageBox::Critical, LoadResourceString(SMsgDlgError)};
+    case TMsgDlgType::mtInformation: return {QMessageBox::Information, LoadResourceString(SMsgDlgInformation)};
+    case TMsgDlgType::mtConfirmation: return {QMessageBox::Question, LoadResourceString(SMsgDlgConfirm)};
     case TMsgDlgType::mtCustom: break;
     }
     return {QMessageBox::NoIcon, ""};
@@ -41,7 +42,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
 
     QApplication& app = Application().qt();
     const DialogLook look = lookOf(type);
-    QMessageBox box(look.icon, look.title[0] ? QString::fromLatin1(look.title) : app.applicationDisplayName(),
+    QMessageBox box(look.icon, !look.title.empty() ? toQString(look.title) : app.applicationDisplayName(),
                     toQString(DialogText(text)));
     struct Choice {
         TMsgDlgBtn button;

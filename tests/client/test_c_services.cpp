@@ -9,6 +9,7 @@
 
 #include "client/tav52817.h"
 #include "platform/data/PacketXml.h"
+#include "platform/rtl/Log.h"
 #include "platform/ui/Controls.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -146,6 +147,7 @@ struct PriceAnswer {
     const char* text;   // the refusal's code
     const char* reply;  // the packet of an acceptance
     const char* notice;
+    const char* logged = "";  // the technical text behind a short notice; "": nothing logged
 };
 
 class CPriceAnswers : public CServices, public testing::WithParamInterface<PriceAnswer> {};
@@ -156,11 +158,17 @@ TEST_P(CPriceAnswers, thatRefuseAreShownAsANoticeAndAddNothing) {
     host.priceStatus = GetParam().status;
     host.priceText = GetParam().text;
     if (*GetParam().reply) host.priceReply = GetParam().reply;
+    std::vector<std::string> logged;
+    SetLogHandler([&logged](const std::string& text) { logged.push_back(text); });
     ClickSearch();
+    SetLogHandler(nullptr);
 
     EXPECT_EQ(NoticeTexts(), (std::vector<std::string>{GetParam().notice}));
     EXPECT_TRUE(Grid().empty());
     EXPECT_TRUE(m_errorDialogs.empty());
+    const std::vector<std::string> expectedLog =
+        *GetParam().logged ? std::vector<std::string>{GetParam().logged} : std::vector<std::string>{};
+    EXPECT_EQ(logged, expectedLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         PriceAnswer{"refusalWithoutCode", 5, "", "", "The host's price function refused without a code (code 5)"},
         PriceAnswer{"acceptedWithoutPacket", TAV52817_OK, "", "-",
                     "The host's price function accepted without giving a price reply packet"},
-        PriceAnswer{"replyNotAPacket", TAV52817_OK, "", "<nope/>",
+        PriceAnswer{"replyNotAPacket", TAV52817_OK, "", "<nope/>", "price reply cannot be read: it is damaged or not a list",
                     "price reply: the document is not a data packet (no DATAPACKET element)"}),
     [](const testing::TestParamInfo<PriceAnswer>& info) { return std::string(info.param.name); });
 

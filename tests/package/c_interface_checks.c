@@ -18,6 +18,7 @@ static struct {
     const char* (*last_error)(void);
     void (*reply_text)(tav52817_reply*, const char*);
     void (*set_message_box)(tav52817_message_fn, void*);
+    void (*set_log)(tav52817_log_fn, void*);
     void (*set_connection_string)(tav52817_connection_fn, void*);
     void (*set_session_preparation)(tav52817_session_fn, void*);
     int (*session_execute)(tav52817_session*, const char*);
@@ -35,6 +36,11 @@ static int message_box(void* user, const tav52817_message* message) {
     (void)user;
     printf("notice: %s (scheme %s)\n", message->text, message->scheme);
     return TAV52817_OK;
+}
+
+static void log_line(void* user, const char* text) {
+    (void)user;
+    printf("log: %s\n", text);
 }
 
 static int refused_connection(void* user, const char* name, tav52817_reply* reply) {
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
         !resolve(library, (void**)&module.last_error, "tav52817_last_error") ||
         !resolve(library, (void**)&module.reply_text, "tav52817_reply_text") ||
         !resolve(library, (void**)&module.set_message_box, "tav52817_set_message_box") ||
+        !resolve(library, (void**)&module.set_log, "tav52817_set_log") ||
         !resolve(library, (void**)&module.set_connection_string, "tav52817_set_connection_string") ||
         !resolve(library, (void**)&module.set_session_preparation, "tav52817_set_session_preparation") ||
         !resolve(library, (void**)&module.session_execute, "tav52817_session_execute") ||
@@ -124,6 +131,7 @@ int main(int argc, char** argv) {
     which = argv[2];
     if (argc > 3) database = argv[3];
     module.set_message_box(message_box, NULL);
+    module.set_log(log_line, NULL);
 
     if (strcmp(which, "version") == 0) {
         printf("version: %s header: %s\n", module.version(), TAV52817_VERSION);

@@ -54,16 +54,20 @@ TEST_P(CInterfaceCall, endsWithTheStateTheErrorAndTheNoticeTheHostExpects) {
 }
 
 // The state numbers are those of tav52817.h: 0 packet, 1 null, 2 error. The notice comes first:
-// the module shows an error before the call returns.
+// the module shows an error before the call returns. A reader's detail goes to the host's log,
+// the operator's notice says it short, and tav52817_last_error keeps the whole.
 const CallCase kCallCases[] = {
     {"notAPacket",
-     {"notice: candidate list: the document is not a data packet (no DATAPACKET element) (scheme 002)", "state: 2",
+     {"log: candidate list: the document is not a data packet (no DATAPACKET element)",
+      "notice: candidate list cannot be read: it is damaged or not a list (scheme 002)", "state: 2",
       "error: candidate list: the document is not a data packet (no DATAPACKET element)", "result: none 0"}},
     {"noCandidates",
      {"notice: The host gave no bytes for the candidate list (scheme 002)", "state: 2",
       "error: The host gave no bytes for the candidate list"}},
     {"binaryInput",
-     {"state: 2", "error: candidate list: at byte offset 8: the file ends inside the header (4 bytes needed, 0 left)"}},
+     {"log: candidate list: at byte offset 8: the file ends inside the header (4 bytes needed, 0 left)",
+      "notice: candidate list cannot be read: it is damaged or not a list (scheme 002)", "state: 2",
+      "error: candidate list: at byte offset 8: the file ends inside the header (4 bytes needed, 0 left)"}},
     {"unknownForm", {"state: 2", "error: tav52817_prod_combinado was asked for an unknown packet form 7"}},
     {"noResultPlace",
      {"notice: tav52817_prod_combinado was called without a place for the result (scheme 002)", "state: 2"}},

@@ -38,7 +38,7 @@ TEST(ModuleExports, areTheEntryItsVariablesTheHousekeepingAndTheCInterface) {
         "tav52817_reply_packet", "tav52817_reply_text", "tav52817_set_search", "tav52817_set_price_function",
         "tav52817_set_message_box", "tav52817_set_fiscal_reports", "tav52817_set_connection_string",
         "tav52817_set_session_preparation", "tav52817_session_execute", "tav52817_session_provider",
-        "tav52817_set_translation_catalogue", "tav52817_set_parameters_file"};
+        "tav52817_set_translation_catalogue", "tav52817_set_parameters_file", "tav52817_set_log"};
     EXPECT_EQ(ExportedNames(TAV_MODULE_FILE), expected);
 }
 

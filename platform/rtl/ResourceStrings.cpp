@@ -1,0 +1,103 @@
+#include "platform/rtl/ResourceStrings.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <utility>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
+
+namespace {
+
+struct TCatalogueState {
+    std::mutex lock;
+    bool chosen = false;
+    std::shared_ptr<const TLanguageResource> catalogue;
+};
+
+// Never destroyed: a message may be looked up by a library's unload section after the exit
+// handlers ran.
+TCatalogueState& State() {
+    static auto* const state = new TCatalogueState;
+    return *state;
+}
+
+std::string RuntimeLibraryFileName() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&ResourceCatalogue), &info) == 0 || !info.dli_fname) return {};
+    return info.dli_fname;
+}
+
+std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
+    const std::string fileName = ResourceCatalogueFileName(UserLanguageNames());
+    if (fileName.empty()) return nullptr;
+    try {
+        return TLanguageResource::LoadFromFile(fileName);
+    } catch (const std::exception& error) {
+        LogText(error.what());  // the originals stay in use
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string ResourceCatalogueFileName(const std::vector<std::string>& languages) {
+    const std::string library = RuntimeLibraryFileName();
+    return library.empty() ? std::string() : FindLanguageResource(library, languages);
+}
+
+std::shared_ptr<const TLanguageResource> ResourceCatalogue() {
+    // While this thread reads the catalogue, its own messages (a file that cannot be read) are
+    // the originals.
+    thread_local bool loading = false;
+    if (loading) return nullptr;
+    TCatalogueState& state = State();
+    {
+        std::lock_guard guard(state.lock);
+        if (state.chosen) return state.catalogue;
+    }
+    loading = true;
+    std::shared_ptr<const TLanguageResource> catalogue = LoadUserCatalogue();
+    loading = false;
+    std::lock_guard guard(state.lock);
+    if (!state.chosen) {
+        state.catalogue = std::move(catalogue);
+        state.chosen = true;
+    }
+    return state.catalogue;
+}
+
+void UseResourceCatalogue(std::shared_ptr<const TLanguageResource> catalogue) {
+    TCatalogueState& state = State();
+    std::lock_guard guard(state.lock);
+    state.catalogue = std::move(catalogue);
+    state.chosen = true;
+}
+
+void ReloadUserLanguage() {
+    {
+        TCatalogueState& state = State();
+        std::lock_guard guard(state.lock);
+        state.chosen = false;
+        state.catalogue.reset();
+    }
+    FormatSettings() = UserFormatSettings();
+}
+
+std::string LoadResourceString(const TResourceString& string) {
+    const auto catalogue = ResourceCatalogue();
+    return catalogue ? catalogue->Translate(string.Id, string.Text) : std::string(string.Text);
+}
+
+std::string FormatResourceString(const TResourceString& string, std::initializer_list<TVarRec> args) {
+    const std::string text = LoadResourceString(string);
+    if (text != string.Text && FormatSpecifiers(text) == FormatSpecifiers(string.Text)) {
+        try {
+            return Format(text, args);
+        } catch (const EConvertError&) {
+            // A translation that does not fit its arguments: the original does.
+        }
+    }
+    return Format(string.Text, args);
+}

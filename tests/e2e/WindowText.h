@@ -1,0 +1,23 @@
+#pragma once
+// The text a window shows, read from its real pixels on the X server: the window's image is
+// taken with XGetImage, enlarged three times and read by the tesseract OCR program, so a test
+// sees the captions an operator sees, not the widgets' properties.
+
+#include <optional>
+#include <string>
+
+#include "XDisplay.h"
+
+// Why no text can be read here (no tesseract, built without Xlib), or none when it can.
+std::optional<std::string> WindowTextUnavailable();
+
+// A part of a window, relative to its origin; an empty one is the whole window.
+struct WindowArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool lightText = false;  // light text on a coloured ground (a button's caption, a grid's titles)
+};
+
+// The words shown in an area of the window (xdotool's id), one line of text per line. The area is
+// read in grey, its contrast stretched (and inverted for light text), as the OCR reads best.
+// Raises std::runtime_error when the window cannot be read or the OCR program fails.
+std::string WindowText(const XDisplay& display, const std::string& windowId, const WindowArea& area = {});

@@ -1,0 +1,51 @@
+// The catalogues shipped beside the libraries: every resource string of every layer has a
+// translation in each, and each translation keeps the format arguments of its original.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/HostStrings.h"
+#include "platform/ado/AdoStrings.h"
+#include "platform/data/DataStrings.h"
+#include "platform/rtl/RtlStrings.h"
+#include "platform/ui/UiStrings.h"
+#include "pos/PosStrings.h"
+
+namespace {
+
+const std::span<const TResourceString> kLayers[] = {kRtlStrings, kDataStrings, kAdoStrings,
+                                                    kUiStrings,  kHostStrings, kPosStrings};
+
+
+class LanguageCatalogue : public testing::TestWithParam<const char*> {};
+
+TEST_P(LanguageCatalogue, translatesEveryIdentifierKeepingItsFormatArguments) {
+    const std::string fileName = ResourceCatalogueFileName({GetParam()});
+    ASSERT_FALSE(fileName.empty()) << "no catalogue for " << GetParam() << " beside the runtime library";
+    const auto catalogue = TLanguageResource::LoadFromFile(fileName);
+    const std::string missing = "\x01missing";
+    for (const auto& layer : kLayers) {
+        for (const TResourceString& string : layer) {
+            const std::string translation = catalogue->Translate(string.Id, missing);
+            if (translation == missing) {
+                ADD_FAILURE() << fileName << " has no translation of " << string.Id;
+                continue;
+            }
+            EXPECT_EQ(FormatSpecifiers(translation), FormatSpecifiers(string.Text)) << string.Id << " in " << fileName;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageCatalogue, testing::Values("pt_BR", "en", "es"));
+
+TEST(ResourceStringTables, nameEachIdentifierOnceAcrossTheLayers) {
+    std::set<std::string> seen;
+    for (const auto& layer : kLayers)
+        for (const TResourceString& string : layer) EXPECT_TRUE(seen.insert(string.Id).second) << string.Id;
+}
+
+}  // namespace

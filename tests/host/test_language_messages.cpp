@@ -1,0 +1,128 @@
+// Messages raised for real in the user's language: the catalogue beside the runtime library is
+// chosen from LC_ALL/LC_MESSAGES/LANG, read again through ReloadUserLanguage (the choice is
+// otherwise kept for the process), and the reader's detail goes to the support log.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HostServices.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/data/PacketXml.h"
+#include "platform/data/TClientDataSet.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
+#include "platform/rtl/ResourceStrings.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Sets the user's language for one test and restores the environment and the choice after it.
+class UserLanguage : public testing::Test {
+protected:
+    void TearDown() override {
+        for (const auto& [name, value] : m_saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        ReloadUserLanguage();
+        SetLogHandler(nullptr);
+    }
+
+    void speak(const char* locale) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            if (m_saved.size() < 3) {
+                const char* value = std::getenv(name);
+                m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            }
+            unsetenv(name);
+        }
+        setenv("LC_ALL", locale, 1);
+        ReloadUserLanguage();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+std::string RaisedText(const std::function<void()>& raise) {
+    try {
+        raise();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return "(nothing raised)";
+}
+
+struct RaisedCase {
+    const char* name;
+    std::function<void()> raise;
+    const char* portuguese;
+    const char* spanish;
+};
+
+const RaisedCase kRaised[] = {
+    {"notAFloat", [] { StrToFloat("abc"); }, "'abc' não é um número válido", "'abc' no es un número válido"},
+    {"argumentHoldingPercent", [] { StrToInt("100%s%d"); }, "'100%s%d' não é um número inteiro válido",
+     "'100%s%d' no es un número entero válido"},
+    {"emptyConnectionString", [] { ParseConnectionString(""); }, "A string de conexão está vazia",
+     "La cadena de conexión está vacía"},
+    {"missingField",
+     [] {
+         TClientDataSet list("cdsItens");
+         TFieldDef code;
+         code.name = "CDPRODUTO";
+         code.size = 10;
+         list.SetFieldDefs({code});
+         list.CreateDataSet();
+         list.FieldByName("VRQUANT");
+     },
+     "cdsItens: Campo 'VRQUANT' não encontrado", "cdsItens: No se encontró el campo 'VRQUANT'"},
+    {"noPriceFunctionResult", [] { CheckResultServ(Variant(), true, 0); }, "A função de preço não deu resultado",
+     "La función de precio no dio resultado"},
+};
+
+class RaisedMessage : public UserLanguage, public testing::WithParamInterface<RaisedCase> {};
+
+TEST_P(RaisedMessage, readsInBrazilianPortugueseAndSpanish) {
+    speak("pt_BR.UTF-8");
+    EXPECT_EQ(RaisedText(GetParam().raise), GetParam().portuguese);
+    speak("es_AR.UTF-8");
+    EXPECT_EQ(RaisedText(GetParam().raise), GetParam().spanish);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaisedMessage, testing::ValuesIn(kRaised),
+                         [](const testing::TestParamInfo<RaisedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UserLanguage, withoutACatalogueTheEnglishOriginalsStay) {
+    speak("fr_FR.UTF-8");
+    EXPECT_EQ(RaisedText([] { StrToFloat("abc"); }), "'abc' is not a valid floating point value");
+    EXPECT_EQ(RaisedText([] { ParseConnectionString(""); }), "The connection string is empty");
+}
+
+TEST_F(UserLanguage, aPriceUnderBrazilianPortugueseReadsInReais) {
+    speak("pt_BR.UTF-8");
+    EXPECT_EQ(CurrencyText(45.5), "R$ 45,50");
+    EXPECT_EQ(CurrencyText(1234.5), "R$ 1.234,50");
+    EXPECT_DOUBLE_EQ(StrToFloat("45,5"), 45.5) << "the decimal comma is read too";
+}
+
+TEST_F(UserLanguage, theOperatorIsShownTheShortTextAndTheLogGetsTheReadersDetail) {
+    speak("pt_BR.UTF-8");
+    std::vector<std::string> logged;
+    SetLogHandler([&logged](const std::string& text) { logged.push_back(text); });
+    try {
+        ReadPacketXml("<nope/>", "candidate list");
+        FAIL() << "a document that is no packet was read";
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(ShownErrorText(error), "candidate list não pode ser lida: está danificada ou não é uma lista");
+        EXPECT_EQ(error.Message(), "candidate list: the document is not a data packet (no DATAPACKET element)");
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{"candidate list: the document is not a data packet (no DATAPACKET element)"});
+}
+
+}  // namespace
