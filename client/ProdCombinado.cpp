@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/ClientStrings.h"
 #include "client/EntryChecks_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
@@ -96,9 +97,9 @@ std::string RunWithPackets(bool callerFlag, const char* candidatesXml, const cha
     TClientDataSet candidates("candidates");
     TClientDataSet menu("menu");
     try {
-        if (!candidatesXml || !menuXml) throw Exception("ProdCombinadoXml was called without a list text");
-        candidates.SetData(ReadPacketXml(candidatesXml, "candidate list"));
-        menu.SetData(ReadPacketXml(menuXml, "menu list"));
+        if (!candidatesXml || !menuXml) throw Exception(LoadResourceString(SNoListText));
+        candidates.SetData(ReadPacketXml(candidatesXml, LoadResourceString(SCandidateListRole)));
+        menu.SetData(ReadPacketXml(menuXml, LoadResourceString(SMenuListRole)));
     } catch (const Exception& error) {
         ShowStartError(error);
         return "empty";

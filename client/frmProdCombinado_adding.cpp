@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "client/ClientStrings.h"
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
@@ -160,7 +161,7 @@ void TfrmProdCombinado::tcbPesquisarClick(TObject*) {
             } else {
                 cdsItens.FieldByName("NMPRODUTO").SetDisplayLabel(msgPadrao->Msg("NOME"));
                 cdsItens.FieldByName("CDARVPROD").SetDisplayLabel(msgPadrao->Msg("CODIGO"));
-                if (!Pesquisa) throw Exception("The host installed no product search.");
+                if (!Pesquisa) throw Exception(LoadResourceString(SNoProductSearch));
                 const bool chosen = Pesquisa(&cdsItens, "", "N", 0, 0, 0, 0, 0);
                 if (chosen && !cdsItens.IsEmpty()) {
                     Application().ProcessMessages();

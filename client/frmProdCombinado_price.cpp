@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/HostStrings.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/rtl/DateTime.h"
@@ -33,7 +34,7 @@ std::string MessageOf(const std::exception& error) { return ShownErrorText(error
 }  // namespace
 
 void TfrmProdCombinado::PedePreco(const std::string& productCode, const std::string& timeText) {
-    if (!ChamaFuncaoGetRetornaPreco) throw Exception("The host installed no price function.");
+    if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SNoPriceFunction));
     const TPriceRequestValues values{branchCode, callerText1, productCode, storeCode,
                                      callerText2, timeText,    "S"};
     Variant unused;  // passed empty, as the host expects, and never read back

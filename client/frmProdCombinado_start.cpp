@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/data/DataStrings.h"
 #include "client/Cli_tav52817.h"
 #include "client/ParametersFile_p.h"
 #include "client/TfrmProdCombinado.h"
@@ -92,7 +93,7 @@ void TfrmProdCombinado::PreparaLista(TClientDataSet& candidates) {
     // Labels go by position; a caller's field past the last of cdsItens fails the start.
     for (int i = candidates.FieldCount() - 1; i >= 0; --i) {
         if (i >= cdsItens.FieldCount())
-            throw EDatabaseError("List index out of bounds (" + IntToStr(i) + ")");
+            throw EDatabaseError(FormatResourceString(SListIndexError, {std::string(), IntToStr(i)}));
         cdsItens.Fields(i).SetDisplayLabel(candidates.Fields(i).DisplayLabel());
     }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "client/CallError_p.h"
+#include "client/ClientStrings.h"
 #include "client/EntryChecks_p.h"
 #include "client/Cli_tav52817.h"
 #include "client/tav52817_p.h"
@@ -21,17 +22,17 @@ static_assert(std::string_view(TAV52817_VERSION) == TAV_MODULE_VERSION, "tav5281
 
 std::string FailureText(const tav52817_reply& reply, const std::string& what, int status) {
     if (!reply.text.empty()) return reply.text;
-    return what + " (code " + std::to_string(status) + ")";
+    return FormatResourceString(SHostFailureCode, {what, std::to_string(status)});
 }
 
 TDataPacketPtr PacketFromBytes(std::string_view bytes, const std::string& role) {
-    if (bytes.empty()) throw Exception("The host gave no bytes for the " + role);
+    if (bytes.empty()) throw Exception(FormatResourceString(SNoBytes, {role}));
     return ReadPacket(bytes, role);
 }
 
 void RequireWritableForm(int form) {
     if (form == TAV52817_FORM_XML || form == TAV52817_FORM_BINARY) return;
-    throw Exception("tav52817_prod_combinado was asked for an unknown packet form " + std::to_string(form));
+    throw Exception(FormatResourceString(SUnknownPacketForm, {std::to_string(form)}));
 }
 
 std::string BytesOfPacket(const TDataPacket& packet, int form) {
@@ -46,8 +47,8 @@ tav52817_state RunCall(bool callerFlag, std::string_view candidates, std::string
     RequireWritableForm(form);
     TClientDataSet candidateList("candidates");
     TClientDataSet menuList("menu");
-    candidateList.SetData(PacketFromBytes(candidates, "candidate list"));
-    menuList.SetData(PacketFromBytes(menu, "menu list"));
+    candidateList.SetData(PacketFromBytes(candidates, LoadResourceString(SCandidateListRole)));
+    menuList.SetData(PacketFromBytes(menu, LoadResourceString(SMenuListRole)));
 
     const Variant outcome = ProdCombinado(callerFlag, &candidateList, &menuList, text1, text2);
     if (outcome.IsUnassigned()) return TAV52817_ERROR;  // the entry has shown and kept the error
@@ -55,7 +56,7 @@ tav52817_state RunCall(bool callerFlag, std::string_view candidates, std::string
 
     const std::string bytes = BytesOfPacket(*outcome.AsPacket(), form);
     void* copy = std::malloc(bytes.size() + 1);  // one byte more: an XML result also reads as a C text
-    if (!copy) throw Exception("No memory for the result packet of " + std::to_string(bytes.size()) + " bytes");
+    if (!copy) throw Exception(FormatResourceString(SNoMemoryForResult, {std::to_string(bytes.size())}));
     std::memcpy(copy, bytes.data(), bytes.size());
     static_cast<char*>(copy)[bytes.size()] = '\0';
     *result = copy;
@@ -78,7 +79,7 @@ extern "C" tav52817_state tav52817_prod_combinado(int caller_flag, const void* c
                                                   size_t* result_size) {
     ClearCallError();
     if (!result || !result_size) {
-        ShowCallError("tav52817_prod_combinado was called without a place for the result");
+        ShowCallError(LoadResourceString(SNoPlaceForResult));
         return TAV52817_ERROR;
     }
     *result = nullptr;
@@ -92,7 +93,7 @@ extern "C" tav52817_state tav52817_prod_combinado(int caller_flag, const void* c
     } catch (const std::exception& error) {
         ShowCallError(error);
     } catch (...) {
-        ShowCallError("An unknown error ended the call");
+        ShowCallError(LoadResourceString(SUnknownCallError));
     }
     return TAV52817_ERROR;
 }

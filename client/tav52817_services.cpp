@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/ClientStrings.h"
 #include "client/CallError_p.h"
 #include "client/ParametersFile_p.h"
 #include "client/tav52817.h"
@@ -43,7 +44,7 @@ TDataPacketPtr ViewPacket(const TClientDataSet& list) {
         }
     }
     if (view.fields.size() != static_cast<std::size_t>(source.FieldCount()))
-        throw Exception("The list '" + list.Name() + "' has a field its packet does not hold");
+        throw Exception(FormatResourceString(SListFieldNotInPacket, {list.Name()}));
     for (int row = 0; row < list.RecordCount(); ++row) {
         TDataPacket::Row values;
         for (int i = 0; i < source.FieldCount(); ++i) values.push_back(list.ViewValue(row, i));
@@ -59,11 +60,11 @@ bool SearchThroughHost(const HostCallback<tav52817_search_fn>& host, TClientData
     long chosen = TAV52817_NONE;
     tav52817_reply reply;
     const int status = host.function(host.user, title.c_str(), packet.c_str(), packet.size(), &chosen, &reply);
-    if (status != TAV52817_OK) throw Exception(FailureText(reply, "The host's search failed", status));
+    if (status != TAV52817_OK) throw Exception(FailureText(reply, LoadResourceString(SSearchFailed), status));
     if (chosen == TAV52817_NONE) return false;
     if (chosen < 0 || chosen >= list->RecordCount())
-        throw Exception("The host's search chose row " + std::to_string(chosen) + " of a list of " +
-                        std::to_string(list->RecordCount()) + " rows");
+        throw Exception(FormatResourceString(SSearchRowOutOfList,
+                                             {std::to_string(chosen), std::to_string(list->RecordCount())}));
     list->SetRecNo(static_cast<int>(chosen) + 1);
     return true;
 }
@@ -76,11 +77,11 @@ void PriceThroughHost(const HostCallback<tav52817_price_fn>& host, const TPriceR
     tav52817_reply answer;
     const int status = host.function(host.user, texts, &answer);
     if (status != TAV52817_OK) {
-        result = Variant(FailureText(answer, "The host's price function refused without a code", status));
+        result = Variant(FailureText(answer, LoadResourceString(SPriceRefusedWithoutCode), status));
         return;
     }
-    if (!answer.hasPacket) throw Exception("The host's price function accepted without giving a price reply packet");
-    reply.SetData(PacketFromBytes(answer.packet, "price reply"));
+    if (!answer.hasPacket) throw Exception(LoadResourceString(SPriceWithoutReply));
+    reply.SetData(PacketFromBytes(answer.packet, LoadResourceString(SPriceReplyRole)));
     result = Variant(true);
 }
 
@@ -164,7 +165,7 @@ extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, 
     RelFiscais = [host] {
         tav52817_reply reply;
         const int status = host.function(host.user, &reply);
-        if (status != TAV52817_OK) throw Exception(FailureText(reply, "The host's fiscal reports failed", status));
+        if (status != TAV52817_OK) throw Exception(FailureText(reply, LoadResourceString(SFiscalReportsFailed), status));
     };
 }
 
@@ -179,7 +180,7 @@ extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection
         tav52817_reply reply;
         const int status = host.function(host.user, name.c_str(), &reply);
         if (status != TAV52817_OK)
-            throw EDatabaseError(FailureText(reply, "The host gave no database connection string", status));
+            throw EDatabaseError(FailureText(reply, LoadResourceString(SNoConnectionString), status));
         return reply.text;
     });
 }
@@ -196,19 +197,19 @@ extern "C" void tav52817_set_session_preparation(tav52817_session_fn prepare, vo
         tav52817_reply reply;
         const int status = host.function(host.user, &session, &reply);
         if (status != TAV52817_OK)
-            throw EDatabaseError(FailureText(reply, "The host's session preparation failed", status));
+            throw EDatabaseError(FailureText(reply, LoadResourceString(SSessionPreparationFailed), status));
     });
 }
 
 extern "C" int tav52817_session_execute(tav52817_session* session, const char* sql) {
     try {
-        if (!session || !sql) throw Exception("tav52817_session_execute was called without a session or a statement");
+        if (!session || !sql) throw Exception(LoadResourceString(SSessionExecuteArguments));
         session->connection->Execute(sql);
         return TAV52817_OK;
     } catch (const std::exception& error) {
         NoteCallError(error.what());
     } catch (...) {
-        NoteCallError("An unknown error ended the statement");
+        NoteCallError(LoadResourceString(SUnknownStatementError));
     }
     return 1;
 }

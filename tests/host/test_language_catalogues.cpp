@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientStrings.h"
 #include "host/HostStrings.h"
 #include "platform/ado/AdoStrings.h"
 #include "platform/data/DataStrings.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const std::span<const TResourceString> kLayers[] = {kRtlStrings, kDataStrings, kAdoStrings,
-                                                    kUiStrings,  kHostStrings, kPosStrings};
+const std::span<const TResourceString> kLayers[] = {kRtlStrings,  kDataStrings, kAdoStrings,  kUiStrings,
+                                                    kHostStrings, kPosStrings,  kClientStrings};
 
 
 class LanguageCatalogue : public testing::TestWithParam<const char*> {};

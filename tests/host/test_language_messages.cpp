@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientStrings.h"
 #include "host/HostServices.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/data/PacketXml.h"
@@ -116,13 +117,14 @@ TEST_F(UserLanguage, theOperatorIsShownTheShortTextAndTheLogGetsTheReadersDetail
     std::vector<std::string> logged;
     SetLogHandler([&logged](const std::string& text) { logged.push_back(text); });
     try {
-        ReadPacketXml("<nope/>", "candidate list");
+        ReadPacketXml("<nope/>", LoadResourceString(SCandidateListRole));
         FAIL() << "a document that is no packet was read";
     } catch (const EDatabaseError& error) {
-        EXPECT_EQ(ShownErrorText(error), "candidate list não pode ser lida: está danificada ou não é uma lista");
-        EXPECT_EQ(error.Message(), "candidate list: the document is not a data packet (no DATAPACKET element)");
+        EXPECT_EQ(ShownErrorText(error), "Não é possível ler a lista de produtos: está danificada ou não é uma lista");
+        EXPECT_EQ(error.Message(), "a lista de produtos: the document is not a data packet (no DATAPACKET element)");
     }
-    EXPECT_EQ(logged, std::vector<std::string>{"candidate list: the document is not a data packet (no DATAPACKET element)"});
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"a lista de produtos: the document is not a data packet (no DATAPACKET element)"});
 }
 
 }  // namespace

@@ -27,8 +27,13 @@ struct ChecksRun {
     std::string err;
 };
 
-ChecksRun runChecks(const QStringList& arguments) {
+ChecksRun runChecks(const QStringList& arguments, const QString& locale = {}) {
     QProcess process;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", locale);
+        process.setProcessEnvironment(environment);
+    }
     process.start(TAV_C_CHECKS_PROGRAM, QStringList{TAV_MODULE_FILE} + arguments);
     if (!process.waitForFinished(60000)) process.kill();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -79,6 +84,21 @@ const CallCase kCallCases[] = {
 std::string CaseName(const testing::TestParamInfo<CallCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CInterfaceCall, testing::ValuesIn(kCallCases), CaseName);
+
+// The module's own texts, and the list names inside the reader's, follow the till's language.
+TEST(CInterfaceLanguage, aTillInBrazilianPortugueseReadsTheCallsErrorsInPortuguese) {
+    for (const auto& [name, notice] : {
+             std::pair{"noCandidates", "notice: O sistema não entregou nenhum dado para a lista de produtos (scheme 002)"},
+             std::pair{"notAPacket",
+                       "notice: Não é possível ler a lista de produtos: está danificada ou não é uma lista (scheme 002)"},
+             std::pair{"noResultPlace",
+                       "notice: tav52817_prod_combinado foi chamado sem lugar para o resultado (scheme 002)"},
+         }) {
+        const ChecksRun run = runChecks({name}, "pt_BR.UTF-8");
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(std::string(notice) + "\n"), std::string::npos) << name << " printed:\n" << run.out;
+    }
+}
 
 // A list in the binary form is read as the XML one is: the call gets past the lists to the
 // connection, which this host refuses.
