@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RtlSeams.h"
 #include "client/ClientStrings.h"
 #include "host/HostServices.h"
 #include "platform/ado/ConnectionString.h"
@@ -26,28 +27,17 @@ namespace {
 class UserLanguage : public testing::Test {
 protected:
     void TearDown() override {
-        for (const auto& [name, value] : m_saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-        ReloadUserLanguage();
+        m_language.reset();
         SetLogHandler(nullptr);
     }
 
     void speak(const char* locale) {
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            if (m_saved.size() < 3) {
-                const char* value = std::getenv(name);
-                m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            }
-            unsetenv(name);
-        }
-        setenv("LC_ALL", locale, 1);
-        ReloadUserLanguage();
+        m_language.reset();
+        m_language.emplace(locale);
     }
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    std::optional<testsupport::ScopedLocaleEnvironment> m_language;
 };
 
 std::string RaisedText(const std::function<void()>& raise) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "tests/support/RtlSeams.h"
 #include "host/HostServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
@@ -71,14 +72,13 @@ TEST_F(Translation, refusesAnUnreadableCatalogueAndKeepsTheOneInUse) {
 TEST_F(Translation, choosesTheCatalogueOfTheConfiguredLanguage) {
     const std::string folder = m_folder.path().toStdString();
     std::ofstream(folder + "/tavhost.es.lng") << "Sair=Salir\n";
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "es_AR.UTF-8");
-    const std::string chosen = ChooseTranslationCatalogue(folder);
-    qputenv("LC_ALL", "fr_FR.UTF-8");
-    const std::string none = ChooseTranslationCatalogue(folder);
-    qputenv("LC_ALL", "es_AR.UTF-8");
-    ChooseTranslationCatalogue(folder);
-    if (saved.isNull()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", saved);
+    const auto chooseIn = [&folder](const char* locale) {
+        const testsupport::ScopedLocaleEnvironment language(locale);
+        return ChooseTranslationCatalogue(folder);
+    };
+    const std::string chosen = chooseIn("es_AR.UTF-8");
+    const std::string none = chooseIn("fr_FR.UTF-8");
+    chooseIn("es_AR.UTF-8");
 
     EXPECT_EQ(chosen, folder + "/tavhost.es.lng");
     EXPECT_EQ(none, "");

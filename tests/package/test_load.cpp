@@ -133,10 +133,7 @@ TEST(ModuleLanguage, theCatalogueForTheUsersLanguageBesideTheLibraryTranslatesTh
     catalogue.write("Confirmar=Confirmar pedido\n");
     catalogue.close();
 
-    const std::string savedLang = std::getenv("LANG") ? std::getenv("LANG") : "";
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    setenv("LANG", "pt_BR.UTF-8", 1);
+    const testsupport::ScopedLocaleEnvironment language(nullptr, nullptr, "pt_BR.UTF-8");
     {
         Library module(copy.toStdString());
         ASSERT_NE(module.handle, nullptr) << dlerror();
@@ -148,8 +145,6 @@ TEST(ModuleLanguage, theCatalogueForTheUsersLanguageBesideTheLibraryTranslatesTh
     // Unloaded, the copy has released its resource; a library the loader keeps stays registered.
     Library stillLoaded(copy.toStdString(), RTLD_NOW | RTLD_NOLOAD);
     EXPECT_EQ(stillLoaded.handle != nullptr, IsModuleRegistered(kModuleName));
-    if (savedLang.empty()) unsetenv("LANG");
-    else setenv("LANG", savedLang.c_str(), 1);
 }
 
 }  // namespace

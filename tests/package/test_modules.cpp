@@ -9,35 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RtlSeams.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Modules.h"
 
 namespace {
 
-// Sets the locale variables for one test and restores them.
-class LocaleEnvironment {
-public:
-    LocaleEnvironment(const char* lcAll, const char* lcMessages, const char* lang) {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(value != nullptr, value ? value : "");
-        }
-        set("LC_ALL", lcAll);
-        set("LC_MESSAGES", lcMessages);
-        set("LANG", lang);
-    }
-    ~LocaleEnvironment() {
-        for (std::size_t i = 0; i < 3; ++i) set(kNames[i], m_saved[i].first ? m_saved[i].second.c_str() : nullptr);
-    }
-
-private:
-    static void set(const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::pair<bool, std::string>> m_saved;
-};
+using testsupport::ScopedLocaleEnvironment;
 
 TEST(UserLanguageNames, comeFromTheFirstLocaleVariableSetMostSpecificFirst) {
     const struct {
@@ -54,7 +32,7 @@ TEST(UserLanguageNames, comeFromTheFirstLocaleVariableSetMostSpecificFirst) {
         {nullptr, nullptr, nullptr, {}},
     };
     for (const auto& c : cases) {
-        LocaleEnvironment environment(c.lcAll, c.lcMessages, c.lang);
+        ScopedLocaleEnvironment environment(c.lcAll, c.lcMessages, c.lang);
         EXPECT_EQ(UserLanguageNames(), c.expected) << (c.lang ? c.lang : "(no LANG)");
     }
 }

@@ -1,7 +1,14 @@
 #pragma once
-// Guards for the seams of the runtime library: the clock and the program's own file.
+// Guards for the seams of the runtime library: the clock, the program's own file and the user's
+// language.
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ResourceStrings.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/ScopedSeam.h"
 
@@ -11,5 +18,35 @@ namespace testsupport {
 using ScopedClock = ScopedSeam<&SetClock>;
 // ProgramFileName() (and so the folder of the parameters file) is this path.
 using ScopedProgramFile = ScopedSeam<&SetProgramFileNameForTesting>;
+
+// The locale variables LC_ALL, LC_MESSAGES and LANG as given (null: unset) and the runtime's
+// language chosen again from them; the variables as they were, and the choice, after the guard.
+class ScopedLocaleEnvironment {
+public:
+    explicit ScopedLocaleEnvironment(const char* lcAll, const char* lcMessages = nullptr, const char* lang = nullptr) {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            const char* value = std::getenv(kNames[i]);
+            if (value) m_saved[i] = value;
+        }
+        set(kNames[0], lcAll);
+        set(kNames[1], lcMessages);
+        set(kNames[2], lang);
+        ReloadUserLanguage();
+    }
+    ~ScopedLocaleEnvironment() {
+        for (std::size_t i = 0; i < kNames.size(); ++i) set(kNames[i], m_saved[i] ? m_saved[i]->c_str() : nullptr);
+        ReloadUserLanguage();
+    }
+    ScopedLocaleEnvironment(const ScopedLocaleEnvironment&) = delete;
+    ScopedLocaleEnvironment& operator=(const ScopedLocaleEnvironment&) = delete;
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    static constexpr std::array<const char*, 3> kNames{"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::array<std::optional<std::string>, 3> m_saved;
+};
 
 }  // namespace testsupport
