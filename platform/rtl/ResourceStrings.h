@@ -1,5 +1,5 @@
 #pragma once
-// Resource strings: every text of the runtime, the host library and the demo that can reach an
+// Resource strings: every text of the runtime, the host library, the screen and the demo that can reach an
 // operator has an identifier and an English original, declared in a table of its layer (see
 // TAV_RESOURCE_STRINGS). The text shown is the translation from the runtime's catalogue of the
 // user's language, "tav52817-rtl.<language>.lng" beside libtav52817-rtl.so (lines
