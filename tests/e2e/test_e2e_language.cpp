@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "PosRun.h"
 #include "RealWindowTest.h"
 #include "WindowText.h"
 #include "XDisplay.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -24,18 +22,10 @@ protected:
         if (IsSkipped()) return;
         if (const std::optional<std::string> why = WindowTextUnavailable()) GTEST_SKIP() << *why;
         // The program inherits this process's environment.
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("LANG", "en_US.UTF-8", 1);
+        m_language.emplace(nullptr, nullptr, "en_US.UTF-8");
     }
     void TearDown() override {
-        for (const auto& [name, value] : m_saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
+        m_language.reset();
         RealWindowTest::TearDown();
     }
 
@@ -47,7 +37,7 @@ protected:
     }
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    std::optional<testsupport::ScopedLocaleEnvironment> m_language;
 };
 
 TEST_F(LanguageInRealWindow, showsTheScreensCaptionsAndItsNoticesInEnglish) {
