@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <string_view>
 
 #include "platform/data/TClientDataSet_p.h"
@@ -234,8 +235,8 @@ bool SortRowsByText(const TDataPacket& packet, const std::vector<int>& columns, 
     const bool rowsAscending = std::is_sorted(rows.begin(), rows.end());
     TextSorter sorter(packet, columns, rowsAscending, alphabet);
     for (std::size_t i = 0; i < items.size(); ++i) sorter.LoadKeys(items[i], {starts[i], items[i].length}, skip);
-    std::vector<TextItem> spare(items.size());
-    sorter.Sort(items.data(), items.size(), skip, 0, spare.data());
+    const auto spare = std::make_unique_for_overwrite<TextItem[]>(items.size());
+    sorter.Sort(items.data(), items.size(), skip, 0, spare.get());
 
     // No value sorts first; among them the other columns, then the natural position, decide.
     if (columns.size() > 1 || !rowsAscending) {
