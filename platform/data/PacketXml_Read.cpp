@@ -184,7 +184,8 @@ public:
 
     bool Attribute(std::string_view name, std::string_view value) override {
         int index = -1;
-        if (m_guess < m_fields.size() && m_fields[m_guess].name == name) {  // rows name fields in order
+        if (m_guess < m_fields.size() &&
+            (name.data() == m_fields[m_guess].name.data() || m_fields[m_guess].name == name)) {  // rows name fields in order
             index = static_cast<int>(m_guess);
         } else if (auto found = m_byName.find(name); found != m_byName.end()) {
             index = found->second;
@@ -200,6 +201,10 @@ public:
         Convert(value, index, m_rowNumber, m_rows, m_row[index]);
         m_guess = static_cast<std::size_t>(index) + 1;
         return true;
+    }
+
+    std::string_view ExpectedName() const override {
+        return m_guess < m_fields.size() ? std::string_view(m_fields[m_guess].name) : std::string_view();
     }
 
     // Never more values than the content has bytes: a short first row says little of the rest.
