@@ -248,19 +248,31 @@ void Sqlite_LoadXmlFile(benchmark::State& state) {
 }
 BENCHMARK(Sqlite_LoadXmlFile)->Apply(Sizes);
 
+// Bytes in use on the heap by glibc's own count: the arena's blocks and the large blocks it maps
+// apart (a packet's value block and text chunks are such blocks, or not, as the threshold
+// between the two has moved).
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // Bytes held per record once loaded: the list's packet from the XML file (the heap in use before
-// and after, glibc's own count), SQLite's table in memory (sqlite3_memory_used).
+// and after), SQLite's table in memory (sqlite3_memory_used). The packet's own count of its
+// rows' bytes is shown beside it.
 void List_Memory(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string path = XmlFile(count);
     double perRecord = 0;
+    double rowsPerRecord = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         TDataPacketPtr packet = LoadPacketFile(path);
-        perRecord = static_cast<double>(mallinfo2().uordblks - before) / count;
+        perRecord = static_cast<double>(HeapInUse() - before) / count;
+        rowsPerRecord = static_cast<double>(packet->rows.MemoryUsed()) / count;
         benchmark::DoNotOptimize(packet.get());
     }
     state.counters["bytes_per_record"] = perRecord;
+    state.counters["rows_bytes_per_record"] = rowsPerRecord;
 }
 BENCHMARK(List_Memory)->Apply(Sizes)->Iterations(1);
 
