@@ -173,6 +173,8 @@ public:
     // parser then reads the document and says what is wrong with it.
     void SetScanning(bool scanning) { m_scanning = scanning; }
     int RowCount() const { return m_rowNumber; }
+    // The file positions are kept only for a change log to order the rows by.
+    void KeepRowNumbers(bool keep) { m_keepRowNumbers = keep; }
     const std::vector<int>& RowNumbers() const { return m_rowNumbers; }
 
     void BeginRow() override {
@@ -221,7 +223,7 @@ public:
             m_rows.DropLastRow();
             return;
         }
-        m_rowNumbers.push_back(m_rowNumber);
+        if (m_keepRowNumbers) m_rowNumbers.push_back(m_rowNumber);
     }
 
 private:
@@ -333,6 +335,7 @@ private:
     std::unordered_map<std::string_view, int> m_byName;
     std::vector<int> m_stamp;  // the row that last gave a value for each field
     std::vector<int> m_rowNumbers;  // file position (1-based) of each row kept
+    bool m_keepRowNumbers = true;
     int m_rowNumber = 0;
     int m_state = 0;
     std::size_t m_guess = 0;
@@ -492,6 +495,7 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
 
     std::vector<int> states;
     RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows ? &states : nullptr);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
     reader.SetScanning(true);
     if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
     if (storedRows) *storedRows = std::move(states);
@@ -528,6 +532,7 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
     }
     Header header = ReadHeader(document, sourceName);
     RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
     ReadRowElements(header.rowData, reader, sourceName);
     return Finish(header, reader, sourceName, storedRows != nullptr);
 }
