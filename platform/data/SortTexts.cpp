@@ -12,7 +12,9 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/data/TClientDataSet_p.h"
 
@@ -81,7 +83,14 @@ public:
     // ones (and the keys after it the ones after those).
     void Sort(TextItem* items, std::size_t n, std::size_t offset, std::size_t level, TextItem* spare) {
         while (n > 1) {
-            if (n <= kCompared) return Compare(items, n, offset, level, spare);
+            if (n <= kCompared) {
+                // A group whose keys all agree goes on here with the characters past them.
+                const std::optional<std::size_t> next = Compare(items, n, offset, level, spare);
+                if (!next) return;
+                offset = *next;
+                level = 0;
+                continue;
+            }
             std::uint64_t differ = 0;
             const std::uint64_t first = items[0].keys[level];
             for (std::size_t i = 1; i < n; ++i) differ |= items[i].keys[level] ^ first;
@@ -104,11 +113,15 @@ public:
             const int shift = std::max(63 - std::countl_zero(differ) - width + 1, 0);
             const std::uint64_t mask = buckets - 1;
             const auto digit = [level, shift, mask](const TextItem& item) { return (item.keys[level] >> shift) & mask; };
-            std::size_t counts[(1 << kWideDigit) + 1];
+            // Counts and starts of the buckets: on the stack for eight bits, on the heap for the
+            // few large groups, so that deep recursion keeps small frames.
+            std::array<std::size_t, 2 * 256 + 1> narrow;
+            std::vector<std::size_t> wide(width == 8 ? 0 : 2 * buckets + 1);
+            std::size_t* const counts = width == 8 ? narrow.data() : wide.data();
+            std::size_t* const starts = counts + buckets + 1;
             std::fill(counts, counts + buckets + 1, 0);
             for (std::size_t i = 0; i < n; ++i) ++counts[digit(items[i]) + 1];
             for (std::size_t b = 1; b <= buckets; ++b) counts[b] += counts[b - 1];
-            std::size_t starts[1 << kWideDigit];
             std::copy(counts, counts + buckets, starts);
             for (std::size_t i = 0; i < n; ++i) spare[starts[digit(items[i])]++] = items[i];
             std::copy(spare, spare + n, items);
@@ -161,8 +174,10 @@ private:
     }
 
     // Small groups: by their keys, then the records whose keys all agree are sorted on from the
-    // characters past the keys when some of their texts go on.
-    void Compare(TextItem* items, std::size_t n, std::size_t offset, std::size_t level, TextItem* spare) {
+    // characters past the keys when some of their texts go on. When that is the whole group, its
+    // next keys are read and the offset they start at is answered, for the caller to go on with.
+    std::optional<std::size_t> Compare(TextItem* items, std::size_t n, std::size_t offset, std::size_t level,
+                                       TextItem* spare) {
         const std::size_t past = offset + m_alphabet.PerKey() * (kKeys - level);
         const auto goesOn = [past](const TextItem& item) { return item.length > past; };
         const auto same = [level, goesOn](const TextItem& a, const TextItem& b) {
@@ -180,6 +195,10 @@ private:
             std::size_t end = begin + 1;
             while (end < n && same(items[begin], items[end])) ++end;
             const std::size_t size = end - begin;
+            if (size == n && goesOn(items[begin])) {
+                Reload(items, n, past);
+                return past;
+            }
             if (size > 1 && goesOn(items[begin])) {
                 Reload(items + begin, size, past);
                 Sort(items + begin, size, past, 0, spare + begin);
@@ -188,6 +207,7 @@ private:
             }
             begin = end;
         }
+        return std::nullopt;
     }
 
     const TDataPacket& m_packet;

@@ -338,4 +338,31 @@ TEST(DataSetSort, SortsManyTextsAsAStableSortDoes) {
     }
 }
 
+// A few texts that agree on a long start: the sort goes on through it a key at a time without
+// growing the stack with it, and orders them by what follows.
+TEST(DataSetSort, TextsWithALongSharedStartSortByWhatFollows) {
+    std::string start;
+    for (int i = 0; start.size() < 200000; ++i) start += "Pizza " + std::to_string(i % 10);
+    const std::vector<std::string> ends = {"b", "a", "", "ab", "a", "c", "ba", std::string(1, '\0'), "b"};
+    // One text that differs at once, so that the shared start is not skipped as common to all.
+    const std::string other = "Calzone";
+    TClientDataSet list;
+    list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftMemo)});
+    list.CreateDataSet();
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        list.Append();
+        list.FieldByName("ID").SetAsInteger(static_cast<int>(i));
+        list.FieldByName("TXT").SetAsString(start + ends[i]);
+        list.Post();
+    }
+    list.Append();
+    list.FieldByName("ID").SetAsInteger(9);
+    list.FieldByName("TXT").SetAsString(other);
+    list.Post();
+    list.SetIndexFieldNames("TXT");
+    std::vector<int> actual;
+    for (int row = 0; row < list.RecordCount(); ++row) actual.push_back(StrToInt(list.ViewText(row, 0)));
+    EXPECT_EQ(actual, (std::vector<int>{9, 2, 7, 1, 4, 3, 0, 8, 6, 5}));
+}
+
 }  // namespace
