@@ -6,18 +6,22 @@
 //   List_GroupFilter / Sqlite_GroupWhere, List_Locate / Sqlite_LookupIndexed (repeated searches:
 //   the list keeps its own map), List_LocateOnFreshContent / Sqlite_LookupScan (the first search),
 //   List_SortByX / Sqlite_OrderByX (row numbers in order), List_Memory / Sqlite_Memory (bytes per
-//   record held). The binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) go
+//   record held). List_PeakMemoryLoad gives, at 1,000,000 records, the most a load holds at once
+//   over the file's size. The binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) go
 //   beside the XML ones of the same content and Sqlite_LoadXmlFile. List_SharePacket and
 //   List_ShareData are the list's own figures: taking a packet shares a pointer, which SQLite has
 //   no counterpart for.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -248,21 +252,76 @@ void Sqlite_LoadXmlFile(benchmark::State& state) {
 }
 BENCHMARK(Sqlite_LoadXmlFile)->Apply(Sizes);
 
+// Bytes in use on the heap by glibc's own count: the arena's blocks and the large blocks it maps
+// apart (a packet's value block and text chunks are such blocks, or not, as the threshold
+// between the two has moved).
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // Bytes held per record once loaded: the list's packet from the XML file (the heap in use before
-// and after, glibc's own count), SQLite's table in memory (sqlite3_memory_used).
+// and after), SQLite's table in memory (sqlite3_memory_used). The packet's own count of its
+// rows' bytes is shown beside it.
 void List_Memory(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string path = XmlFile(count);
     double perRecord = 0;
+    double rowsPerRecord = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         TDataPacketPtr packet = LoadPacketFile(path);
-        perRecord = static_cast<double>(mallinfo2().uordblks - before) / count;
+        perRecord = static_cast<double>(HeapInUse() - before) / count;
+        rowsPerRecord = static_cast<double>(packet->rows.MemoryUsed()) / count;
         benchmark::DoNotOptimize(packet.get());
     }
     state.counters["bytes_per_record"] = perRecord;
+    state.counters["rows_bytes_per_record"] = rowsPerRecord;
 }
 BENCHMARK(List_Memory)->Apply(Sizes)->Iterations(1);
+
+// The most memory a load holds at once, over the file's size: the peak resident set of a child
+// process that does nothing but load the file, from the moment the load starts (Linux resets the
+// peak on writing 5 to clear_refs).
+std::size_t StatusBytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) return std::stoull(line.substr(std::strlen(key))) * 1024;
+    }
+    return 0;
+}
+
+void List_PeakMemoryLoad(benchmark::State& state) {
+    const std::string path = XmlFile(static_cast<int>(state.range(0)));
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    double ratio = 0;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) state.SkipWithError("no pipe");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            std::size_t grown = 0;
+            if (std::ofstream("/proc/self/clear_refs") << "5") {
+                const std::size_t before = StatusBytes("VmRSS:");
+                const TDataPacketPtr packet = LoadPacketFile(path);
+                grown = StatusBytes("VmHWM:") - before;
+            }
+            [[maybe_unused]] const auto written = ::write(pipeEnds[1], &grown, sizeof grown);
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        std::size_t grown = 0;
+        if (::read(pipeEnds[0], &grown, sizeof grown) != static_cast<ssize_t>(sizeof grown) || grown == 0)
+            state.SkipWithError("the child could not measure its peak");
+        ::close(pipeEnds[0]);
+        ::waitpid(child, nullptr, 0);
+        ratio = static_cast<double>(grown) / fileBytes;
+    }
+    state.counters["peak_per_file_byte"] = ratio;
+}
+BENCHMARK(List_PeakMemoryLoad)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Sqlite_Memory(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -460,7 +519,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (int count : {1000, 10000, 100000})
+    for (int count : {1000, 10000, 100000, 1000000})
         for (const char* extension : {".xml", ".cds"}) std::filesystem::remove(ItemsPath(count, extension));
     return 0;
 }

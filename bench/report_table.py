@@ -19,6 +19,11 @@ PAIRS = [
     ("on-screen key ÷ line edit key, shown", "BM_CharacterKeyClick", "BM_QLineEditKeyPress"),
 ]
 
+# Figures that are ratios already, measured in one program: (what, benchmark, counter).
+OWN_RATIOS = [
+    ("peak memory loading 1M items ÷ the file's size", "List_PeakMemoryLoad/1000000/iterations:1", "peak_per_file_byte"),
+]
+
 # Figures whose goal is a time: shown in ms beside their ratio to one anchor of the same run.
 ANCHOR = ("SQLite ORDER BY name, 100k", "Sqlite_OrderByName/100000")
 TIMES = [
@@ -44,7 +49,7 @@ def medians(paths):
                     continue
                 name = b["run_name"]
                 found[name] = {"ms": b["real_time"] * UNIT_MS[b["time_unit"]],
-                               "bytes": b.get("bytes_per_record")}
+                               "bytes": b.get("bytes_per_record"), "counters": b}
     return found
 
 
@@ -62,6 +67,10 @@ def main(paths):
             a, b = m[ours]["ms"], m[theirs]["ms"]
             shown = [f"{v:>10.3f}ms" if v >= 1 else f"{v * 1000:>10.3f}us" for v in (a, b)]
         print(f"{label:<48} {shown[0]} {shown[1]} {a / b:>7.2f}")
+    for label, name, counter in OWN_RATIOS:
+        value = m.get(name, {}).get("counters", {}).get(counter)
+        shown = f"{value:>7.2f}" if value is not None else f"{'not measured':>33}"
+        print(f"{label:<48} {'':>25} {shown}")
     print()
     anchor_label, anchor = ANCHOR
     anchor_ms = m.get(anchor, {}).get("ms")

@@ -20,63 +20,34 @@ TPacketValue::TPacketValue(const TFieldValue& value) {
         const std::string& text = std::get<std::string>(value);
         if (text.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
         m_text = text.data();
-        m_length = static_cast<std::uint32_t>(text.size());
+        m_tail = Tail(Text, static_cast<std::uint32_t>(text.size()));
         break;
     }
     case 2: m_integer = std::get<std::int64_t>(value); break;
     case 3: m_number = std::get<double>(value); break;
-    case 4: m_boolean = std::get<bool>(value); break;
+    case 4: m_integer = std::get<bool>(value) ? 1 : 0; break;
     default: break;
     }
-    m_kind = static_cast<std::uint8_t>(value.index());
-}
-
-TPacketValue TPacketValue::OfText(const char* bytes, std::uint32_t length) {
-    TPacketValue v;
-    v.m_text = bytes;
-    v.m_length = length;
-    v.m_kind = Text;
-    return v;
-}
-
-TPacketValue TPacketValue::OfInteger(std::int64_t value) {
-    TPacketValue v;
-    v.m_integer = value;
-    v.m_kind = Integer;
-    return v;
-}
-
-TPacketValue TPacketValue::OfNumber(double value) {
-    TPacketValue v;
-    v.m_number = value;
-    v.m_kind = Number;
-    return v;
-}
-
-TPacketValue TPacketValue::OfBoolean(bool value) {
-    TPacketValue v;
-    v.m_boolean = value;
-    v.m_kind = Boolean;
-    return v;
+    if (value.index() != 1) m_tail = Tail(static_cast<Kind>(value.index()));
 }
 
 TFieldValue TPacketValue::Owned() const {
-    switch (m_kind) {
-    case Text: return std::string(m_text, m_length);
+    switch (kind()) {
+    case Text: return std::string(m_text, Length());
     case Integer: return m_integer;
     case Number: return m_number;
-    case Boolean: return m_boolean;
+    case Boolean: return BooleanValue();
     default: return {};
     }
 }
 
 bool operator==(const TPacketValue& a, const TPacketValue& b) {
-    if (a.m_kind != b.m_kind) return false;
-    switch (a.m_kind) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
     case TPacketValue::Text: return a.TextView() == b.TextView();
     case TPacketValue::Integer: return a.m_integer == b.m_integer;
     case TPacketValue::Number: return a.m_number == b.m_number;
-    case TPacketValue::Boolean: return a.m_boolean == b.m_boolean;
+    case TPacketValue::Boolean: return a.BooleanValue() == b.BooleanValue();
     default: return true;
     }
 }
@@ -164,7 +135,7 @@ void TPacketRows::SetWidth(std::size_t width) {
 
 void TPacketRows::clear() { *this = TPacketRows(); }
 
-TPacketValue TPacketRows::StoreText(std::string_view bytes) {
+TPacketValue TPacketRows::StoreTextInNewChunk(std::string_view bytes) {
     if (bytes.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
     const auto length = static_cast<std::uint32_t>(bytes.size());
     if (bytes.empty()) return TPacketValue::OfText("", 0);

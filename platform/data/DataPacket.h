@@ -3,6 +3,7 @@
 // Lists share a packet by pointer and copy it only when one of them writes (copy on write).
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -69,19 +70,39 @@ public:
 
     TPacketValue() = default;
     TPacketValue(const TFieldValue& value);  // a view: texts stay where they are
-    static TPacketValue OfText(const char* bytes, std::uint32_t length);
-    static TPacketValue OfInteger(std::int64_t value);
-    static TPacketValue OfNumber(double value);
-    static TPacketValue OfBoolean(bool value);
+    static TPacketValue OfText(const char* bytes, std::uint32_t length) {
+        TPacketValue v;
+        v.m_text = bytes;
+        v.m_tail = Tail(Text, length);
+        return v;
+    }
+    static TPacketValue OfInteger(std::int64_t value) {
+        TPacketValue v;
+        v.m_integer = value;
+        v.m_tail = Tail(Integer);
+        return v;
+    }
+    static TPacketValue OfNumber(double value) {
+        TPacketValue v;
+        v.m_number = value;
+        v.m_tail = Tail(Number);
+        return v;
+    }
+    static TPacketValue OfBoolean(bool value) {
+        TPacketValue v;
+        v.m_integer = value ? 1 : 0;
+        v.m_tail = Tail(Boolean);
+        return v;
+    }
 
-    std::size_t index() const { return m_kind; }
-    Kind kind() const { return static_cast<Kind>(m_kind); }
-    bool IsNull() const { return m_kind == Null; }
-    bool IsText() const { return m_kind == Text; }
-    std::string_view TextView() const { return {m_text, m_length}; }
+    std::size_t index() const { return kind(); }
+    Kind kind() const { return static_cast<Kind>(m_tail >> 32 & 0xFF); }
+    bool IsNull() const { return kind() == Null; }
+    bool IsText() const { return kind() == Text; }
+    std::string_view TextView() const { return {m_text, Length()}; }
     std::int64_t IntegerValue() const { return m_integer; }
     double NumberValue() const { return m_number; }
-    bool BooleanValue() const { return m_boolean; }
+    bool BooleanValue() const { return m_integer != 0; }
     TFieldValue Owned() const;
 
     friend bool operator==(const TPacketValue& a, const TPacketValue& b);
@@ -90,11 +111,16 @@ private:
     union {
         const char* m_text = nullptr;
         std::int64_t m_integer;
-        double m_number;
-        bool m_boolean;
+        double m_number;  // a truth value is the integer 0 or 1
     };
-    std::uint32_t m_length = 0;
-    std::uint8_t m_kind = Null;
+    // The length of a text in the low 32 bits, the kind in the next 8: one word, so that a value
+    // is made and copied as two whole words.
+    static constexpr std::uint64_t Tail(Kind kind, std::uint32_t length = 0) {
+        return std::uint64_t{kind} << 32 | length;
+    }
+    std::uint32_t Length() const { return static_cast<std::uint32_t>(m_tail); }
+
+    std::uint64_t m_tail = Tail(Null);
 };
 bool operator==(const TPacketValue& a, const TPacketValue& b);
 static_assert(sizeof(TPacketValue) == 16);
@@ -165,7 +191,14 @@ public:
     // Keeps the rows in the order given (each row's index once).
     void Reorder(const std::vector<std::size_t>& order);
     // Copies the bytes into the store and answers the value that shows them.
-    TPacketValue StoreText(std::string_view bytes);
+    TPacketValue StoreText(std::string_view bytes) {
+        if (bytes.empty()) return TPacketValue::OfText("", 0);
+        if (m_openSize - m_openUsed < bytes.size()) return StoreTextInNewChunk(bytes);
+        char* at = m_open + m_openUsed;
+        std::memcpy(at, bytes.data(), bytes.size());
+        m_openUsed += bytes.size();
+        return TPacketValue::OfText(at, static_cast<std::uint32_t>(bytes.size()));
+    }
 
     // Bytes held: the values' block and the text store.
     std::size_t MemoryUsed() const;
@@ -174,6 +207,8 @@ public:
 
 private:
     TPacketValue Stored(const TFieldValue& value);
+    // StoreText when the open chunk has no room (or there is none yet).
+    TPacketValue StoreTextInNewChunk(std::string_view bytes);
 
     std::vector<TPacketValue> m_values;
     std::size_t m_width = 0;

@@ -128,7 +128,6 @@ void TClientDataSet::Post() {
     }
     d.buffer.clear();
     d.state = TDataSetState::dsBrowse;
-    d.ContentChanged();
 
     if (d.view.identity) {
         d.cursor = inserting ? row : d.cursor;
@@ -174,7 +173,6 @@ void TClientDataSet::Delete() {
             if (r > row) --r;
         }
     }
-    d.ContentChanged();
     d.cursor = std::min(d.cursor, std::max(d.ViewSize() - 1, 0));
     d.bof = d.eof = d.ViewSize() == 0;
     d.Notify(TDataEvent::RecordDeleted);

@@ -167,6 +167,8 @@ public:
     // parser then reads the document and says what is wrong with it.
     void SetScanning(bool scanning) { m_scanning = scanning; }
     int RowCount() const { return m_rowNumber; }
+    // The file positions are kept only for a change log to order the rows by.
+    void KeepRowNumbers(bool keep) { m_keepRowNumbers = keep; }
     const std::vector<int>& RowNumbers() const { return m_rowNumbers; }
 
     void BeginRow() override {
@@ -178,7 +180,8 @@ public:
 
     bool Attribute(std::string_view name, std::string_view value) override {
         int index = -1;
-        if (m_guess < m_fields.size() && m_fields[m_guess].name == name) {  // rows name fields in order
+        if (m_guess < m_fields.size() &&
+            (name.data() == m_fields[m_guess].name.data() || m_fields[m_guess].name == name)) {  // rows name fields in order
             index = static_cast<int>(m_guess);
         } else if (auto found = m_byName.find(name); found != m_byName.end()) {
             index = found->second;
@@ -196,6 +199,10 @@ public:
         return true;
     }
 
+    std::string_view ExpectedName() const override {
+        return m_guess < m_fields.size() ? std::string_view(m_fields[m_guess].name) : std::string_view();
+    }
+
     // Never more values than the content has bytes: a short first row says little of the rest.
     void ExpectRows(std::size_t rows, std::size_t contentBytes) override {
         if (m_fields.empty()) return;
@@ -210,7 +217,7 @@ public:
             m_rows.DropLastRow();
             return;
         }
-        m_rowNumbers.push_back(m_rowNumber);
+        if (m_keepRowNumbers) m_rowNumbers.push_back(m_rowNumber);
     }
 
 private:
@@ -322,6 +329,7 @@ private:
     std::unordered_map<std::string_view, int> m_byName;
     std::vector<int> m_stamp;  // the row that last gave a value for each field
     std::vector<int> m_rowNumbers;  // file position (1-based) of each row kept
+    bool m_keepRowNumbers = true;
     int m_rowNumber = 0;
     int m_state = 0;
     std::size_t m_guess = 0;
@@ -481,6 +489,7 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
 
     std::vector<int> states;
     RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows ? &states : nullptr);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
     reader.SetScanning(true);
     if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
     if (storedRows) *storedRows = std::move(states);
@@ -517,6 +526,7 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
     }
     Header header = ReadHeader(document, sourceName);
     RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
     ReadRowElements(header.rowData, reader, sourceName);
     return Finish(header, reader, sourceName, storedRows != nullptr);
 }

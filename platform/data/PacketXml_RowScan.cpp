@@ -2,6 +2,7 @@
 // entities decoded as the full parser decodes them.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/data/PacketXml_p.h"
@@ -97,13 +98,37 @@ bool DecodeValue(std::string_view raw, std::string& out) {
 
 // What a value's bytes ask of the scan: most nothing; some are decoded, some leave the document
 // to the full parser.
-constexpr unsigned char kDecoded = 1, kRefused = 2;
+constexpr unsigned char kDecoded = 1, kRefused = 2, kDoubleQuote = 4, kSingleQuote = 8;
 constexpr auto kCharacterKinds = [] {
     std::array<unsigned char, 256> kinds{};
     kinds['&'] = kinds['\r'] = kinds['\n'] = kinds['\t'] = kDecoded;
     kinds['<'] = kinds['\0'] = kRefused;
+    kinds['"'] = kDoubleQuote;
+    kinds['\''] = kSingleQuote;
     return kinds;
 }();
+
+// The bytes that end an attribute's name.
+constexpr auto kNameEnds = [] {
+    std::array<bool, 256> ends{};
+    ends[' '] = ends['\t'] = ends['\n'] = ends['\r'] = ends['='] = ends['/'] = ends['>'] = true;
+    return ends;
+}();
+bool EndsName(char c) { return kNameEnds[static_cast<unsigned char>(c)]; }
+
+// Equal bytes, compared a word at a time: names are short, and a call to memcmp would cost more
+// than the comparison.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -126,11 +151,12 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
         for (;;) {
             const bool separated = pos < content.size() && IsBlank(content[pos]);
             skipBlanks();
-            if (content.substr(pos, 2) == "/>") {
+            const auto at = [&](char c, std::size_t ahead = 0) { return pos + ahead < content.size() && content[pos + ahead] == c; };
+            if (at('/') && at('>', 1)) {
                 pos += 2;
                 break;
             }
-            if (content.substr(pos, 1) == ">") {
+            if (at('>')) {
                 ++pos;
                 skipBlanks();
                 if (content.substr(pos, kClose.size()) != kClose) return false;
@@ -141,23 +167,33 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
                 break;
             }
             if (!separated) return false;
-            const std::size_t nameStart = pos;
-            while (pos < content.size() && !IsBlank(content[pos]) && content[pos] != '=' && content[pos] != '/' &&
-                   content[pos] != '>')
-                ++pos;
-            const std::string_view name = content.substr(nameStart, pos - nameStart);
+            // Rows name their fields in order: the name the sink expects is checked first, whole.
+            std::string_view name = sink.ExpectedName();
+            if (!name.empty() && content.size() - pos > name.size() && SameBytes(content.data() + pos, name.data(), name.size()) &&
+                EndsName(content[pos + name.size()])) {
+                pos += name.size();
+            } else {
+                const std::size_t nameStart = pos;
+                while (pos < content.size() && !EndsName(content[pos])) ++pos;
+                name = content.substr(nameStart, pos - nameStart);
+            }
             skipBlanks();
             if (name.empty() || pos == content.size() || content[pos] != '=') return false;
             ++pos;
             skipBlanks();
             if (pos == content.size() || (content[pos] != '"' && content[pos] != '\'')) return false;
-            const char quote = content[pos++];
-            const std::size_t valueEnd = content.find(quote, pos);
-            if (valueEnd == std::string_view::npos) return false;
-            std::string_view value = content.substr(pos, valueEnd - pos);
-            pos = valueEnd + 1;
+            const unsigned char quote = content[pos++] == '"' ? kDoubleQuote : kSingleQuote;
+            // One pass to the closing quote, noting what the bytes on the way ask for.
+            const std::size_t valueStart = pos;
             unsigned char kinds = 0;
-            for (const char c : value) kinds |= kCharacterKinds[static_cast<unsigned char>(c)];
+            for (;; ++pos) {
+                if (pos == content.size()) return false;
+                const unsigned char kind = kCharacterKinds[static_cast<unsigned char>(content[pos])];
+                if (kind & quote) break;
+                kinds |= kind;
+            }
+            std::string_view value = content.substr(valueStart, pos - valueStart);
+            ++pos;
             if (kinds & kRefused) return false;  // markup, or a NUL, at which the parser ends a value
             if (kinds & kDecoded) {
                 if (!DecodeValue(value, decoded)) return false;

@@ -83,6 +83,9 @@ public:
     virtual void BeginRow() = 0;
     // False refuses the attribute: the scan stops and answers false.
     virtual bool Attribute(std::string_view name, std::string_view value) = 0;
+    // The name the next attribute most likely has, or none; when it has it, Attribute is given
+    // this very view.
+    virtual std::string_view ExpectedName() const { return {}; }
     virtual void EndRow() = 0;
     // An estimate of how many rows the content of so many bytes holds in all.
     virtual void ExpectRows(std::size_t rows, std::size_t contentBytes) = 0;

@@ -3,7 +3,8 @@
 // column share; numbers: their bits made order-preserving), and a radix sort of the keys orders
 // the records without comparing them. Only runs of equal keys are compared: ties of a text key
 // on the rest of the texts, copied once into one buffer; other ties on the values themselves.
-// The order is exactly TViewRule::Less: by the columns, then natural position.
+// The order is exactly TViewRule::Less: by the columns, then natural position. A first column of
+// texts alone (and no values) is sorted by SortRowsByText instead.
 
 #include <algorithm>
 #include <array>
@@ -154,6 +155,7 @@ constexpr std::size_t kRefinedRun = 32;
 void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows) {
     const auto first = static_cast<std::size_t>(columns[0]);
     const std::size_t skip = HoldsTexts(packet.fields[first].type) ? CommonTextPrefix(packet, first, rows) : 0;
+    if (HoldsTexts(packet.fields[first].type) && SortRowsByText(packet, columns, rows, skip)) return;
     std::vector<Entry> entries;
     entries.reserve(rows.size());
     std::string rests;

@@ -34,6 +34,9 @@ void CheckUniqueNames(const std::vector<TFieldDef>& defs, const std::string& pre
 // ---- Impl helpers used everywhere ----
 
 TDataPacket& TClientDataSet::Impl::MutablePacket() {
+    // Whoever asks for write access writes: what was derived from the content goes now, so no
+    // write can leave it stale.
+    ContentChanged();
     if (!packetIsOwn || packet.use_count() > 1) {
         packet = std::make_shared<TDataPacket>(*packet);
         packetIsOwn = true;

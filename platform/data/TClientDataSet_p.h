@@ -89,6 +89,7 @@ struct TClientDataSet::Impl {
     std::map<int, TListener> listeners;
     int nextSubscription = 1;
 
+    // Write access to the content (cloned first when shared); drops every cache of it.
     TDataPacket& MutablePacket();
     void Notify(TDataEvent event);
     // Writes a field of the record being edited; EDatabaseError outside edit and insert.
@@ -144,6 +145,10 @@ TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText,
                        const std::vector<std::string>& sortFields);
 // Sorts packet rows into the order TViewRule::Less gives for these columns.
 void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows);
+// The same when the first column holds texts and no values of other kinds (false, leaving the rows
+// as they were, otherwise); skip: the length of the start all its texts share.
+bool SortRowsByText(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows,
+                    std::size_t skip);
 // sorted: the packet's rows in the rule's sort order when already known for this content; it is
 // filled in when the rule sorts and it was empty or for other columns.
 TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted);

@@ -290,4 +290,79 @@ TEST(DataSetSort, matchesAStableSortOfTheValues) {
     }
 }
 
+// Texts alone in the first column, many of them: long shared starts, ends at and past every key
+// width, zero bytes and bytes past ASCII, equal texts, no value; against a stable sort on the
+// plain comparison, alone and with a second column.
+TEST(DataSetSort, SortsManyTextsAsAStableSortDoes) {
+    const std::string parts[] = {"Pizza ", "Pizza Calabresa ", "Calzone ", "", std::string("a\0", 2), std::string(1, '\0'),
+                                 "\xC3\xA7", "Z", "0123456789", "Pizza Calabresa Grande Especial "};
+    const auto field = [](const char* name, TFieldType type) {
+        TPacketField f;
+        f.name = name;
+        f.type = type;
+        return f;
+    };
+    TDataPacket packet;
+    packet.fields = {field("TXT", TFieldType::ftString), field("NUM", TFieldType::ftFloat), field("ID", TFieldType::ftInteger)};
+    unsigned seed = 777;
+    const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 3000; ++i) {
+        TFieldValue text;
+        if (next() % 10) {
+            std::string built;
+            for (unsigned k = next() % 5; k > 0; --k) built += parts[next() % std::size(parts)];
+            text = built;
+        }
+        packet.rows.push_back({text, static_cast<double>(next() % 3), std::int64_t{i}});
+    }
+    const TDataPacketPtr shared = MakePacket(std::move(packet));
+    for (const bool byNumber : {false, true}) {
+        std::vector<int> expected(shared->rows.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+        const auto value = [&](int row, std::size_t column) { return shared->rows[static_cast<std::size_t>(row)][column]; };
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const TFieldValue x = value(a, 0), y = value(b, 0);
+            if (x != y) {
+                if (std::holds_alternative<std::monostate>(x) || std::holds_alternative<std::monostate>(y))
+                    return std::holds_alternative<std::monostate>(x);
+                return std::get<std::string>(x) < std::get<std::string>(y);
+            }
+            return byNumber && std::get<double>(value(a, 1)) < std::get<double>(value(b, 1));
+        });
+        TClientDataSet list;
+        list.SetData(shared);
+        list.SetIndexFieldNames(byNumber ? "TXT;NUM" : "TXT");
+        std::vector<int> actual;
+        for (int row = 0; row < list.RecordCount(); ++row) actual.push_back(StrToInt(list.ViewText(row, 2)));
+        EXPECT_EQ(actual, expected) << byNumber;
+    }
+}
+
+// A few texts that agree on a long start: the sort goes on through it a key at a time without
+// growing the stack with it, and orders them by what follows.
+TEST(DataSetSort, TextsWithALongSharedStartSortByWhatFollows) {
+    std::string start;
+    for (int i = 0; start.size() < 200000; ++i) start += "Pizza " + std::to_string(i % 10);
+    const std::vector<std::string> ends = {"b", "a", "", "ab", "a", "c", "ba", std::string(1, '\0'), "b"};
+    // One text that differs at once, so that the shared start is not skipped as common to all.
+    const std::string other = "Calzone";
+    TClientDataSet list;
+    list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftMemo)});
+    list.CreateDataSet();
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        list.Append();
+        list.FieldByName("ID").SetAsInteger(static_cast<int>(i));
+        list.FieldByName("TXT").SetAsString(start + ends[i]);
+        list.Post();
+    }
+    list.Append();
+    list.FieldByName("ID").SetAsInteger(9);
+    list.FieldByName("TXT").SetAsString(other);
+    list.Post();
+    list.SetIndexFieldNames("TXT");
+    std::vector<int> actual;
+    for (int row = 0; row < list.RecordCount(); ++row) actual.push_back(StrToInt(list.ViewText(row, 0)));
+    EXPECT_EQ(actual, (std::vector<int>{9, 2, 7, 1, 4, 3, 0, 8, 6, 5}));
+}
+
 }  // namespace
