@@ -12,8 +12,8 @@
 //   List_ShareData are the list's own figures: taking a packet shares a pointer, which SQLite has
 //   no counterpart for.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,8 +51,8 @@ std::vector<TPacketField> PacketFields() {
 
 std::string ProductCode(int i) { return std::to_string(100000 + i); }
 
-const char* const kWords[] = {"Pizza", "Calabresa", "Mussarela", "Portuguesa", "Frango", "Catupiry", "Atum",
-                              "Marguerita", "Quatro", "Queijos", "Napolitana", "Bacon", "Milho", "Palmito"};
+const char* const kWords[] = {"Pizza",      "Calabresa", "Mussarela", "Portuguesa", "Frango", "Catupiry", "Atum",
+                              "Marguerita", "Quatro",    "Queijos",   "Napolitana", "Bacon",  "Milho",    "Palmito"};
 
 // Deterministic content: codes unique per record, names and quantities shuffled.
 TDataPacketPtr ItemsPacket(int count) {
@@ -64,7 +64,8 @@ TDataPacketPtr ItemsPacket(int count) {
     packet.rows.SetWidth(packet.fields.size());
     packet.rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const std::string name = std::string(kWords[random() % 14]) + " " + kWords[random() % 14] + " " + std::to_string(random() % 1000);
+        const std::string name =
+            std::string(kWords[random() % 14]) + " " + kWords[random() % 14] + " " + std::to_string(random() % 1000);
         packet.rows.push_back({std::string("A") + std::to_string(i), name, static_cast<double>(random() % 1001) / 1000,
                                ProductCode(i), "789" + std::to_string(1000000000 + i), "I" + std::to_string(i),
                                std::string(1, static_cast<char>('1' + i % 9)), 0.0, std::string(), std::string(),
@@ -98,8 +99,8 @@ std::unique_ptr<TClientDataSet> LoadedList(int count) {
 }
 
 std::string CodeFilter(const std::string& code, char group) {
-    return "(CDPRODUTO='" + code + "' OR CDBARPRODUTO='" + code + "' OR CDARVPROD='" + code + "' OR CDPRODINTE='" + code +
-           "') AND (IDTIPOPROD='" + group + "' )";
+    return "(CDPRODUTO='" + code + "' OR CDBARPRODUTO='" + code + "' OR CDARVPROD='" + code + "' OR CDPRODINTE='" +
+           code + "') AND (IDTIPOPROD='" + group + "' )";
 }
 
 // ---- SQLite in memory -------------------------------------------------------------------------
@@ -111,11 +112,13 @@ public:
     }
     ~Sqlite() { sqlite3_close(m_db); }
     void Exec(const std::string& sql) {
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
     }
     sqlite3_stmt* Prepare(const std::string& sql) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(m_db));
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
         return statement;
     }
 
@@ -358,7 +361,8 @@ void Sqlite_CodeWhere(benchmark::State& state) {
     Sqlite db;
     db.LoadItems(*ItemsPacket(count));
     sqlite3_stmt* query = db.Prepare(
-        "SELECT * FROM items WHERE (CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1) AND (IDTIPOPROD=?2)");
+        "SELECT * FROM items WHERE (CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1) AND "
+        "(IDTIPOPROD=?2)");
     int i = 0;
     for (auto _ : state) {
         const int n = i = (i + 7919) % count;

@@ -94,9 +94,9 @@ private:
     bool m_ready = false;
 };
 
-const char* const kWords[] = {"Pizza", "Calabresa", "Mussarela", "Portuguesa", "Frango", "Catupiry", "Atum",
-                              "Marguerita", "Quatro", "Queijos", "Napolitana", "Bacon", "Milho", "Palmito",
-                              "Meia", "Grande", "Broto", "Borda", "Recheada", "Especial"};
+const char* const kWords[] = {"Pizza",      "Calabresa", "Mussarela", "Portuguesa", "Frango",   "Catupiry", "Atum",
+                              "Marguerita", "Quatro",    "Queijos",   "Napolitana", "Bacon",    "Milho",    "Palmito",
+                              "Meia",       "Grande",    "Broto",     "Borda",      "Recheada", "Especial"};
 
 // A product name of 20 to 40 characters, as a catalogue has them: words, then a number.
 std::string ProductName(std::mt19937& random, std::int64_t number) {

@@ -15,16 +15,16 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/BenchDatabase.h"
@@ -56,12 +56,14 @@ std::vector<std::string> PricedProducts(const std::string& connection) {
     session.SetConnectionString(connection);
     session.Open();
     QSqlQuery query(session.database());
-    if (!query.exec(QStringLiteral("SELECT I.CDPRODUTO FROM ITEMTABELAPRECO I JOIN FILIAL F ON F.CDTABEPREC = I.CDTABEPREC "
-                                   "JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE F.CDFILIAL = '0001' "
-                                   "AND P.IDBLOQUEADO <> 'S' AND I.VRPRECO > 0 ORDER BY I.CDPRODUTO")))
+    if (!query.exec(
+            QStringLiteral("SELECT I.CDPRODUTO FROM ITEMTABELAPRECO I JOIN FILIAL F ON F.CDTABEPREC = I.CDTABEPREC "
+                           "JOIN PRODUTO P ON P.CDPRODUTO = I.CDPRODUTO WHERE F.CDFILIAL = '0001' "
+                           "AND P.IDBLOQUEADO <> 'S' AND I.VRPRECO > 0 ORDER BY I.CDPRODUTO")))
         throw EDatabaseError("cannot read the catalogue's prices");
     std::vector<std::string> codes;
-    while (query.next() && codes.size() < kLinesPerRecalculation) codes.push_back(query.value(0).toString().trimmed().toStdString());
+    while (query.next() && codes.size() < kLinesPerRecalculation)
+        codes.push_back(query.value(0).toString().trimmed().toStdString());
     if (codes.empty()) throw EDatabaseError("the catalogue has no priced product");
     while (codes.size() < kLinesPerRecalculation) codes.push_back(codes[codes.size() % codes.size()]);
     return codes;
@@ -118,7 +120,8 @@ struct Sample {
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())));
+    const std::size_t at =
+        std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())));
     return values[at];
 }
 
@@ -226,11 +229,13 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--label=", 0) == 0) {
             label = arg.substr(8);
         } else {
-            std::fprintf(stderr, "usage: %s [--tills=10,25,50] [--seconds=10] [--interval-ms=0] [--label=TEXT]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--tills=10,25,50] [--seconds=10] [--interval-ms=0] [--label=TEXT]\n",
+                         argv[0]);
             return 2;
         }
     }
-    if (seconds <= 0 || intervalMs < 0 || std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1 || n > 500; })) {
+    if (seconds <= 0 || intervalMs < 0 ||
+        std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1 || n > 500; })) {
         std::fprintf(stderr, "the tills are 1 to 500 and the time is positive\n");
         return 2;
     }

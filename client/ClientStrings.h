@@ -5,27 +5,27 @@
 
 #include "platform/rtl/ResourceStrings.h"
 
-#define TAV_CLIENT_STRINGS(X)                                                                             \
-    X(SCandidateListRole, "candidate list")                                                               \
-    X(SMenuListRole, "menu list")                                                                         \
-    X(SPriceReplyRole, "price reply")                                                                     \
-    X(SNoListText, "ProdCombinadoXml was called without a list text")                                     \
-    X(SNoProductSearch, "The host installed no product search.")                                          \
-    X(SNoBytes, "The host gave no bytes for the %s")                                                      \
-    X(SUnknownPacketForm, "tav52817_prod_combinado was asked for an unknown packet form %s")              \
-    X(SNoMemoryForResult, "No memory for the result packet of %s bytes")                                  \
-    X(SNoPlaceForResult, "tav52817_prod_combinado was called without a place for the result")             \
-    X(SUnknownCallError, "An unknown error ended the call")                                               \
-    X(SListFieldNotInPacket, "The list '%s' has a field its packet does not hold")                        \
-    X(SHostFailureCode, "%s (code %s)")                                                                   \
-    X(SSearchFailed, "The host's search failed")                                                          \
-    X(SSearchRowOutOfList, "The host's search chose row %s of a list of %s rows")                         \
-    X(SPriceRefusedWithoutCode, "The host's price function refused without a code")                       \
-    X(SPriceWithoutReply, "The host's price function accepted without giving a price reply packet")       \
-    X(SFiscalReportsFailed, "The host's fiscal reports failed")                                           \
-    X(SNoConnectionString, "The host gave no database connection string")                                 \
-    X(SSessionPreparationFailed, "The host's session preparation failed")                                 \
-    X(SSessionExecuteArguments, "tav52817_session_execute was called without a session or a statement")   \
+#define TAV_CLIENT_STRINGS(X)                                                                           \
+    X(SCandidateListRole, "candidate list")                                                             \
+    X(SMenuListRole, "menu list")                                                                       \
+    X(SPriceReplyRole, "price reply")                                                                   \
+    X(SNoListText, "ProdCombinadoXml was called without a list text")                                   \
+    X(SNoProductSearch, "The host installed no product search.")                                        \
+    X(SNoBytes, "The host gave no bytes for the %s")                                                    \
+    X(SUnknownPacketForm, "tav52817_prod_combinado was asked for an unknown packet form %s")            \
+    X(SNoMemoryForResult, "No memory for the result packet of %s bytes")                                \
+    X(SNoPlaceForResult, "tav52817_prod_combinado was called without a place for the result")           \
+    X(SUnknownCallError, "An unknown error ended the call")                                             \
+    X(SListFieldNotInPacket, "The list '%s' has a field its packet does not hold")                      \
+    X(SHostFailureCode, "%s (code %s)")                                                                 \
+    X(SSearchFailed, "The host's search failed")                                                        \
+    X(SSearchRowOutOfList, "The host's search chose row %s of a list of %s rows")                       \
+    X(SPriceRefusedWithoutCode, "The host's price function refused without a code")                     \
+    X(SPriceWithoutReply, "The host's price function accepted without giving a price reply packet")     \
+    X(SFiscalReportsFailed, "The host's fiscal reports failed")                                         \
+    X(SNoConnectionString, "The host gave no database connection string")                               \
+    X(SSessionPreparationFailed, "The host's session preparation failed")                               \
+    X(SSessionExecuteArguments, "tav52817_session_execute was called without a session or a statement") \
     X(SUnknownStatementError, "An unknown error ended the statement")
 
 TAV_RESOURCE_STRINGS(kClientStrings, TAV_CLIENT_STRINGS)

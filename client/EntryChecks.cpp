@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "host/HostServices.h"
-#include "platform/ui/Application.h"
 #include "platform/rtl/Log.h"
+#include "platform/ui/Application.h"
 
 namespace {
 bool callRunning = false;

@@ -43,11 +43,21 @@ constexpr std::uint32_t kBlockWidth = 25;
 
 class RiffWriter {
 public:
-    void u16(std::uint16_t v) { for (int i = 0; i < 2; ++i) m_bytes += static_cast<char>(v >> (8 * i)); }
-    void u32(std::uint32_t v) { for (int i = 0; i < 4; ++i) m_bytes += static_cast<char>(v >> (8 * i)); }
+    void u16(std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) m_bytes += static_cast<char>(v >> (8 * i));
+    }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) m_bytes += static_cast<char>(v >> (8 * i));
+    }
     void fourcc(std::string_view code) { m_bytes.append(code.substr(0, 4)); }
-    void chunk(std::string_view code, std::uint32_t size) { fourcc(code); u32(size); }
-    void list(std::string_view type, std::uint32_t size) { chunk("LIST", size); fourcc(type); }
+    void chunk(std::string_view code, std::uint32_t size) {
+        fourcc(code);
+        u32(size);
+    }
+    void list(std::string_view type, std::uint32_t size) {
+        chunk("LIST", size);
+        fourcc(type);
+    }
     void zeros(std::uint32_t count) { m_bytes.append(count, '\0'); }
     std::string take() { return std::move(m_bytes); }
 
@@ -75,17 +85,17 @@ void WriteStreamHeaders(RiffWriter& w) {
     w.chunk("strh", kStrhBytes);
     w.fourcc("vids");
     w.fourcc("DIB ");
-    w.u32(0);  // flags
-    w.u16(0);  // priority
-    w.u16(0);  // language
-    w.u32(0);  // initial frames
+    w.u32(0);                      // flags
+    w.u16(0);                      // priority
+    w.u16(0);                      // language
+    w.u32(0);                      // initial frames
     w.u32(kMicroSecondsPerFrame);  // scale / rate = seconds per frame
     w.u32(1000000);
     w.u32(0);  // start
     w.u32(kFrames);
     w.u32(kFrameBytes);
     w.u32(0xFFFFFFFFu);  // quality: default
-    w.u32(0);  // sample size: varies
+    w.u32(0);            // sample size: varies
     w.u16(0);
     w.u16(0);
     w.u16(static_cast<std::uint16_t>(kWidth));
@@ -97,9 +107,9 @@ void WriteStreamHeaders(RiffWriter& w) {
     w.u32(kHeight);  // positive: rows bottom-up
     w.u16(1);        // planes
     w.u16(static_cast<std::uint16_t>(kBitsPerPixel));
-    w.u32(0);        // BI_RGB: uncompressed
+    w.u32(0);  // BI_RGB: uncompressed
     w.u32(kFrameBytes);
-    w.zeros(16);     // resolution and palette counts
+    w.zeros(16);  // resolution and palette counts
 }
 
 void WriteFrame(RiffWriter& w, std::uint32_t frame) {

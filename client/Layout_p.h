@@ -20,8 +20,8 @@ using KeyDownHandler = void (Form::*)(TObject*, WORD&, TShiftState);
 using KeyPressHandler = void (Form::*)(TObject*, unsigned char&);
 
 // Where a row's control is kept on the form; the alternative names the control's kind.
-using Slot = std::variant<TShape* Form::*, TLabel* Form::*, TPanel* Form::*, TDBSortGrid* Form::*,
-                          TBlendedBitBtn* Form::*>;
+using Slot =
+    std::variant<TShape * Form::*, TLabel * Form::*, TPanel * Form::*, TDBSortGrid * Form::*, TBlendedBitBtn * Form::*>;
 
 // The palette the screen shares with its default row.
 inline constexpr TColor kOrange = 2907084;  // #CC5B2C
@@ -59,19 +59,19 @@ struct ControlRow {
     FontStyle font = {"Arial", 24, clWhite, false};
     TAlignment alignment = TAlignment::taLeftJustify;  // labels
     bool autoSize = false;                             // labels
-    int maxWidth = 0;  // auto-sized labels: the widest they grow, 0 for no limit
+    int maxWidth = 0;                                  // auto-sized labels: the widest they grow, 0 for no limit
     ButtonShape shape = ButtonShape::RoundRect;
     StateColors normal = {clGray, clWhite};
     StateColors pressed = {clWindowText, clWindow};  // buttons only
     StateColors disabled = {kLightGrey, clWhite};    // buttons only
-    int outlineWidth = 0;  // shapes: pen width in pixels
-    const char* glyph = "";  // image name in the module's resources, "" for none; the disabled
-                             // image is "<glyph>_disabled"
+    int outlineWidth = 0;                            // shapes: pen width in pixels
+    const char* glyph = "";                          // image name in the module's resources, "" for none; the disabled
+                                                     // image is "<glyph>_disabled"
     int tag = 0;
     bool enabled = true;
     bool visible = true;
-    ClickHandler onClick = nullptr;     // null: none
-    KeyDownHandler onKeyDown = nullptr; // null: none
+    ClickHandler onClick = nullptr;      // null: none
+    KeyDownHandler onKeyDown = nullptr;  // null: none
 };
 
 std::span<const ControlRow> Rows();

@@ -61,8 +61,8 @@ void ReleaseCallState() {
     frmProdCombinado = nullptr;
 }
 
-extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu,
-                                 const char* text1, const char* text2) {
+extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu, const char* text1,
+                                 const char* text2) {
     // Refused before anything is touched: the running call keeps its screen and lists.
     if (TRunningCall::Active()) {
         ShowCallError(kNestedCallRefused);
@@ -114,8 +114,8 @@ std::string RunWithPackets(bool callerFlag, const char* candidatesXml, const cha
 
 // No exception may reach a caller that is not C++: whatever ProdCombinado lets pass is shown
 // here and the call ends without a result.
-extern "C" char* ProdCombinadoXml(int callerFlag, const char* candidatesXml, const char* menuXml,
-                                  const char* text1, const char* text2) {
+extern "C" char* ProdCombinadoXml(int callerFlag, const char* candidatesXml, const char* menuXml, const char* text1,
+                                  const char* text2) {
     try {
         return CopyForCaller(RunWithPackets(callerFlag != 0, candidatesXml, menuXml, text1, text2));
     } catch (const std::exception& error) {

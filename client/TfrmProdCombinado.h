@@ -137,8 +137,8 @@ public:
 
     // --- Creation and start (frmProdCombinado_start.cpp) ----------------------------------
     void FormCreate(TObject* sender);
-    void InicializaForm(bool flag, TClientDataSet& candidates, TClientDataSet& menu,
-                        const std::string& text1, const std::string& text2);
+    void InicializaForm(bool flag, TClientDataSet& candidates, TClientDataSet& menu, const std::string& text1,
+                        const std::string& text2);
     void PreparaLista(TClientDataSet& candidates);
 
     // --- Group menu (frmProdCombinado_menu.cpp) -------------------------------------------
@@ -157,9 +157,9 @@ public:
     // --- Adding (frmProdCombinado_adding.cpp) ---------------------------------------------
     void sbtEnterClick(TObject* sender);
     void tcbPesquisarClick(TObject* sender);
-    double LimiteGrupo();                 // the current group's NRLIMPRODCOM, 0 when none
-    void VerificaLimiteEAdiciona();       // the limit check on the current row of cdsItens
-    void AdicionaLinha();                 // the line copy of eight fields into cdsListaDest
+    double LimiteGrupo();            // the current group's NRLIMPRODCOM, 0 when none
+    void VerificaLimiteEAdiciona();  // the limit check on the current row of cdsItens
+    void AdicionaLinha();            // the line copy of eight fields into cdsListaDest
 
     // --- Shares and prices (frmProdCombinado_shares.cpp, frmProdCombinado_price.cpp) ------
     void Calcula_Acrescimo();
@@ -192,5 +192,5 @@ public:
     void FormKeyPress(TObject* sender, unsigned char& key);
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
     void dbgListDestKeyDown(TObject* sender, WORD& key, TShiftState shift);
-    void AtualizaLetras(bool capitals);   // relabels the 26 letter keys and sbtCCdil
+    void AtualizaLetras(bool capitals);  // relabels the 26 letter keys and sbtCCdil
 };

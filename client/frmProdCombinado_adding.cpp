@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "client/ClientStrings.h"
 #include "client/Cli_tav52817.h"
+#include "client/ClientStrings.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
@@ -32,8 +32,8 @@ std::string Quoted(const std::string& text) {
 
 std::string CodeFilter(const std::string& code, const std::string& group) {
     const std::string value = Quoted(code);
-    return "(CDPRODUTO=" + value + " OR CDBARPRODUTO=" + value + " OR CDARVPROD=" + value +
-           " OR CDPRODINTE=" + value + ") AND (IDTIPOPROD=" + Quoted(group) + " )";
+    return "(CDPRODUTO=" + value + " OR CDBARPRODUTO=" + value + " OR CDARVPROD=" + value + " OR CDPRODINTE=" + value +
+           ") AND (IDTIPOPROD=" + Quoted(group) + " )";
 }
 
 std::string GroupFilter(const std::string& group) { return "IDTIPOPROD=" + Quoted(group); }
@@ -42,8 +42,7 @@ std::string MenuFilter(const std::string& group) { return "NRBUTTON=" + Quoted(A
 
 // The fields a new line takes from the candidate, in the order they are copied.
 constexpr std::array<const char*, 8> kLineFields{
-    "CDARVPROD", "NMPRODUTO",  "CDPRODUTO",    "CDBARPRODUTO",
-    "CDPRODINTE", "IDTIPOPROD", "CDFAMILISALD", "SGUNIDADE",
+    "CDARVPROD", "NMPRODUTO", "CDPRODUTO", "CDBARPRODUTO", "CDPRODINTE", "IDTIPOPROD", "CDFAMILISALD", "SGUNIDADE",
 };
 
 // Switches a list's filter off when the scope ends, also on an error.

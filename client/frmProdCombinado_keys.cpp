@@ -31,21 +31,34 @@ bool isCodeCharacter(unsigned char c) {
 }
 
 // The 26 letter keys under their layout names, with the letter each one types.
-using LetterKey = std::pair<TBlendedBitBtn* TfrmProdCombinado::*, char>;
+using LetterKey = std::pair<TBlendedBitBtn * TfrmProdCombinado::*, char>;
 constexpr std::array<LetterKey, 26> kLetterKeys{{
-    {&TfrmProdCombinado::sbta, 'a'},            {&TfrmProdCombinado::sbtb, 'b'},
-    {&TfrmProdCombinado::sbtc, 'c'},            {&TfrmProdCombinado::BlendedBitBtn12, 'd'},
-    {&TfrmProdCombinado::BlendedBitBtn11, 'e'}, {&TfrmProdCombinado::BlendedBitBtn15, 'f'},
-    {&TfrmProdCombinado::BlendedBitBtn20, 'g'}, {&TfrmProdCombinado::BlendedBitBtn24, 'h'},
-    {&TfrmProdCombinado::BlendedBitBtn33, 'i'}, {&TfrmProdCombinado::BlendedBitBtn29, 'j'},
-    {&TfrmProdCombinado::BlendedBitBtn32, 'k'}, {&TfrmProdCombinado::BlendedBitBtn40, 'l'},
-    {&TfrmProdCombinado::sbtm, 'm'},            {&TfrmProdCombinado::sbtn, 'n'},
-    {&TfrmProdCombinado::BlendedBitBtn36, 'o'}, {&TfrmProdCombinado::BlendedBitBtn37, 'p'},
-    {&TfrmProdCombinado::sbtq, 'q'},            {&TfrmProdCombinado::BlendedBitBtn16, 'r'},
-    {&TfrmProdCombinado::BlendedBitBtn7, 's'},  {&TfrmProdCombinado::BlendedBitBtn19, 't'},
-    {&TfrmProdCombinado::BlendedBitBtn28, 'u'}, {&TfrmProdCombinado::sbtv, 'v'},
-    {&TfrmProdCombinado::BlendedBitBtn8, 'w'},  {&TfrmProdCombinado::sbtx, 'x'},
-    {&TfrmProdCombinado::BlendedBitBtn25, 'y'}, {&TfrmProdCombinado::sbtz, 'z'},
+    {&TfrmProdCombinado::sbta, 'a'},
+    {&TfrmProdCombinado::sbtb, 'b'},
+    {&TfrmProdCombinado::sbtc, 'c'},
+    {&TfrmProdCombinado::BlendedBitBtn12, 'd'},
+    {&TfrmProdCombinado::BlendedBitBtn11, 'e'},
+    {&TfrmProdCombinado::BlendedBitBtn15, 'f'},
+    {&TfrmProdCombinado::BlendedBitBtn20, 'g'},
+    {&TfrmProdCombinado::BlendedBitBtn24, 'h'},
+    {&TfrmProdCombinado::BlendedBitBtn33, 'i'},
+    {&TfrmProdCombinado::BlendedBitBtn29, 'j'},
+    {&TfrmProdCombinado::BlendedBitBtn32, 'k'},
+    {&TfrmProdCombinado::BlendedBitBtn40, 'l'},
+    {&TfrmProdCombinado::sbtm, 'm'},
+    {&TfrmProdCombinado::sbtn, 'n'},
+    {&TfrmProdCombinado::BlendedBitBtn36, 'o'},
+    {&TfrmProdCombinado::BlendedBitBtn37, 'p'},
+    {&TfrmProdCombinado::sbtq, 'q'},
+    {&TfrmProdCombinado::BlendedBitBtn16, 'r'},
+    {&TfrmProdCombinado::BlendedBitBtn7, 's'},
+    {&TfrmProdCombinado::BlendedBitBtn19, 't'},
+    {&TfrmProdCombinado::BlendedBitBtn28, 'u'},
+    {&TfrmProdCombinado::sbtv, 'v'},
+    {&TfrmProdCombinado::BlendedBitBtn8, 'w'},
+    {&TfrmProdCombinado::sbtx, 'x'},
+    {&TfrmProdCombinado::BlendedBitBtn25, 'y'},
+    {&TfrmProdCombinado::sbtz, 'z'},
 }};
 
 bool isEnabled(const TBlendedBitBtn* button) { return button != nullptr && button->Enabled(); }

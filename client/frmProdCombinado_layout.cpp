@@ -42,6 +42,8 @@ constexpr int kRow3 = 425;
 constexpr int kRow4 = 475;
 constexpr int kRow5 = 524;
 
+// One control per row, its fields by name: kept as written.
+// clang-format off
 constexpr auto kRows = std::to_array<ControlRow>({
     // The white panel with its orange frame, below everything else.
     {.slot = &Form::Shape1, .name = "Shape1", .left = 0, .top = 0, .width = 809, .height = 591, .font = kNoCaption,
@@ -230,6 +232,7 @@ constexpr auto kRows = std::to_array<ControlRow>({
      .caption = "Tav52817", .font = {"Arial", 11, clGray, false}, .alignment = TAlignment::taRightJustify,
      .autoSize = true},
 });
+// clang-format on
 
 struct GridColumn {
     const char* field;
@@ -352,8 +355,9 @@ void Build(Form& form, const ControlRow& row, TBlendedBitBtn* Form::*slot, TWinC
 TWinControl& ParentOf(Form& form, const ControlRow& row) {
     if (!*row.parent) return form;
     auto* parent = dynamic_cast<TWinControl*>(form.FindComponent(row.parent));
-    if (!parent) throw Exception(std::string("The layout places ") + row.name + " on " + row.parent +
-                                 ", which holds no controls");
+    if (!parent)
+        throw Exception(std::string("The layout places ") + row.name + " on " + row.parent +
+                        ", which holds no controls");
     return *parent;
 }
 

@@ -60,12 +60,39 @@ void TfrmProdCombinado::Cor_Botao(const std::string& groupCode) {
 }
 
 // Choosing a group selects it and opens the search for it at once.
-void TfrmProdCombinado::tcb1Click(TObject*) { Cor_Botao("1"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb2Click(TObject*) { Cor_Botao("2"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb3Click(TObject*) { Cor_Botao("3"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb4Click(TObject*) { Cor_Botao("4"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb5Click(TObject*) { Cor_Botao("5"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb6Click(TObject*) { Cor_Botao("6"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb7Click(TObject*) { Cor_Botao("7"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb8Click(TObject*) { Cor_Botao("8"); tcbPesquisar->Click(); }
-void TfrmProdCombinado::tcb9Click(TObject*) { Cor_Botao("9"); tcbPesquisar->Click(); }
+void TfrmProdCombinado::tcb1Click(TObject*) {
+    Cor_Botao("1");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb2Click(TObject*) {
+    Cor_Botao("2");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb3Click(TObject*) {
+    Cor_Botao("3");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb4Click(TObject*) {
+    Cor_Botao("4");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb5Click(TObject*) {
+    Cor_Botao("5");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb6Click(TObject*) {
+    Cor_Botao("6");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb7Click(TObject*) {
+    Cor_Botao("7");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb8Click(TObject*) {
+    Cor_Botao("8");
+    tcbPesquisar->Click();
+}
+void TfrmProdCombinado::tcb9Click(TObject*) {
+    Cor_Botao("9");
+    tcbPesquisar->Click();
+}

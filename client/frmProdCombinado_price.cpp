@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "host/HostStrings.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
+#include "host/HostStrings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
@@ -35,8 +35,7 @@ std::string MessageOf(const std::exception& error) { return ShownErrorText(error
 
 void TfrmProdCombinado::PedePreco(const std::string& productCode, const std::string& timeText) {
     if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SNoPriceFunction));
-    const TPriceRequestValues values{branchCode, callerText1, productCode, storeCode,
-                                     callerText2, timeText,    "S"};
+    const TPriceRequestValues values{branchCode, callerText1, productCode, storeCode, callerText2, timeText, "S"};
     Variant unused;  // passed empty, as the host expects, and never read back
     Variant result;
     ChamaFuncaoGetRetornaPreco(values, cdsRetornaPreco, unused, result);
@@ -62,6 +61,4 @@ std::string TfrmProdCombinado::HoraPreco() {
     return time.substr(0, 4);
 }
 
-void TfrmProdCombinado::Aviso(const std::string& text) {
-    Mensagem(text, "", "N", "N", 3, "", schemaId, 0, nullptr);
-}
+void TfrmProdCombinado::Aviso(const std::string& text) { Mensagem(text, "", "N", "N", 3, "", schemaId, 0, nullptr); }

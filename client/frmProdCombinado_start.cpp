@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/data/DataStrings.h"
 #include "client/Cli_tav52817.h"
 #include "client/ParametersFile_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
+#include "platform/data/DataStrings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Windows.h"

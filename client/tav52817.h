@@ -103,8 +103,8 @@ TAV52817_API void tav52817_reply_text(tav52817_reply* reply, const char* text);
  * (often ""). Sets *chosen to the chosen row's index in the packet (from 0) or TAV52817_NONE,
  * and returns TAV52817_OK. A failure, or an index that names no row, is shown as a notice
  * (through the message box) and adds nothing. */
-typedef int (*tav52817_search_fn)(void* user, const char* title, const char* packet, size_t packet_size,
-                                  long* chosen, tav52817_reply* reply);
+typedef int (*tav52817_search_fn)(void* user, const char* title, const char* packet, size_t packet_size, long* chosen,
+                                  tav52817_reply* reply);
 TAV52817_API void tav52817_set_search(tav52817_search_fn search, void* user);
 
 /* The price function. values: the seven texts of a price request, in order: branch code, first

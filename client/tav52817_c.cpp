@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "client/CallError_p.h"
+#include "client/Cli_tav52817.h"
 #include "client/ClientStrings.h"
 #include "client/EntryChecks_p.h"
-#include "client/Cli_tav52817.h"
 #include "client/tav52817_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
@@ -86,8 +86,7 @@ extern "C" tav52817_state tav52817_prod_combinado(int caller_flag, const void* c
     *result_size = 0;
     try {
         const tav52817_state state = RunCall(caller_flag != 0, BytesOf(candidates, candidates_size),
-                                             BytesOf(menu, menu_size), text1, text2, result_form, result,
-                                             result_size);
+                                             BytesOf(menu, menu_size), text1, text2, result_form, result, result_size);
         if (state != TAV52817_ERROR) ClearCallError();
         return state;
     } catch (const std::exception& error) {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "client/ClientStrings.h"
 #include "client/CallError_p.h"
+#include "client/ClientStrings.h"
 #include "client/ParametersFile_p.h"
 #include "client/tav52817.h"
 #include "client/tav52817_p.h"
@@ -63,8 +63,8 @@ bool SearchThroughHost(const HostCallback<tav52817_search_fn>& host, TClientData
     if (status != TAV52817_OK) throw Exception(FailureText(reply, LoadResourceString(SSearchFailed), status));
     if (chosen == TAV52817_NONE) return false;
     if (chosen < 0 || chosen >= list->RecordCount())
-        throw Exception(FormatResourceString(SSearchRowOutOfList,
-                                             {std::to_string(chosen), std::to_string(list->RecordCount())}));
+        throw Exception(
+            FormatResourceString(SSearchRowOutOfList, {std::to_string(chosen), std::to_string(list->RecordCount())}));
     list->SetRecNo(static_cast<int>(chosen) + 1);
     return true;
 }
@@ -86,9 +86,9 @@ void PriceThroughHost(const HostCallback<tav52817_price_fn>& host, const TPriceR
 }
 
 void ShowThroughHost(const HostCallback<tav52817_message_fn>& host, const TMensagemCall& call) {
-    const tav52817_message message{call.text.c_str(),          call.title.c_str(),  call.question.c_str(),
-                                   call.beep.c_str(),          call.messageType,    call.defaultAnswer.c_str(),
-                                   call.scheme.c_str(),        call.timeoutSeconds};
+    const tav52817_message message{call.text.c_str(),   call.title.c_str(), call.question.c_str(),
+                                   call.beep.c_str(),   call.messageType,   call.defaultAnswer.c_str(),
+                                   call.scheme.c_str(), call.timeoutSeconds};
     const int status = host.function(host.user, &message);
     if (status != TAV52817_OK)
         std::fprintf(stderr, "tav52817: the host's message box failed (code %d) showing: %s\n", status,
@@ -165,7 +165,8 @@ extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, 
     RelFiscais = [host] {
         tav52817_reply reply;
         const int status = host.function(host.user, &reply);
-        if (status != TAV52817_OK) throw Exception(FailureText(reply, LoadResourceString(SFiscalReportsFailed), status));
+        if (status != TAV52817_OK)
+            throw Exception(FailureText(reply, LoadResourceString(SFiscalReportsFailed), status));
     };
 }
 

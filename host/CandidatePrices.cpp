@@ -35,9 +35,7 @@ std::string TimeText() {
     return time.substr(0, 4);
 }
 
-std::string MessageOf(const std::exception& error) {
-    return ShownErrorText(error);
-}
+std::string MessageOf(const std::exception& error) { return ShownErrorText(error); }
 
 }  // namespace
 

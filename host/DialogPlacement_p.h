@@ -17,9 +17,9 @@ inline QWidget* DialogAnchor() {
 
 inline void CentreAndActivate(QDialog& dialog, const QWidget* anchor) {
     const QWidget* window = anchor ? anchor->window() : nullptr;
-    const QRect area = window ? window->frameGeometry()
-                              : (dialog.screen() ? dialog.screen()->availableGeometry()
-                                                 : QRect(QPoint(0, 0), dialog.size()));
+    const QRect area =
+        window ? window->frameGeometry()
+               : (dialog.screen() ? dialog.screen()->availableGeometry() : QRect(QPoint(0, 0), dialog.size()));
     dialog.move(area.center() - dialog.rect().center());
     dialog.raise();
     dialog.activateWindow();

@@ -23,9 +23,7 @@ HostVersion& hostVersion() {
 
 }  // namespace
 
-void SetHostVersion(const std::string& version, const std::string& date) {
-    hostVersion() = HostVersion{version, date};
-}
+void SetHostVersion(const std::string& version, const std::string& date) { hostVersion() = HostVersion{version, date}; }
 
 // The flag is the caller's own ("S" from the combination screen); the footer does not depend on it.
 std::string MontaRodapeGeral(bool withVersion, const std::string& screenCode, const std::string&) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/data/TClientDataSet.h"
-#include "platform/rtl/Variant.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Variant.h"
 
 #pragma GCC visibility push(default)
 
@@ -19,9 +19,9 @@ class TADOConnection;
 
 // A modal message box sized for a touch screen; returns when closed. The further arguments are
 // the host's own (type 3 is a notice with one OK button; scheme names the host's colour scheme).
-void Mensagem(const std::string& text, const std::string& title, const std::string& question,
-              const std::string& beep, int messageType, const std::string& defaultAnswer,
-              const std::string& scheme, int timeoutSeconds, TClientDataSet* list);
+void Mensagem(const std::string& text, const std::string& title, const std::string& question, const std::string& beep,
+              int messageType, const std::string& defaultAnswer, const std::string& scheme, int timeoutSeconds,
+              TClientDataSet* list);
 
 // Seam: while set, Mensagem calls this instead of showing a window. Tests record the notices.
 struct TMensagemCall {
@@ -53,8 +53,8 @@ std::string MontaRodapeGeral(bool withVersion, const std::string& screenCode, co
 void SetHostVersion(const std::string& version, const std::string& date);
 
 // Translates the captions and hints of a form and its components, and the texts of its message
-// tables (TMessages: the text after the bar, the key kept) and the column titles of its grids, in place from the host's catalogue
-// for its configured language; unchanged when there is none.
+// tables (TMessages: the text after the bar, the key kept) and the column titles of its grids, in place from the host's
+// catalogue for its configured language; unchanged when there is none.
 void Trad(TComponent* form);
 // The catalogue: a file of lines "original=translation" (UTF-8); an empty path turns it off.
 void SetTranslationCatalogue(const std::string& fileName);

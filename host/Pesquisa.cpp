@@ -12,8 +12,7 @@ namespace {
 
 // multiSelect and the five numbers are the host's own options; this dialog always picks one
 // record. A list that is not open, or is empty, offers nothing to choose.
-bool referencePesquisa(TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int,
-                       int) {
+bool referencePesquisa(TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int, int) {
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
     SearchDialog dialog(*list, QString::fromStdString(title.empty() ? LoadResourceString(SSearchTitle) : title));

@@ -51,7 +51,8 @@ public:
         QSqlQuery* query = m_session.PreparedQuery(QString::fromLatin1(sql), error);
         if (query == nullptr) m_scope.Fail(LoadResourceString(SPriceQueryFailed), error);
         m_used.push_back(query);
-        for (int i = 0; i < static_cast<int>(values.size()); ++i) query->bindValue(i, values[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < static_cast<int>(values.size()); ++i)
+            query->bindValue(i, values[static_cast<std::size_t>(i)]);
         if (!query->exec()) fail(*query);
         return *query;
     }
@@ -71,7 +72,9 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QSqlQuery& query) const { m_scope.Fail(LoadResourceString(SPriceQueryFailed), query.lastError()); }
+    [[noreturn]] void fail(const QSqlQuery& query) const {
+        m_scope.Fail(LoadResourceString(SPriceQueryFailed), query.lastError());
+    }
 
     TADOCommandScope m_scope;  // first: it opens a cut-off connection again before any statement
     TADOConnection& m_session;
@@ -79,7 +82,8 @@ private:
 };
 
 QString checkedTime(const std::string& text) {
-    const bool digits = text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(2, 2)) > 59)
         throw EConvertError(FormatResourceString(SPriceRequestTimeInvalid, {text}));
     return QString::fromStdString(text);
@@ -88,7 +92,10 @@ QString checkedTime(const std::string& text) {
 QString today() {
     int year = 0, month = 0, day = 0;
     DecodeDate(Now(), year, month, day);
-    return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2-%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
 }
 
 // A window from..to holds the times from "from" up to, not including, "to"; one whose end lies
@@ -102,9 +109,9 @@ bool windowHolds(const QString& from, const QString& to, const QString& time) {
 // that starts latest (the narrower offer inside a wider one); without one, the price without a
 // window. None: nullopt.
 std::optional<double> priceAt(Reader& reader, const QString& table, const QString& product, const QString& time) {
-    QSqlQuery& query = reader.run(
-        "SELECT HRINIPREC, HRFINPREC, VRPRECO FROM ITEMTABELAPRECO WHERE CDTABEPREC = ? AND CDPRODUTO = ?",
-        {table, product});
+    QSqlQuery& query =
+        reader.run("SELECT HRINIPREC, HRFINPREC, VRPRECO FROM ITEMTABELAPRECO WHERE CDTABEPREC = ? AND CDPRODUTO = ?",
+                   {table, product});
     std::optional<double> allDay;
     std::optional<double> windowed;
     QString windowStart;
@@ -133,7 +140,8 @@ std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValue
     const QString time = checkedTime(values[Time]);
 
     QSqlQuery& blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
-    if (reader.next(blocked) && blocked.value(0).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
+    if (reader.next(blocked) && blocked.value(0).toString().trimmed() == QLatin1String("S"))
+        return std::string("BLOQUEADO");
 
     const QString day = today();
     std::optional<PriceTable> table;
@@ -194,8 +202,7 @@ void writeReply(TClientDataSet& reply, const Price& price) {
 
 void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& reply, Variant&, Variant& result) {
     TADOConnection* session = ADODBSession();
-    if (session == nullptr || !session->Connected())
-        throw EDatabaseError(LoadResourceString(SPriceNoSession));
+    if (session == nullptr || !session->Connected()) throw EDatabaseError(LoadResourceString(SPriceNoSession));
     prepareReply(reply);
     Reader reader(*session);
     const auto answer = lookUp(reader, values);

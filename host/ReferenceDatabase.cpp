@@ -122,17 +122,15 @@ public:
 
 private:
     [[noreturn]] static void fail(const QSqlQuery& query, const QString& sql) {
-        throw EDatabaseError("The statement \"" + sql.left(60).toStdString() + "...\" failed: " +
-                                 query.lastError().text().simplified().toStdString(),
+        throw EDatabaseError("The statement \"" + sql.left(60).toStdString() +
+                                 "...\" failed: " + query.lastError().text().simplified().toStdString(),
                              LoadResourceString(SReferenceDatabaseFailed));
     }
 
     QSqlDatabase m_db;
 };
 
-QVariant text(const char* value) {
-    return value == nullptr ? QVariant() : QVariant(QString::fromUtf8(value));
-}
+QVariant text(const char* value) { return value == nullptr ? QVariant() : QVariant(QString::fromUtf8(value)); }
 
 struct CatalogueProduct {
     const char* treeCode;
@@ -213,30 +211,35 @@ void SeedCatalogue(TADOConnection& connection) {
     // ON CONFLICT DO NOTHING: a row that exists keeps its values, so seeding twice changes nothing
     // and never overwrites what the store has edited since.
     sql.transaction([&] {
-        sql.run("INSERT INTO TABELAPRECO (CDTABEPREC, NMTABEPREC, DTINIVIGE, DTFINVIGE) VALUES (?, ?, ?, ?)"
-                " ON CONFLICT DO NOTHING",
-                {text(standardTable), text("Tabela padrão"), text("2020-01-01"), text("2099-12-31")});
+        sql.run(
+            "INSERT INTO TABELAPRECO (CDTABEPREC, NMTABEPREC, DTINIVIGE, DTFINVIGE) VALUES (?, ?, ?, ?)"
+            " ON CONFLICT DO NOTHING",
+            {text(standardTable), text("Tabela padrão"), text("2020-01-01"), text("2099-12-31")});
         sql.run("INSERT INTO FILIAL (CDFILIAL, NMFILIAL, CDTABEPREC) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
                 {text("0001"), text("Filial 0001"), text(standardTable)});
         sql.run("INSERT INTO LOJA (CDFILIAL, CDLOJA, NMLOJA, CDTABEPREC) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING",
                 {text("0001"), text("01"), text("Loja 01"), QVariant()});
         for (const CatalogueProduct& p : catalogue) {
-            sql.run("INSERT INTO PRODUTO (CDPRODUTO, NMPRODUTO, CDBARPRODUTO, CDPRODINTE, CDFAMILISALD, SGUNIDADE,"
-                    " IDBLOQUEADO) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-                    {text(p.productCode), text(p.name), text(p.barCode), text(p.internalCode), text(p.family),
-                     text("UN"), text(p.blocked ? "S" : "N")});
-            sql.run("INSERT INTO PRODCOMBINADO (CDARVPROD, CDPRODUTO, IDTIPOPROD) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-                    {text(p.treeCode), text(p.productCode), text(p.group)});
+            sql.run(
+                "INSERT INTO PRODUTO (CDPRODUTO, NMPRODUTO, CDBARPRODUTO, CDPRODINTE, CDFAMILISALD, SGUNIDADE,"
+                " IDBLOQUEADO) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                {text(p.productCode), text(p.name), text(p.barCode), text(p.internalCode), text(p.family), text("UN"),
+                 text(p.blocked ? "S" : "N")});
+            sql.run(
+                "INSERT INTO PRODCOMBINADO (CDARVPROD, CDPRODUTO, IDTIPOPROD) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                {text(p.treeCode), text(p.productCode), text(p.group)});
             if (p.price == nullptr) continue;
-            sql.run("INSERT INTO ITEMTABELAPRECO (CDTABEPREC, CDPRODUTO, HRINIPREC, HRFINPREC, VRPRECO)"
-                    " VALUES (?, ?, NULL, NULL, ?) ON CONFLICT DO NOTHING",
-                    {text(standardTable), text(p.productCode), QVariant(QString::fromLatin1(p.price).toDouble())});
+            sql.run(
+                "INSERT INTO ITEMTABELAPRECO (CDTABEPREC, CDPRODUTO, HRINIPREC, HRFINPREC, VRPRECO)"
+                " VALUES (?, ?, NULL, NULL, ?) ON CONFLICT DO NOTHING",
+                {text(standardTable), text(p.productCode), QVariant(QString::fromLatin1(p.price).toDouble())});
         }
         for (const CatalogueButton& b : menu) {
-            sql.run("INSERT INTO MENUCOMBINADO (CDFILIAL, NRCONFTELA, NRBUTTON, IDTPBUTTON, DSBUTTON, NRCOLORTEXT,"
-                    " NRCOLORBACK, NRLIMPRODCOM) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-                    {text("0001"), text("00001"), text(b.number), text("C"), text(b.caption), QVariant(16777215),
-                     QVariant(b.background), QVariant(b.limit)});
+            sql.run(
+                "INSERT INTO MENUCOMBINADO (CDFILIAL, NRCONFTELA, NRBUTTON, IDTPBUTTON, DSBUTTON, NRCOLORTEXT,"
+                " NRCOLORBACK, NRLIMPRODCOM) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                {text("0001"), text("00001"), text(b.number), text("C"), text(b.caption), QVariant(16777215),
+                 QVariant(b.background), QVariant(b.limit)});
         }
     });
 }
@@ -247,7 +250,7 @@ void LoadCandidates(TADOConnection& connection, TClientDataSet& list) {
         "SELECT CDARVPROD, NMPRODUTO, CDPRODUTO, CDBARPRODUTO, CDPRODINTE, IDTIPOPROD, CDFAMILISALD, SGUNIDADE"
         " FROM VW_PRODCOMBINADO ORDER BY CDARVPROD");
     openList(list, CombinationItemFields());
-    static const char* const columns[] = {"CDARVPROD", "NMPRODUTO", "CDPRODUTO", "CDBARPRODUTO",
+    static const char* const columns[] = {"CDARVPROD",  "NMPRODUTO",  "CDPRODUTO",    "CDBARPRODUTO",
                                           "CDPRODINTE", "IDTIPOPROD", "CDFAMILISALD", "SGUNIDADE"};
     while (rows.next()) {
         list.Append();

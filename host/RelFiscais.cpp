@@ -6,8 +6,8 @@
 namespace {
 
 void referenceRelFiscais() {
-    Mensagem(LoadResourceString(SFiscalReportsNone), LoadResourceString(SFiscalReportsTitle), "N", "N", 3, "", "002",
-             0, nullptr);
+    Mensagem(LoadResourceString(SFiscalReportsNone), LoadResourceString(SFiscalReportsTitle), "N", "N", 3, "", "002", 0,
+             nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "host/SearchDialog.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "host/CandidatePrices.h"
 #include "host/DialogPlacement_p.h"
@@ -40,14 +40,17 @@ QPushButton* actionButton(const QString& caption, const QString& name, const QSt
 }  // namespace
 
 SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_list(list), m_index(std::make_unique<SearchIndex>(list)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_list(list),
+      m_index(std::make_unique<SearchIndex>(list)) {
     setObjectName("searchDialog");
     setModal(true);
-    setStyleSheet("#searchDialog { background: white; border: 3px solid #CC5B2C; }"
-                  "#searchTitle { font: bold 20px 'Liberation Sans'; color: #CC5B2C; }"
-                  "#searchText { font: 22px 'Liberation Sans'; min-height: 44px; }"
-                  "#searchCount { font: 16px 'Liberation Sans'; color: gray; }"
-                  "#searchResults { font: 18px 'Liberation Sans'; }");
+    setStyleSheet(
+        "#searchDialog { background: white; border: 3px solid #CC5B2C; }"
+        "#searchTitle { font: bold 20px 'Liberation Sans'; color: #CC5B2C; }"
+        "#searchText { font: 22px 'Liberation Sans'; min-height: 44px; }"
+        "#searchCount { font: 16px 'Liberation Sans'; color: gray; }"
+        "#searchResults { font: 18px 'Liberation Sans'; }");
 
     auto* heading = new QLabel(title, this);
     heading->setObjectName("searchTitle");
@@ -96,7 +99,8 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     connect(keyboard, &OnScreenKeyboard::clearPressed, m_searchText, &QLineEdit::clear);
 
     m_ok = actionButton(QString::fromStdString(LoadResourceString(SButtonOk)), "okButton", "#22DD64", this);
-    QPushButton* cancel = actionButton(QString::fromStdString(LoadResourceString(SButtonCancel)), "cancelButton", "#CC5B2C", this);
+    QPushButton* cancel =
+        actionButton(QString::fromStdString(LoadResourceString(SButtonCancel)), "cancelButton", "#CC5B2C", this);
     connect(m_ok, &QPushButton::clicked, this, &SearchDialog::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -151,8 +155,8 @@ void SearchDialog::highlight(int modelRow) {
     m_ok->setEnabled(modelRow >= 0 && modelRow < m_model->rowCount());
     if (!m_ok->isEnabled()) return;
     const QModelIndex index = m_model->index(modelRow, 0);
-    m_results->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_results->selectionModel()->setCurrentIndex(index,
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_results->scrollTo(index);
 }
 
@@ -171,15 +175,15 @@ void SearchDialog::choose() {
 
 void SearchDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        choose();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            choose();
+            return;
+        case Qt::Key_Escape:
+            reject();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
 }
 
@@ -188,11 +192,20 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_searchText && event->type() == QEvent::KeyPress) {
         const int page = std::max(1, m_results->viewport()->height() / kRowHeight - 1);
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up: moveHighlight(-1); return true;
-        case Qt::Key_Down: moveHighlight(1); return true;
-        case Qt::Key_PageUp: moveHighlight(-page); return true;
-        case Qt::Key_PageDown: moveHighlight(page); return true;
-        default: break;
+            case Qt::Key_Up:
+                moveHighlight(-1);
+                return true;
+            case Qt::Key_Down:
+                moveHighlight(1);
+                return true;
+            case Qt::Key_PageUp:
+                moveHighlight(-page);
+                return true;
+            case Qt::Key_PageDown:
+                moveHighlight(page);
+                return true;
+            default:
+                break;
         }
     }
     return QDialog::eventFilter(watched, event);

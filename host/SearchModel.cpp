@@ -49,23 +49,25 @@ QVariant SearchModel::data(const QModelIndex& index, int role) const {
     const int viewRow = viewRowAt(index.row());
     const bool priceColumn = isPriceColumn(index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        if (!priceColumn)
-            return QString::fromStdString(m_list.ViewText(viewRow, m_fields[static_cast<std::size_t>(index.column())]));
-        if (const CandidatePrices::Price& price = m_prices->of(viewRow); price.refused)
-            return QString::fromStdString(price.reason);
-        else
-            return QString::fromStdString(CurrencyText(price.value));
-    case Qt::ForegroundRole:
-        if (m_prices && m_prices->of(viewRow).refused) return kRefusedText;
-        return {};
-    case Qt::ToolTipRole:
-        if (m_prices && m_prices->of(viewRow).refused) return QString::fromStdString(m_prices->of(viewRow).reason);
-        return {};
-    case Qt::TextAlignmentRole:
-        if (priceColumn) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    default: return {};
+        case Qt::DisplayRole:
+            if (!priceColumn)
+                return QString::fromStdString(
+                    m_list.ViewText(viewRow, m_fields[static_cast<std::size_t>(index.column())]));
+            if (const CandidatePrices::Price& price = m_prices->of(viewRow); price.refused)
+                return QString::fromStdString(price.reason);
+            else
+                return QString::fromStdString(CurrencyText(price.value));
+        case Qt::ForegroundRole:
+            if (m_prices && m_prices->of(viewRow).refused) return kRefusedText;
+            return {};
+        case Qt::ToolTipRole:
+            if (m_prices && m_prices->of(viewRow).refused) return QString::fromStdString(m_prices->of(viewRow).reason);
+            return {};
+        case Qt::TextAlignmentRole:
+            if (priceColumn) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        default:
+            return {};
     }
 }
 

@@ -39,9 +39,7 @@ std::string _GetStringConexZel(const std::string& name) {
     return {};
 }
 
-void SetStringConexZel(const std::string& connectionString) {
-    state().connectionString = connectionString;
-}
+void SetStringConexZel(const std::string& connectionString) { state().connectionString = connectionString; }
 
 void SetStringConexZelSource(TStringConexZelSource source) { state().source = std::move(source); }
 
@@ -61,6 +59,4 @@ void SetADODBSession(TADOConnection* connection) {
     if (const TSessionPreparation prepare = s.prepare) prepare(*connection);
 }
 
-TADOConnection* ADODBSession() {
-    return state().session;
-}
+TADOConnection* ADODBSession() { return state().session; }

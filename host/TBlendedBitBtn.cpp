@@ -55,39 +55,45 @@ void TBlendedBitBtn::SetCornerRadius(int radius) {
 
 void TBlendedBitBtn::SetColors(TButtonState state, TColor fill, TColor text) {
     switch (state) {
-    case TButtonState::Normal: {
-        TFont font = Font();
-        font.Color = text;
-        SetFont(font);
-        SetColor(fill);
-        return;
-    }
-    case TButtonState::Pressed:
-        m_pressedFill = fill;
-        m_pressedText = text;
-        break;
-    case TButtonState::Disabled:
-        m_disabledFill = fill;
-        m_disabledText = text;
-        break;
+        case TButtonState::Normal: {
+            TFont font = Font();
+            font.Color = text;
+            SetFont(font);
+            SetColor(fill);
+            return;
+        }
+        case TButtonState::Pressed:
+            m_pressedFill = fill;
+            m_pressedText = text;
+            break;
+        case TButtonState::Disabled:
+            m_disabledFill = fill;
+            m_disabledText = text;
+            break;
     }
     changed();
 }
 
 TColor TBlendedBitBtn::FillColor(TButtonState state) const {
     switch (state) {
-    case TButtonState::Pressed: return m_pressedFill;
-    case TButtonState::Disabled: return m_disabledFill;
-    case TButtonState::Normal: break;
+        case TButtonState::Pressed:
+            return m_pressedFill;
+        case TButtonState::Disabled:
+            return m_disabledFill;
+        case TButtonState::Normal:
+            break;
     }
     return Color();
 }
 
 TColor TBlendedBitBtn::TextColor(TButtonState state) const {
     switch (state) {
-    case TButtonState::Pressed: return m_pressedText;
-    case TButtonState::Disabled: return m_disabledText;
-    case TButtonState::Normal: break;
+        case TButtonState::Pressed:
+            return m_pressedText;
+        case TButtonState::Disabled:
+            return m_disabledText;
+        case TButtonState::Normal:
+            break;
     }
     return Font().Color;
 }

@@ -30,9 +30,7 @@ int TSortGridModel::rowCount(const QModelIndex& parent) const {
     return isBrowsable(list) ? list->RecordCount() : 0;
 }
 
-int TSortGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_grid.ColumnCount();
-}
+int TSortGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_grid.ColumnCount(); }
 
 QVariant TSortGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
@@ -338,19 +336,28 @@ void TDBSortGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
     if (!isBrowsable(list) || list->IsEmpty()) return;
     const int page = std::max(1, m_impl->view->shownRowCount() - 1);
     switch (key) {
-    case VK_UP: list->Prior(); break;
-    case VK_DOWN: list->Next(); break;
-    case 33: list->SetRecNo(std::max(1, list->RecNo() - page)); break;  // Page Up
-    case 34: list->SetRecNo(std::min(list->RecordCount(), list->RecNo() + page)); break;  // Page Down
-    case VK_HOME:
-        if (!shift.Ctrl) return;
-        list->First();
-        break;
-    case VK_END:
-        if (!shift.Ctrl) return;
-        list->Last();
-        break;
-    default: return;
+        case VK_UP:
+            list->Prior();
+            break;
+        case VK_DOWN:
+            list->Next();
+            break;
+        case 33:
+            list->SetRecNo(std::max(1, list->RecNo() - page));
+            break;  // Page Up
+        case 34:
+            list->SetRecNo(std::min(list->RecordCount(), list->RecNo() + page));
+            break;  // Page Down
+        case VK_HOME:
+            if (!shift.Ctrl) return;
+            list->First();
+            break;
+        case VK_END:
+            if (!shift.Ctrl) return;
+            list->Last();
+            break;
+        default:
+            return;
     }
     key = 0;
 }

@@ -63,14 +63,14 @@ QString TouchMessageBox::text() const { return m_text->text(); }
 
 void TouchMessageBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-        accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
 }
 
@@ -85,15 +85,15 @@ void TouchMessageBox::mouseReleaseEvent(QMouseEvent* event) {
 // A finger lifted anywhere on the box closes it, also where Qt does not turn touch into a mouse.
 bool TouchMessageBox::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-        event->accept();
-        return true;
-    case QEvent::TouchEnd:
-        accept();
-        return true;
-    default:
-        return QDialog::event(event);
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            event->accept();
+            return true;
+        case QEvent::TouchEnd:
+            accept();
+            return true;
+        default:
+            return QDialog::event(event);
     }
 }
 

@@ -13,8 +13,7 @@ double Trunc2(double value) {
     if (!std::isfinite(value)) return value;
     const double cents = value * 100.0;
     const double nearest = std::round(cents);
-    const double tolerance =
-        std::max(1e-7, 8.0 * std::numeric_limits<double>::epsilon() * std::abs(cents));
+    const double tolerance = std::max(1e-7, 8.0 * std::numeric_limits<double>::epsilon() * std::abs(cents));
     const double settled = std::abs(cents - nearest) <= tolerance ? nearest : std::trunc(cents);
     return settled / 100.0 + 0.0;  // + 0.0 turns a negative zero into zero
 }

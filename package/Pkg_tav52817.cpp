@@ -30,8 +30,9 @@ constexpr std::array<const char*, 9> kRequires{{
     "libQt6Core.so.6",
 }};
 
-constexpr TPackageInfoTable kPackageInfo{kModuleName,       "1.0.0",          static_cast<int>(kUnits.size()),
-                                         kUnits.data(),     static_cast<int>(kRequires.size()), kRequires.data()};
+constexpr TPackageInfoTable kPackageInfo{
+    kModuleName,     "1.0.0", static_cast<int>(kUnits.size()), kUnits.data(), static_cast<int>(kRequires.size()),
+    kRequires.data()};
 
 // Initialize and Finalize may be called more than once by a loader; each section runs once.
 bool g_initialized = false;

@@ -36,4 +36,3 @@ void emptyCatalogue(Catalogue& catalogue) {
     catalogue.menu.SetFieldDefs(MenuButtonFields());
     catalogue.menu.CreateDataSet();
 }
-

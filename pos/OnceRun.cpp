@@ -77,7 +77,8 @@ int runOnce(const PosOptions& options) {
     }
 
     std::unique_ptr<ScreenshotThenLeave> screenshot;
-    if (!options.screenshot.empty()) screenshot = std::make_unique<ScreenshotThenLeave>(session.module, options.screenshot);
+    if (!options.screenshot.empty())
+        screenshot = std::make_unique<ScreenshotThenLeave>(session.module, options.screenshot);
     Catalogue& catalogue = session.catalogue;
     const Variant result = session.module.prodCombinado()(options.callerFlag, &catalogue.candidates, &catalogue.menu,
                                                           options.text1.c_str(), options.text2.c_str());

@@ -124,7 +124,7 @@ OrderLine ComposeOrderLine(const std::string& groupCaption, const std::vector<Fl
     }
     const std::vector<std::int64_t> parts = ApportionCents(line.amountCents, weights);
     for (std::size_t i = 0; i < count; ++i)
-        line.flavours.push_back({ShareText(flavours[i].share) + " " + FlavourName(flavours[i].name, groupCaption),
-                                 parts[i]});
+        line.flavours.push_back(
+            {ShareText(flavours[i].share) + " " + FlavourName(flavours[i].name, groupCaption), parts[i]});
     return line;
 }

@@ -33,9 +33,7 @@ QString styleColour(double windowsColour) {
         .arg((value >> 16) & 0xFF, 2, 16, QChar('0'));
 }
 
-QString money(std::int64_t cents) {
-    return QString::fromStdString(CurrencyText(static_cast<double>(cents) / 100));
-}
+QString money(std::int64_t cents) { return QString::fromStdString(CurrencyText(static_cast<double>(cents) / 100)); }
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment, int line, bool title) {
     auto* item = new QTableWidgetItem(text);
@@ -60,13 +58,14 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     : QWidget(parent), m_module(module), m_catalogue(catalogue), m_pricing(std::move(pricing)) {
     setObjectName("orderWindow");
     setWindowTitle(text(SPosWindowTitle));
-    setStyleSheet("#orderWindow { background: white; }"
-                  "QPushButton { font: bold 20px 'Liberation Sans'; border: none; border-radius: 10px;"
-                  "              min-height: 80px; min-width: 160px; }"
-                  "QPushButton:pressed { background: black; }"
-                  "QPushButton:disabled { background: #CCCCCC; }"
-                  "QTableWidget { font: 18px 'Liberation Sans'; }"
-                  "#orderTotal { font: bold 28px 'Liberation Sans'; }");
+    setStyleSheet(
+        "#orderWindow { background: white; }"
+        "QPushButton { font: bold 20px 'Liberation Sans'; border: none; border-radius: 10px;"
+        "              min-height: 80px; min-width: 160px; }"
+        "QPushButton:pressed { background: black; }"
+        "QPushButton:disabled { background: #CCCCCC; }"
+        "QTableWidget { font: 18px 'Liberation Sans'; }"
+        "#orderTotal { font: bold 28px 'Liberation Sans'; }");
 
     auto* groups = new QHBoxLayout;
     TClientDataSet& menu = m_catalogue.menu;
@@ -101,8 +100,9 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     m_total->setObjectName("orderTotal");
     m_remove = new QPushButton(text(SPosRemove), this);
     m_remove->setObjectName("removeLine");
-    m_remove->setStyleSheet("QPushButton { background: #CC5B2C; color: white; }"
-                            "QPushButton:disabled { background: #CCCCCC; }");
+    m_remove->setStyleSheet(
+        "QPushButton { background: #CC5B2C; color: white; }"
+        "QPushButton:disabled { background: #CCCCCC; }");
     connect(m_remove, &QPushButton::clicked, this, &OrderWindow::removeCurrentLine);
     auto* newOrder = new QPushButton(text(SPosNewOrder), this);
     newOrder->setObjectName("newOrder");
@@ -172,8 +172,8 @@ void OrderWindow::addCombination(const Variant& result) {
             const std::vector<double> prices = m_pricing.ownPrices(products);
             for (std::size_t i = 0; i < flavours.size() && i < prices.size(); ++i) flavours[i].unitPrice = prices[i];
         } catch (const std::exception& error) {
-            Mensagem(FormatResourceString(SPosFlavourPriceRefused, {ShownErrorText(error)}), "", "N", "N", 3, "", "",
-                     0, nullptr);
+            Mensagem(FormatResourceString(SPosFlavourPriceRefused, {ShownErrorText(error)}), "", "N", "N", 3, "", "", 0,
+                     nullptr);
             return;
         }
     }
@@ -232,12 +232,12 @@ void OrderWindow::removeCurrentLine() {
 
 bool OrderWindow::mayDiscardOrder() {
     if (m_order.empty()) return true;
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         text(SPosDiscardQuestion, money(totalCents())),
+    QMessageBox question(QMessageBox::Question, windowTitle(), text(SPosDiscardQuestion, money(totalCents())),
                          QMessageBox::NoButton, this);
     question.setObjectName("discardQuestion");
-    question.setStyleSheet("QLabel { font: 20px 'Liberation Sans'; }"
-                           "QPushButton { font: bold 20px 'Liberation Sans'; min-height: 60px; min-width: 160px; }");
+    question.setStyleSheet(
+        "QLabel { font: 20px 'Liberation Sans'; }"
+        "QPushButton { font: bold 20px 'Liberation Sans'; min-height: 60px; min-width: 160px; }");
     QPushButton* discard = question.addButton(text(SPosDiscard), QMessageBox::DestructiveRole);
     discard->setObjectName("discardOrder");
     QPushButton* keep = question.addButton(text(SPosKeepOrder), QMessageBox::RejectRole);

@@ -32,7 +32,8 @@ std::string readConnectionFile(const std::string& fileName) {
         struct stat info {};
         if (::stat(fileName.c_str(), &info) != 0)
             throw std::runtime_error("cannot read the connection file " + fileName + ": " + std::strerror(errno));
-        if (!S_ISREG(info.st_mode)) throw std::runtime_error("the connection file " + fileName + " is not a regular file");
+        if (!S_ISREG(info.st_mode))
+            throw std::runtime_error("the connection file " + fileName + " is not a regular file");
         if ((info.st_mode & 077) != 0)
             throw std::runtime_error("the connection file " + fileName +
                                      " may be read by other users; make it its owner's alone (chmod 600)");

@@ -30,7 +30,8 @@ bool holdsPassword(const std::string& connection) {
 }
 
 void setMode(PosOptions& options, PosOptions::Mode mode) {
-    if (options.mode != PosOptions::Mode::Window) throw std::invalid_argument("only one of --init and --once may be given");
+    if (options.mode != PosOptions::Mode::Window)
+        throw std::invalid_argument("only one of --init and --once may be given");
     options.mode = mode;
 }
 
@@ -44,21 +45,33 @@ PosOptions parsePosOptions(const std::vector<std::string>& arguments) {
             if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
             return arguments[++i];
         };
-        if (argument == "--init") setMode(options, PosOptions::Mode::Init);
-        else if (argument == "--once") setMode(options, PosOptions::Mode::Once);
-        else if (argument == "--connection") options.connection = value();
-        else if (argument == "--force") options.force = true;
-        else if (argument == "--connection-file") options.connectionFile = value();
-        else if (argument == "--flag") options.callerFlag = true;
-        else if (argument == "--text1") options.text1 = value();
-        else if (argument == "--text2") options.text2 = value();
-        else if (argument == "--screenshot") options.screenshot = value();
-        else throw std::invalid_argument("unknown argument \"" + argument + "\"");
+        if (argument == "--init")
+            setMode(options, PosOptions::Mode::Init);
+        else if (argument == "--once")
+            setMode(options, PosOptions::Mode::Once);
+        else if (argument == "--connection")
+            options.connection = value();
+        else if (argument == "--force")
+            options.force = true;
+        else if (argument == "--connection-file")
+            options.connectionFile = value();
+        else if (argument == "--flag")
+            options.callerFlag = true;
+        else if (argument == "--text1")
+            options.text1 = value();
+        else if (argument == "--text2")
+            options.text2 = value();
+        else if (argument == "--screenshot")
+            options.screenshot = value();
+        else
+            throw std::invalid_argument("unknown argument \"" + argument + "\"");
     }
-    const bool onceOnly = options.callerFlag || !options.text1.empty() || !options.text2.empty() || !options.screenshot.empty();
+    const bool onceOnly =
+        options.callerFlag || !options.text1.empty() || !options.text2.empty() || !options.screenshot.empty();
     if (onceOnly && options.mode != PosOptions::Mode::Once)
         throw std::invalid_argument("--flag, --text1, --text2 and --screenshot go with --once");
-    if (options.force && options.mode != PosOptions::Mode::Init) throw std::invalid_argument("--force goes with --init");
+    if (options.force && options.mode != PosOptions::Mode::Init)
+        throw std::invalid_argument("--force goes with --init");
     if ((options.connection || options.connectionFile) && options.mode != PosOptions::Mode::Init)
         throw std::invalid_argument("--connection goes with --init; the other modes read POS_CONNECTION");
     if (options.connection && options.connectionFile)

@@ -11,9 +11,9 @@ struct PosOptions {
     std::optional<std::string> connection;      // --connection (with --init; never with a password)
     std::optional<std::string> connectionFile;  // --connection-file FILE, "-" for standard input
     bool force = false;                         // --force (with --init): rewrite the parameters file
-    bool callerFlag = false;                // --flag
-    std::string text1, text2;               // --text1, --text2
-    std::string screenshot;                 // --screenshot FILE
+    bool callerFlag = false;                    // --flag
+    std::string text1, text2;                   // --text1, --text2
+    std::string screenshot;                     // --screenshot FILE
 };
 
 // Raises std::invalid_argument with a message saying what is wrong.

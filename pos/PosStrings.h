@@ -4,20 +4,20 @@
 
 #include "platform/rtl/ResourceStrings.h"
 
-#define TAV_POS_STRINGS(X)                                                                                     \
-    X(SPosWindowTitle, "Ponto de venda")                                                                       \
-    X(SPosColumnProduct, "Produto")                                                                            \
-    X(SPosColumnValue, "Valor")                                                                                \
-    X(SPosRemove, "Remover")                                                                                   \
-    X(SPosNewOrder, "Nova venda")                                                                              \
-    X(SPosLeave, "Sair")                                                                                       \
-    X(SPosCombination, "Combinação")                                                                           \
-    X(SPosFlavourPriceRefused, "A combinação não entrou no pedido: o preço de um sabor foi recusado (%s).")    \
-    X(SPosTotal, "Total: %s")                                                                                  \
-    X(SPosDiscardQuestion, "Descartar o pedido em andamento? Total: %s")                                       \
-    X(SPosDiscard, "&Descartar")                                                                               \
-    X(SPosKeepOrder, "&Continuar o pedido")                                                                    \
-    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")                     \
+#define TAV_POS_STRINGS(X)                                                                                  \
+    X(SPosWindowTitle, "Ponto de venda")                                                                    \
+    X(SPosColumnProduct, "Produto")                                                                         \
+    X(SPosColumnValue, "Valor")                                                                             \
+    X(SPosRemove, "Remover")                                                                                \
+    X(SPosNewOrder, "Nova venda")                                                                           \
+    X(SPosLeave, "Sair")                                                                                    \
+    X(SPosCombination, "Combinação")                                                                        \
+    X(SPosFlavourPriceRefused, "A combinação não entrou no pedido: o preço de um sabor foi recusado (%s).") \
+    X(SPosTotal, "Total: %s")                                                                               \
+    X(SPosDiscardQuestion, "Descartar o pedido em andamento? Total: %s")                                    \
+    X(SPosDiscard, "&Descartar")                                                                            \
+    X(SPosKeepOrder, "&Continuar o pedido")                                                                 \
+    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")                  \
     X(SPosNoPriceFunction, "The host installed no price function.")
 
 TAV_RESOURCE_STRINGS(kPosStrings, TAV_POS_STRINGS)

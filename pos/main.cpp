@@ -69,8 +69,9 @@ int runOrderWindow() {
     const PosParameters parameters = readParametersFile(parametersFileName());
     SetSearchPriceContext(TSearchPriceContext{parameters.branch, "", parameters.store, ""});  // the calls' texts
     const FlavourPrices flavourPrices(session.connection, parameters);
-    OrderPricing pricing{ChargeRuleOf(parameters.chargeType),
-                         [&flavourPrices](const std::vector<std::string>& codes) { return flavourPrices.unitPrices(codes); }};
+    OrderPricing pricing{ChargeRuleOf(parameters.chargeType), [&flavourPrices](const std::vector<std::string>& codes) {
+                             return flavourPrices.unitPrices(codes);
+                         }};
     OrderWindow window(session.module, session.catalogue, pricing);
     window.show();
     return QApplication::exec();

@@ -56,27 +56,15 @@ std::vector<TFieldDef> ListaDestFields() {
 
 std::vector<TFieldDef> MenuButtonFields() {
     return {
-        Text("CDFILIAL", 4),
-        Text("NRCONFTELA", 5),
-        Text("IDTPBUTTON", 1),
-        Text("DSBUTTON", 50),
-        Text("NRBUTTON", 5),
-        Number("NRCOLORTEXT"),
-        Number("NRCOLORBACK"),
-        Number("NRLIMPRODCOM"),
+        Text("CDFILIAL", 4), Text("NRCONFTELA", 5), Text("IDTPBUTTON", 1), Text("DSBUTTON", 50),
+        Text("NRBUTTON", 5), Number("NRCOLORTEXT"), Number("NRCOLORBACK"), Number("NRLIMPRODCOM"),
     };
 }
 
 std::vector<TFieldDef> PriceReplyFields() {
     return {
-        Number("VRPRECO"),
-        Number("VRDESCONTO"),
-        Number("VRACRESCIMO"),
-        Number("VRPRECOCLIE"),
-        Text("IDPRECVARIA", 1),
-        Text("IDPERCVALOR", 1),
-        Text("IDACREDESC", 1),
-        Number("VRPRECODIA"),
+        Number("VRPRECO"),      Number("VRDESCONTO"),   Number("VRACRESCIMO"), Number("VRPRECOCLIE"),
+        Text("IDPRECVARIA", 1), Text("IDPERCVALOR", 1), Text("IDACREDESC", 1), Number("VRPRECODIA"),
     };
 }
 

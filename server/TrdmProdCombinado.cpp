@@ -15,6 +15,4 @@ void TrdmProdCombinado::adcProdCombinadoBeforeConnect(TObject*) {
     adcProdCombinado->SetConnectionString(_GetStringConexZel(""));
 }
 
-void TrdmProdCombinado::adcProdCombinadoAfterConnect(TObject*) {
-    SetADODBSession(adcProdCombinado);
-}
+void TrdmProdCombinado::adcProdCombinadoAfterConnect(TObject*) { SetADODBSession(adcProdCombinado); }

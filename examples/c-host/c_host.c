@@ -127,8 +127,7 @@ static int price_function(void* user, const char* const values[7], tav52817_repl
     return TAV52817_OK;
 }
 
-static int search(void* user, const char* title, const char* packet, size_t size, long* chosen,
-                  tav52817_reply* reply) {
+static int search(void* user, const char* title, const char* packet, size_t size, long* chosen, tav52817_reply* reply) {
     struct host* host = user;
     const char* row = packet;
     long rows = 0;
@@ -242,16 +241,16 @@ int main(int argc, char** argv) {
     state = module.prod_combinado(0, candidates, strlen(candidates), menu, strlen(menu), "", "", form, &result,
                                   &result_size);
     switch (state) {
-    case TAV52817_PACKET:
-        fwrite(result, 1, result_size, stdout);
-        module.free_packet(result);
-        break;
-    case TAV52817_NULL:
-        puts("null");
-        break;
-    default:
-        fprintf(stderr, "c_host: the call failed: %s\n", module.last_error());
-        status = 1;
+        case TAV52817_PACKET:
+            fwrite(result, 1, result_size, stdout);
+            module.free_packet(result);
+            break;
+        case TAV52817_NULL:
+            puts("null");
+            break;
+        default:
+            fprintf(stderr, "c_host: the call failed: %s\n", module.last_error());
+            status = 1;
     }
     dlclose(module.library);
     return status;

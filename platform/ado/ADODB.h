@@ -109,7 +109,7 @@ private:
     std::string m_connectionName;  // unique per connection; registered with Qt only while open
     std::string m_activeProvider;
     std::map<std::string, std::unique_ptr<QSqlQuery>> m_prepared;  // by SQL text; only while open
-    bool m_commandFailed = false;  // a command scope failed since the last one began
+    bool m_commandFailed = false;                                  // a command scope failed since the last one began
     std::map<int, std::function<void()>> m_closeListeners;
     int m_nextSubscription = 1;
     int m_commandTimeout = 5;

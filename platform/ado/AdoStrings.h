@@ -4,25 +4,25 @@
 
 #include "platform/rtl/ResourceStrings.h"
 
-#define TAV_ADO_STRINGS(X)                                                                                     \
-    X(SConnectionStringEmpty, "The connection string is empty")                                                \
-    X(SConnectionStringMalformed, "The connection string is malformed at character %s")                        \
-    X(SConnectionNumberRange, "The %s of the connection string is not a number from %s to %s")                 \
-    X(SProviderDriverMissing, "The database provider '%s' is not installed here (the Qt SQL driver %s is missing)") \
+#define TAV_ADO_STRINGS(X)                                                                                            \
+    X(SConnectionStringEmpty, "The connection string is empty")                                                       \
+    X(SConnectionStringMalformed, "The connection string is malformed at character %s")                               \
+    X(SConnectionNumberRange, "The %s of the connection string is not a number from %s to %s")                        \
+    X(SProviderDriverMissing, "The database provider '%s' is not installed here (the Qt SQL driver %s is missing)")   \
     X(SProviderUnknown, "The database provider '%s' is not installed here (installed providers: SQLite, PostgreSQL)") \
-    X(SConnectionClosedPrepare, "The connection is closed: no statement can be prepared")                      \
-    X(SConnectionClosedExecute, "Cannot run a statement: the connection is closed")                            \
-    X(SStatementFailed, "A database statement failed")                                                         \
-    X(SConnectFailed, "Could not connect to the database")                                                     \
-    X(SSessionNotPrepared, "Could not prepare the database session")                                           \
-    X(SDatabaseTimeout, "the database did not answer within %s s")                                            \
-    X(SDatabaseLocked, "the database file is locked by another program")                                       \
-    X(SDatabaseConnectionClosed, "the database connection is closed")                                          \
-    X(SNoDataSource, "The SQLite connection string names no Data Source (the database file)")                  \
-    X(SDatabaseFileIsFolder, "The database file '%s' is a folder")                                             \
-    X(SDatabaseFileMissing, "The database file '%s' does not exist")                                           \
-    X(SDatabaseFileUnopened, "Could not open the database file '%s'")                                          \
-    X(SDatabaseFileLocked, "The database file '%s' is locked by another program")                              \
+    X(SConnectionClosedPrepare, "The connection is closed: no statement can be prepared")                             \
+    X(SConnectionClosedExecute, "Cannot run a statement: the connection is closed")                                   \
+    X(SStatementFailed, "A database statement failed")                                                                \
+    X(SConnectFailed, "Could not connect to the database")                                                            \
+    X(SSessionNotPrepared, "Could not prepare the database session")                                                  \
+    X(SDatabaseTimeout, "the database did not answer within %s s")                                                    \
+    X(SDatabaseLocked, "the database file is locked by another program")                                              \
+    X(SDatabaseConnectionClosed, "the database connection is closed")                                                 \
+    X(SNoDataSource, "The SQLite connection string names no Data Source (the database file)")                         \
+    X(SDatabaseFileIsFolder, "The database file '%s' is a folder")                                                    \
+    X(SDatabaseFileMissing, "The database file '%s' does not exist")                                                  \
+    X(SDatabaseFileUnopened, "Could not open the database file '%s'")                                                 \
+    X(SDatabaseFileLocked, "The database file '%s' is locked by another program")                                     \
     X(SNotSqliteDatabase, "The file '%s' is not a usable SQLite database")
 
 TAV_RESOURCE_STRINGS(kAdoStrings, TAV_ADO_STRINGS)

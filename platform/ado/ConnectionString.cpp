@@ -34,8 +34,7 @@ public:
             std::string key = readKey();
             std::string value = readValue(key);
             for (const auto& [existing, ignored] : result.properties) {
-                if (SameText(existing, key))
-                    malformed(pairStart, "the key '" + key + "' is given more than once");
+                if (SameText(existing, key)) malformed(pairStart, "the key '" + key + "' is given more than once");
             }
             result.properties.emplace_back(std::move(key), std::move(value));
         }
@@ -51,8 +50,7 @@ private:
     std::string readKey() {
         const std::size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != '=' && m_text[m_pos] != ';') ++m_pos;
-        if (m_pos >= m_text.size() || m_text[m_pos] != '=')
-            malformed(start, "expected 'Key=Value'");
+        if (m_pos >= m_text.size() || m_text[m_pos] != '=') malformed(start, "expected 'Key=Value'");
         const std::string_view key = Trim(m_text.substr(start, m_pos - start), kStringBlanks);
         if (key.empty()) malformed(start, "a value without a key");
         ++m_pos;  // '='
@@ -61,8 +59,7 @@ private:
 
     std::string readValue(const std::string& key) {
         skipBlanks();
-        if (m_pos < m_text.size() && (m_text[m_pos] == '"' || m_text[m_pos] == '\''))
-            return readQuotedValue(key);
+        if (m_pos < m_text.size() && (m_text[m_pos] == '"' || m_text[m_pos] == '\'')) return readQuotedValue(key);
         const std::size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != ';') ++m_pos;
         std::string value(Trim(m_text.substr(start, m_pos - start), kStringBlanks));
@@ -143,9 +140,7 @@ int TConnectionString::CommandTimeout() const {
     return BoundedNumber(*this, "Command Timeout", "Command Timeout (seconds)", 1, 3600, kDefaultCommandTimeout);
 }
 
-TConnectionString ParseConnectionString(std::string_view text) {
-    return Parser(text).parse();
-}
+TConnectionString ParseConnectionString(std::string_view text) { return Parser(text).parse(); }
 
 std::string RedactSecret(std::string text, std::string_view secret) {
     if (secret.empty()) return text;

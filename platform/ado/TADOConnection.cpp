@@ -1,16 +1,16 @@
 #include "platform/ado/ADODB.h"
 
+#include <libpq-fe.h>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
-#include <utility>
 #include <iostream>
+#include <utility>
 
 #include "platform/ado/AdoStrings.h"
 #include "platform/ado/CommandWatchdog_p.h"
@@ -54,7 +54,8 @@ std::string driverMessage(const QSqlError& error, const std::string& secret) {
 PGconn* postgresHandle(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // Qt names the type after libpq's struct behind the PGconn typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(handle.constData());
 }
@@ -73,13 +74,9 @@ void requireDriver(const char* provider, const char* driver) {
 
 TADOConnection::TADOConnection(TComponent* owner) : TComponent(owner) {}
 
-TADOConnection::~TADOConnection() {
-    Close();
-}
+TADOConnection::~TADOConnection() { Close(); }
 
-bool TADOConnection::Connected() const {
-    return !m_connectionName.empty();
-}
+bool TADOConnection::Connected() const { return !m_connectionName.empty(); }
 
 void TADOConnection::SetConnected(bool connected) {
     if (!connected) {
@@ -141,9 +138,7 @@ int TADOConnection::SubscribeClose(std::function<void()> listener) {
     return subscription;
 }
 
-void TADOConnection::UnsubscribeClose(int subscription) {
-    m_closeListeners.erase(subscription);
-}
+void TADOConnection::UnsubscribeClose(int subscription) { m_closeListeners.erase(subscription); }
 
 void TADOConnection::openDatabase() {
     const TConnectionString settings = ParseConnectionString(m_connectionString);
@@ -156,8 +151,9 @@ void TADOConnection::openDatabase() {
 void TADOConnection::connectPostgres(QSqlDatabase& db) {
     const std::string password = ParseConnectionString(m_connectionString).Password();
     if (!db.open())
-        throw EDatabaseError("Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password),
-                             LoadResourceString(SConnectFailed));
+        throw EDatabaseError(
+            "Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password),
+            LoadResourceString(SConnectFailed));
     PGconn* handle = postgresHandle(db);
     if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
     std::string failure;
@@ -252,7 +248,10 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         bool keep = false;
         ~Registration() {
             if (keep) return;
-            { QSqlDatabase db = QSqlDatabase::database(name, false); db.close(); }
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.close();
+            }
             QSqlDatabase::removeDatabase(name);
         }
     };
@@ -260,13 +259,11 @@ void TADOConnection::openWith(const TConnectionString& settings) {
     if (SameText(provider, "SQLite")) {
         requireDriver("SQLite", "QSQLITE");
         const std::string file = shown(settings.DataSource(), password);
-        if (file.empty())
-            throw EDatabaseError(LoadResourceString(SNoDataSource));
+        if (file.empty()) throw EDatabaseError(LoadResourceString(SNoDataSource));
         const QString path = QString::fromStdString(settings.DataSource());
         const bool inMemory = path == QLatin1String(":memory:");
         const QFileInfo info(path);
-        if (!inMemory && info.isDir())
-            throw EDatabaseError(FormatResourceString(SDatabaseFileIsFolder, {file}));
+        if (!inMemory && info.isDir()) throw EDatabaseError(FormatResourceString(SDatabaseFileIsFolder, {file}));
         if (!inMemory && !info.exists() && !m_createDatabaseFile)
             throw EDatabaseError(FormatResourceString(SDatabaseFileMissing, {file}));
 
@@ -275,15 +272,16 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_commandTimeout * 1000));
         if (!db.open())
-            throw EDatabaseError("Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password),
-                                 FormatResourceString(SDatabaseFileUnopened, {file}));
+            throw EDatabaseError(
+                "Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password),
+                FormatResourceString(SDatabaseFileUnopened, {file}));
         // Opening succeeds on any file; the first read tells whether it holds a database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             if (isLockedError(probe.lastError()))
                 throw EDatabaseError(FormatResourceString(SDatabaseFileLocked, {file}));
-            throw EDatabaseError("The file '" + file + "' is not a usable SQLite database: " +
-                                     driverMessage(probe.lastError(), password),
+            throw EDatabaseError("The file '" + file +
+                                     "' is not a usable SQLite database: " + driverMessage(probe.lastError(), password),
                                  FormatResourceString(SNotSqliteDatabase, {file}));
         }
         probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"));

@@ -16,39 +16,56 @@ int TDataPacket::FieldIndex(const std::string& name) const {
 
 TPacketValue::TPacketValue(const TFieldValue& value) {
     switch (value.index()) {
-    case 1: {
-        const std::string& text = std::get<std::string>(value);
-        if (text.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
-        m_text = text.data();
-        m_tail = Tail(Text, static_cast<std::uint32_t>(text.size()));
-        break;
-    }
-    case 2: m_integer = std::get<std::int64_t>(value); break;
-    case 3: m_number = std::get<double>(value); break;
-    case 4: m_integer = std::get<bool>(value) ? 1 : 0; break;
-    default: break;
+        case 1: {
+            const std::string& text = std::get<std::string>(value);
+            if (text.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
+            m_text = text.data();
+            m_tail = Tail(Text, static_cast<std::uint32_t>(text.size()));
+            break;
+        }
+        case 2:
+            m_integer = std::get<std::int64_t>(value);
+            break;
+        case 3:
+            m_number = std::get<double>(value);
+            break;
+        case 4:
+            m_integer = std::get<bool>(value) ? 1 : 0;
+            break;
+        default:
+            break;
     }
     if (value.index() != 1) m_tail = Tail(static_cast<Kind>(value.index()));
 }
 
 TFieldValue TPacketValue::Owned() const {
     switch (kind()) {
-    case Text: return std::string(m_text, Length());
-    case Integer: return m_integer;
-    case Number: return m_number;
-    case Boolean: return BooleanValue();
-    default: return {};
+        case Text:
+            return std::string(m_text, Length());
+        case Integer:
+            return m_integer;
+        case Number:
+            return m_number;
+        case Boolean:
+            return BooleanValue();
+        default:
+            return {};
     }
 }
 
 bool operator==(const TPacketValue& a, const TPacketValue& b) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-    case TPacketValue::Text: return a.TextView() == b.TextView();
-    case TPacketValue::Integer: return a.m_integer == b.m_integer;
-    case TPacketValue::Number: return a.m_number == b.m_number;
-    case TPacketValue::Boolean: return a.BooleanValue() == b.BooleanValue();
-    default: return true;
+        case TPacketValue::Text:
+            return a.TextView() == b.TextView();
+        case TPacketValue::Integer:
+            return a.m_integer == b.m_integer;
+        case TPacketValue::Number:
+            return a.m_number == b.m_number;
+        case TPacketValue::Boolean:
+            return a.BooleanValue() == b.BooleanValue();
+        default:
+            return true;
     }
 }
 
@@ -74,14 +91,21 @@ TPacketRow TPacketRows::RowRef::Owned() const {
 }
 
 TPacketRows::TPacketRows(const TPacketRows& other)
-    : m_values(other.m_values), m_width(other.m_width), m_count(other.m_count), m_chunks(other.m_chunks),
+    : m_values(other.m_values),
+      m_width(other.m_width),
+      m_count(other.m_count),
+      m_chunks(other.m_chunks),
       m_chunkSizes(other.m_chunkSizes) {}
 
 TPacketRows::TPacketRows(TPacketRows&& other) noexcept
-    : m_values(std::move(other.m_values)), m_width(std::exchange(other.m_width, 0)),
-      m_count(std::exchange(other.m_count, 0)), m_chunks(std::move(other.m_chunks)),
-      m_chunkSizes(std::move(other.m_chunkSizes)), m_open(std::exchange(other.m_open, nullptr)),
-      m_openUsed(std::exchange(other.m_openUsed, 0)), m_openSize(std::exchange(other.m_openSize, 0)) {}
+    : m_values(std::move(other.m_values)),
+      m_width(std::exchange(other.m_width, 0)),
+      m_count(std::exchange(other.m_count, 0)),
+      m_chunks(std::move(other.m_chunks)),
+      m_chunkSizes(std::move(other.m_chunkSizes)),
+      m_open(std::exchange(other.m_open, nullptr)),
+      m_openUsed(std::exchange(other.m_openUsed, 0)),
+      m_openSize(std::exchange(other.m_openSize, 0)) {}
 
 TPacketRows& TPacketRows::operator=(TPacketRows&& other) noexcept {
     if (this == &other) return *this;

@@ -42,13 +42,13 @@ enum class TDataPacketFormat { dfBinary, dfXML };
 using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
 
 struct TPacketField {
-    std::string name;        // attrname: the name in the rows and the name a list binds to
-    std::string realName;    // fieldname, when the packet gives one that differs
+    std::string name;      // attrname: the name in the rows and the name a list binds to
+    std::string realName;  // fieldname, when the packet gives one that differs
     TFieldType type = TFieldType::ftString;
-    std::string xmlType;     // the fieldtype token as read ("string", "r8", ...); kept for writing
-    std::string subtype;     // SUBTYPE as read, or empty
-    int width = 0;           // WIDTH: characters for text (the packet's bytes for string.uni / 2)
-    int decimals = 0;        // DECIMALS
+    std::string xmlType;  // the fieldtype token as read ("string", "r8", ...); kept for writing
+    std::string subtype;  // SUBTYPE as read, or empty
+    int width = 0;        // WIDTH: characters for text (the packet's bytes for string.uni / 2)
+    int decimals = 0;     // DECIMALS
     bool required = false;
     bool readonly = false;
     bool hidden = false;
@@ -235,8 +235,6 @@ public:
     int FieldIndex(const std::string& name) const;  // -1 when absent
 };
 
-inline TDataPacketPtr MakePacket(TDataPacket packet) {
-    return std::make_shared<const TDataPacket>(std::move(packet));
-}
+inline TDataPacketPtr MakePacket(TDataPacket packet) { return std::make_shared<const TDataPacket>(std::move(packet)); }
 
 #pragma GCC visibility pop

@@ -162,8 +162,7 @@ void TClientDataSet::Delete() {
         return;
     }
     if (d.state == TDataSetState::dsEdit) Cancel();
-    if (d.ViewSize() == 0)
-        throw EDatabaseError(FormatResourceString(SDataSetEmpty, {d.Prefix()}));
+    if (d.ViewSize() == 0) throw EDatabaseError(FormatResourceString(SDataSetEmpty, {d.Prefix()}));
     const int row = d.view.RowAt(d.cursor);
     TDataPacket& packet = d.MutablePacket();
     packet.rows.Erase(static_cast<std::size_t>(row));

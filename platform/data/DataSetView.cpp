@@ -14,8 +14,7 @@ bool TViewRule::Less(const TDataPacket& packet, int a, int b) const {
     const TPacketValue* rowA = packet.rows.Values(static_cast<std::size_t>(a));
     const TPacketValue* rowB = packet.rows.Values(static_cast<std::size_t>(b));
     for (const int column : sortColumns) {
-        const int order = CompareValues(rowA[static_cast<std::size_t>(column)],
-                                        rowB[static_cast<std::size_t>(column)]);
+        const int order = CompareValues(rowA[static_cast<std::size_t>(column)], rowB[static_cast<std::size_t>(column)]);
         if (order != 0) return order < 0;
     }
     return a < b;
@@ -41,8 +40,7 @@ std::vector<std::string> SplitFieldNames(const std::string& names) {
 TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText, bool filtered,
                        const std::vector<std::string>& sortFields) {
     TViewRule rule;
-    if (filtered && !filterText.empty())
-        rule.filter = TFilterExpression::Parse(filterText).Bind(packet.fields);
+    if (filtered && !filterText.empty()) rule.filter = TFilterExpression::Parse(filterText).Bind(packet.fields);
     for (const std::string& name : sortFields) {
         const int column = packet.FieldIndex(name);
         if (column < 0) throw EDatabaseError(FormatResourceString(SFilterFieldNotFound, {name}));
@@ -104,41 +102,44 @@ std::string LocateKey(const TPacketValue& value) {
 bool LocateTarget(const Variant& value, const TField& field, TFieldValue& target) {
     const TFieldType type = field.DataType();
     switch (value.kind()) {
-    case Variant::Kind::Unassigned:
-    case Variant::Kind::Null: target = std::monostate{}; return true;
-    case Variant::Kind::Text: {
-        if (IsTextType(type) || type == TFieldType::ftBlob) {
-            target = value.AsString();
+        case Variant::Kind::Unassigned:
+        case Variant::Kind::Null:
+            target = std::monostate{};
             return true;
+        case Variant::Kind::Text: {
+            if (IsTextType(type) || type == TFieldType::ftBlob) {
+                target = value.AsString();
+                return true;
+            }
+            double number = 0;
+            if ((IsIntegerType(type) || IsFloatType(type)) && TryStrToFloat(value.AsString(), number)) {
+                target = number;
+                return true;
+            }
+            if (type != TFieldType::ftBoolean) return false;
+            try {
+                target = value.AsBoolean();
+                return true;
+            } catch (const EConvertError&) {
+                return false;
+            }
         }
-        double number = 0;
-        if ((IsIntegerType(type) || IsFloatType(type)) && TryStrToFloat(value.AsString(), number)) {
-            target = number;
+        case Variant::Kind::Number:
+            if (IsTextType(type))
+                target = FloatToStr(value.AsFloat());
+            else if (type == TFieldType::ftBoolean)
+                target = value.AsFloat() != 0.0;
+            else
+                target = value.AsFloat();
             return true;
-        }
-        if (type != TFieldType::ftBoolean) return false;
-        try {
-            target = value.AsBoolean();
+        case Variant::Kind::Boolean:
+            if (IsTextType(type))
+                target = std::string(value.AsBoolean() ? "True" : "False");
+            else
+                target = value.AsBoolean();
             return true;
-        } catch (const EConvertError&) {
-            return false;
-        }
-    }
-    case Variant::Kind::Number:
-        if (IsTextType(type))
-            target = FloatToStr(value.AsFloat());
-        else if (type == TFieldType::ftBoolean)
-            target = value.AsFloat() != 0.0;
-        else
-            target = value.AsFloat();
-        return true;
-    case Variant::Kind::Boolean:
-        if (IsTextType(type))
-            target = std::string(value.AsBoolean() ? "True" : "False");
-        else
-            target = value.AsBoolean();
-        return true;
-    case Variant::Kind::Packet: break;
+        case Variant::Kind::Packet:
+            break;
     }
     return false;
 }

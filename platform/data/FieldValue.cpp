@@ -38,8 +38,7 @@ bool ParseDateTime(std::string_view text, TFieldType type, double& value) {
         if (type == TFieldType::ftTime) {
             if (std::sscanf(t.c_str(), "%2d:%2d:%2d%n", &h, &mi, &s, &consumed) != 3) return false;
             value = EncodeTime(h, mi, s, 0);
-        } else if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s,
-                               &consumed) == 6) {
+        } else if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) == 6) {
             value = EncodeDate(y, mo, d) + EncodeTime(h, mi, s, 0);
         } else if (std::sscanf(t.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) == 3) {
             value = EncodeDate(y, mo, d);
@@ -72,7 +71,8 @@ TFieldValue CheckedInteger(std::int64_t value, const TFieldDef& def) {
     if (def.type == TFieldType::ftSmallint) min = SHRT_MIN, max = SHRT_MAX;
     if (def.type == TFieldType::ftLargeint) min = INT64_MIN, max = INT64_MAX;
     if (value < min || value > max)
-        throw EConvertError(FormatResourceString(SFieldOutOfRange, {def.name, IntToStr(value), FieldTypeName(def.type)}));
+        throw EConvertError(
+            FormatResourceString(SFieldOutOfRange, {def.name, IntToStr(value), FieldTypeName(def.type)}));
     return value;
 }
 
@@ -106,40 +106,51 @@ int CompareValues(const TPacketValue& a, const TPacketValue& b) {
 
 std::string ValueText(const TPacketValue& value, TFieldType type) {
     switch (value.kind()) {
-    case TPacketValue::Text: return std::string(value.TextView());
-    case TPacketValue::Integer: return IntToStr(value.IntegerValue());
-    case TPacketValue::Boolean: return value.BooleanValue() ? "True" : "False";
-    case TPacketValue::Number: {
-        const double number = value.NumberValue();
-        switch (type) {
-        case TFieldType::ftDate: return DateText(number);
-        case TFieldType::ftTime: return TimeToStr(number);
-        case TFieldType::ftDateTime: {
-            const double time = std::fabs(number - std::trunc(number));
-            std::string out = DateText(number);
-            if (time != 0.0) out += " " + TimeToStr(number);
-            return out;
+        case TPacketValue::Text:
+            return std::string(value.TextView());
+        case TPacketValue::Integer:
+            return IntToStr(value.IntegerValue());
+        case TPacketValue::Boolean:
+            return value.BooleanValue() ? "True" : "False";
+        case TPacketValue::Number: {
+            const double number = value.NumberValue();
+            switch (type) {
+                case TFieldType::ftDate:
+                    return DateText(number);
+                case TFieldType::ftTime:
+                    return TimeToStr(number);
+                case TFieldType::ftDateTime: {
+                    const double time = std::fabs(number - std::trunc(number));
+                    std::string out = DateText(number);
+                    if (time != 0.0) out += " " + TimeToStr(number);
+                    return out;
+                }
+                default:
+                    return FloatToStr(number);
+            }
         }
-        default: return FloatToStr(number);
-        }
-    }
-    default: return {};
+        default:
+            return {};
     }
 }
 
 Variant ValueVariant(const TPacketValue& value) {
     switch (value.kind()) {
-    case TPacketValue::Text: return Variant(std::string(value.TextView()));
-    case TPacketValue::Integer: return Variant(static_cast<double>(value.IntegerValue()));
-    case TPacketValue::Number: return Variant(value.NumberValue());
-    case TPacketValue::Boolean: return Variant(value.BooleanValue());
-    default: return Variant::Null();
+        case TPacketValue::Text:
+            return Variant(std::string(value.TextView()));
+        case TPacketValue::Integer:
+            return Variant(static_cast<double>(value.IntegerValue()));
+        case TPacketValue::Number:
+            return Variant(value.NumberValue());
+        case TPacketValue::Boolean:
+            return Variant(value.BooleanValue());
+        default:
+            return Variant::Null();
     }
 }
 
 void CheckText(const std::string& text, const TFieldDef& def, bool wide) {
-    if (wide && !IsWellFormedUtf8(text))
-        throw EDatabaseError(FormatResourceString(SFieldTextNotUtf8, {def.name}));
+    if (wide && !IsWellFormedUtf8(text)) throw EDatabaseError(FormatResourceString(SFieldTextNotUtf8, {def.name}));
     if (!wide && FirstNonWin1252(text)) {
         try {
             Utf8ToWin1252(text);
@@ -168,8 +179,7 @@ TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wi
         if (SameText(trimmed, "False")) return false;
         throw EConvertError(FormatResourceString(SInvalidBoolean, {QuotedValue(text)}));
     }
-    if (def.type == TFieldType::ftDate || def.type == TFieldType::ftTime ||
-        def.type == TFieldType::ftDateTime) {
+    if (def.type == TFieldType::ftDate || def.type == TFieldType::ftTime || def.type == TFieldType::ftDateTime) {
         double value = 0;
         if (ParseDateTime(trimmed, def.type, value)) return value;
         throw EConvertError(FormatResourceString(SInvalidDateTimeForField, {QuotedValue(text), def.name}));
@@ -203,12 +213,17 @@ TFieldValue ValueFromBoolean(bool value, const TFieldDef& def) {
 
 TFieldValue ValueFromVariant(const Variant& value, const TFieldDef& def) {
     switch (value.kind()) {
-    case Variant::Kind::Unassigned:
-    case Variant::Kind::Null: return std::monostate{};
-    case Variant::Kind::Text: return ValueFromText(value.AsString(), def);
-    case Variant::Kind::Number: return ValueFromFloat(value.AsFloat(), def);
-    case Variant::Kind::Boolean: return ValueFromBoolean(value.AsBoolean(), def);
-    case Variant::Kind::Packet: break;
+        case Variant::Kind::Unassigned:
+        case Variant::Kind::Null:
+            return std::monostate{};
+        case Variant::Kind::Text:
+            return ValueFromText(value.AsString(), def);
+        case Variant::Kind::Number:
+            return ValueFromFloat(value.AsFloat(), def);
+        case Variant::Kind::Boolean:
+            return ValueFromBoolean(value.AsBoolean(), def);
+        case Variant::Kind::Packet:
+            break;
     }
     RaiseKind(def, "a packet");
 }

@@ -22,14 +22,16 @@ enum class ValueClass { Text, Number, Boolean };
 
 ValueClass ClassOf(TFieldType type) {
     switch (type) {
-    case TFieldType::ftString:
-    case TFieldType::ftMemo:
-    case TFieldType::ftBlob: return ValueClass::Text;
-    case TFieldType::ftBoolean: return ValueClass::Boolean;
-    default: return ValueClass::Number;
+        case TFieldType::ftString:
+        case TFieldType::ftMemo:
+        case TFieldType::ftBlob:
+            return ValueClass::Text;
+        case TFieldType::ftBoolean:
+            return ValueClass::Boolean;
+        default:
+            return ValueClass::Number;
     }
 }
-
 
 bool ReadNumber(std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -66,20 +68,20 @@ Side BindOperand(const Operand& operand, const std::vector<TPacketField>& fields
     Side side;
     side.source = &operand;
     switch (operand.kind) {
-    case Operand::Kind::Field:
-        side.bound.column = FindColumn(fields, operand.text);
-        side.valueClass = ClassOf(fields[side.bound.column].type);
-        side.isConstant = false;
-        break;
-    case Operand::Kind::Text:
-        side.bound.text = operand.text;
-        side.valueClass = ValueClass::Text;
-        break;
-    case Operand::Kind::Number:
-        side.bound.text = operand.text;
-        side.bound.number = operand.number;
-        side.valueClass = ValueClass::Number;
-        break;
+        case Operand::Kind::Field:
+            side.bound.column = FindColumn(fields, operand.text);
+            side.valueClass = ClassOf(fields[side.bound.column].type);
+            side.isConstant = false;
+            break;
+        case Operand::Kind::Text:
+            side.bound.text = operand.text;
+            side.valueClass = ValueClass::Text;
+            break;
+        case Operand::Kind::Number:
+            side.bound.text = operand.text;
+            side.bound.number = operand.number;
+            side.valueClass = ValueClass::Number;
+            break;
     }
     return side;
 }
@@ -92,7 +94,8 @@ void ConstantAsNumber(Side& side, bool truthWords) {
     } else if (truthWords && SameText(side.bound.text, "FALSE")) {
         side.bound.number = 0;
     } else if (!ReadNumber(side.bound.text, side.bound.number)) {
-        Fail(side.source->position, QuotedValue(side.bound.text) + " is not a valid " + (truthWords ? "truth value" : "number"));
+        Fail(side.source->position,
+             QuotedValue(side.bound.text) + " is not a valid " + (truthWords ? "truth value" : "number"));
     }
 }
 
@@ -110,8 +113,9 @@ TBoundFilter::Node BindNode(const TFilterExpression::Node& node, const std::vect
     // Evaluation is free of effects, so the terms of AND and OR may run in any order: the cheaper
     // first, so that one deciding the result spares reading the others' values.
     if (node.kind == NodeKind::And || node.kind == NodeKind::Or)
-        std::stable_sort(bound.children.begin(), bound.children.end(),
-                         [](const TBoundFilter::Node& a, const TBoundFilter::Node& b) { return ValuesRead(a) < ValuesRead(b); });
+        std::stable_sort(
+            bound.children.begin(), bound.children.end(),
+            [](const TBoundFilter::Node& a, const TBoundFilter::Node& b) { return ValuesRead(a) < ValuesRead(b); });
     if (node.kind == NodeKind::IsNull || node.kind == NodeKind::IsNotNull) {
         bound.left = BindOperand(node.left, fields).bound;
         return bound;
@@ -158,53 +162,68 @@ bool NumberOf(const BoundOperand& operand, const TPacketValue* row, double& numb
     }
     const TPacketValue& value = row[operand.column];
     switch (value.kind()) {
-    case TPacketValue::Text: return ReadNumber(value.TextView(), number);
-    case TPacketValue::Integer: number = static_cast<double>(value.IntegerValue()); return true;
-    case TPacketValue::Number: number = value.NumberValue(); return number == number;
-    case TPacketValue::Boolean: number = value.BooleanValue() ? 1 : 0; return true;
-    default: return false;
+        case TPacketValue::Text:
+            return ReadNumber(value.TextView(), number);
+        case TPacketValue::Integer:
+            number = static_cast<double>(value.IntegerValue());
+            return true;
+        case TPacketValue::Number:
+            number = value.NumberValue();
+            return number == number;
+        case TPacketValue::Boolean:
+            number = value.BooleanValue() ? 1 : 0;
+            return true;
+        default:
+            return false;
     }
 }
 
 template <typename T>
 bool Holds(CompareOp op, const T& a, const T& b) {
     switch (op) {
-    case CompareOp::Equal: return a == b;
-    case CompareOp::NotEqual: return a != b;
-    case CompareOp::Less: return a < b;
-    case CompareOp::Greater: return a > b;
-    case CompareOp::LessEqual: return a <= b;
-    case CompareOp::GreaterEqual: return a >= b;
+        case CompareOp::Equal:
+            return a == b;
+        case CompareOp::NotEqual:
+            return a != b;
+        case CompareOp::Less:
+            return a < b;
+        case CompareOp::Greater:
+            return a > b;
+        case CompareOp::LessEqual:
+            return a <= b;
+        case CompareOp::GreaterEqual:
+            return a >= b;
     }
     return false;
 }
 
 bool Evaluate(const TBoundFilter::Node& node, const TPacketValue* row) {
     switch (node.kind) {
-    case NodeKind::All: return true;
-    case NodeKind::Or:
-        for (const auto& child : node.children)
-            if (Evaluate(child, row)) return true;
-        return false;
-    case NodeKind::And:
-        for (const auto& child : node.children)
-            if (!Evaluate(child, row)) return false;
-        return true;
-    case NodeKind::Not: return !Evaluate(node.children.front(), row);
-    case NodeKind::IsNull:
-    case NodeKind::IsNotNull: {
-        const bool isNull = node.left.column >= 0 &&
-                            row[node.left.column].IsNull();
-        return isNull == (node.kind == NodeKind::IsNull);
-    }
-    case NodeKind::Compare:
-        if (node.mode == CompareMode::Text) {
-            std::string_view a, b;
-            return TextOf(node.left, row, a) && TextOf(node.right, row, b) && Holds(node.op, a, b);
-        } else {
-            double a, b;
-            return NumberOf(node.left, row, a) && NumberOf(node.right, row, b) && Holds(node.op, a, b);
+        case NodeKind::All:
+            return true;
+        case NodeKind::Or:
+            for (const auto& child : node.children)
+                if (Evaluate(child, row)) return true;
+            return false;
+        case NodeKind::And:
+            for (const auto& child : node.children)
+                if (!Evaluate(child, row)) return false;
+            return true;
+        case NodeKind::Not:
+            return !Evaluate(node.children.front(), row);
+        case NodeKind::IsNull:
+        case NodeKind::IsNotNull: {
+            const bool isNull = node.left.column >= 0 && row[node.left.column].IsNull();
+            return isNull == (node.kind == NodeKind::IsNull);
         }
+        case NodeKind::Compare:
+            if (node.mode == CompareMode::Text) {
+                std::string_view a, b;
+                return TextOf(node.left, row, a) && TextOf(node.right, row, b) && Holds(node.op, a, b);
+            } else {
+                double a, b;
+                return NumberOf(node.left, row, a) && NumberOf(node.right, row, b) && Holds(node.op, a, b);
+            }
     }
     return false;
 }
@@ -213,7 +232,8 @@ bool Evaluate(const TBoundFilter::Node& node, const TPacketValue* row) {
 
 TBoundFilter TFilterExpression::Bind(const std::vector<TPacketField>& fields) const {
     TBoundFilter filter;
-    filter.m_root = std::make_shared<const TBoundFilter::Node>(m_root ? BindNode(*m_root, fields) : TBoundFilter::Node{});
+    filter.m_root =
+        std::make_shared<const TBoundFilter::Node>(m_root ? BindNode(*m_root, fields) : TBoundFilter::Node{});
     return filter;
 }
 

@@ -20,7 +20,7 @@ enum class TokenKind { End, Name, Text, Number, LeftParen, RightParen, Operator,
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;  // name, text literal without quotes, number or operator as written
+    std::string text;        // name, text literal without quotes, number or operator as written
     std::size_t offset = 0;  // byte offset in the expression
 };
 
@@ -69,17 +69,20 @@ private:
 
     static std::string Describe(const Token& token) {
         switch (token.kind) {
-        case TokenKind::End: return "end of expression";
-        case TokenKind::Text: return "text " + QuotedValue(token.text);
-        default: return QuotedValue(token.text);
+            case TokenKind::End:
+                return "end of expression";
+            case TokenKind::Text:
+                return "text " + QuotedValue(token.text);
+            default:
+                return QuotedValue(token.text);
         }
     }
 
     void Advance() { m_token = Scan(); }
 
     Token Scan() {
-        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\r' ||
-                                         m_text[m_pos] == '\n'))
+        while (m_pos < m_text.size() &&
+               (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\r' || m_text[m_pos] == '\n'))
             ++m_pos;
         Token token;
         token.offset = m_pos;
@@ -117,12 +120,13 @@ private:
             token.text = m_text.substr(m_pos + 1, close - m_pos - 1);
             if (token.text.empty()) Fail(token.offset, "empty field name");
             m_pos = close + 1;
-        } else if (IsDigit(c) || ((c == '.' || c == '-' || c == '+') && (IsDigit(next(1)) || (next(1) == '.' && IsDigit(next(2)))))) {
+        } else if (IsDigit(c) ||
+                   ((c == '.' || c == '-' || c == '+') && (IsDigit(next(1)) || (next(1) == '.' && IsDigit(next(2)))))) {
             token.kind = TokenKind::Number;
             std::size_t end = m_pos + 1;
-            while (end < m_text.size() && (IsNameChar(static_cast<unsigned char>(m_text[end])) || m_text[end] == '.' ||
-                                           ((m_text[end] == '-' || m_text[end] == '+') &&
-                                            (m_text[end - 1] == 'e' || m_text[end - 1] == 'E'))))
+            while (end < m_text.size() &&
+                   (IsNameChar(static_cast<unsigned char>(m_text[end])) || m_text[end] == '.' ||
+                    ((m_text[end] == '-' || m_text[end] == '+') && (m_text[end - 1] == 'e' || m_text[end - 1] == 'E'))))
                 ++end;
             token.text = m_text.substr(m_pos, end - m_pos);
             m_pos = end;
@@ -139,7 +143,8 @@ private:
                                                          : TokenKind::Name;
         } else {
             std::size_t length = 1;
-            while (m_pos + length < m_text.size() && (static_cast<unsigned char>(m_text[m_pos + length]) & 0xC0) == 0x80)
+            while (m_pos + length < m_text.size() &&
+                   (static_cast<unsigned char>(m_text[m_pos + length]) & 0xC0) == 0x80)
                 ++length;
             Fail(token.offset, "unexpected character '" + std::string(m_text.substr(m_pos, length)) + "'");
         }
@@ -193,7 +198,8 @@ private:
         if (m_token.kind == TokenKind::LeftParen) {
             Advance();
             TFilterExpression::Node inner = ParseOr(depth + 1);
-            if (m_token.kind != TokenKind::RightParen) Fail(m_token.offset, "expected ')' but found " + Describe(m_token));
+            if (m_token.kind != TokenKind::RightParen)
+                Fail(m_token.offset, "expected ')' but found " + Describe(m_token));
             Advance();
             return inner;
         }
@@ -214,8 +220,12 @@ private:
             Fail(m_token.offset, "expected a comparison operator but found " + Describe(m_token));
         node.kind = NodeKind::Compare;
         const std::string& op = m_token.text;
-        node.op = op == "=" ? CompareOp::Equal : op == "<>" ? CompareOp::NotEqual : op == "<" ? CompareOp::Less
-                : op == ">" ? CompareOp::Greater : op == "<=" ? CompareOp::LessEqual : CompareOp::GreaterEqual;
+        node.op = op == "="    ? CompareOp::Equal
+                  : op == "<>" ? CompareOp::NotEqual
+                  : op == "<"  ? CompareOp::Less
+                  : op == ">"  ? CompareOp::Greater
+                  : op == "<=" ? CompareOp::LessEqual
+                               : CompareOp::GreaterEqual;
         Advance();
         node.right = ParseOperand();
         return node;
@@ -226,18 +236,24 @@ private:
         operand.text = m_token.text;
         operand.position = Position(m_token.offset);
         switch (m_token.kind) {
-        case TokenKind::Name: operand.kind = Operand::Kind::Field; break;
-        case TokenKind::Text: operand.kind = Operand::Kind::Text; break;
-        case TokenKind::Number: {
-            operand.kind = Operand::Kind::Number;
-            const char* first = operand.text.data();
-            const char* last = first + operand.text.size();
-            if (first != last && *first == '+') ++first;
-            auto [ptr, ec] = std::from_chars(first, last, operand.number);
-            if (ec != std::errc{} || ptr != last) Fail(m_token.offset, QuotedValue(operand.text) + " is not a valid number");
-            break;
-        }
-        default: Fail(m_token.offset, "expected a field name, a text or a number but found " + Describe(m_token));
+            case TokenKind::Name:
+                operand.kind = Operand::Kind::Field;
+                break;
+            case TokenKind::Text:
+                operand.kind = Operand::Kind::Text;
+                break;
+            case TokenKind::Number: {
+                operand.kind = Operand::Kind::Number;
+                const char* first = operand.text.data();
+                const char* last = first + operand.text.size();
+                if (first != last && *first == '+') ++first;
+                auto [ptr, ec] = std::from_chars(first, last, operand.number);
+                if (ec != std::errc{} || ptr != last)
+                    Fail(m_token.offset, QuotedValue(operand.text) + " is not a valid number");
+                break;
+            }
+            default:
+                Fail(m_token.offset, "expected a field name, a text or a number but found " + Describe(m_token));
         }
         Advance();
         return operand;

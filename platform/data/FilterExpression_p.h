@@ -16,15 +16,15 @@ enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual }
 struct Operand {
     enum class Kind { Field, Text, Number };
     Kind kind = Kind::Text;
-    std::string text;    // the field name, the text, or the number as written
+    std::string text;  // the field name, the text, or the number as written
     double number = 0;
     std::size_t position = 0;  // 1-based character position in the expression
 };
 
 // How a bound comparison compares its sides.
 enum class CompareMode {
-    Text,     // exact, case-sensitive, byte order (UTF-8 keeps code point order)
-    Number,   // as numbers; a text that does not read as a number satisfies nothing
+    Text,    // exact, case-sensitive, byte order (UTF-8 keeps code point order)
+    Number,  // as numbers; a text that does not read as a number satisfies nothing
 };
 
 struct BoundOperand {

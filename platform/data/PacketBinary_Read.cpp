@@ -55,8 +55,8 @@ public:
     template <typename What>
     void Need(std::uint64_t count, const What& what) const {
         if (count > Left()) [[unlikely]]
-            FailAt(m_offset, "the file ends inside " + Described(what) + " (" + std::to_string(count) + " bytes needed, " +
-                                 std::to_string(Left()) + " left)");
+            FailAt(m_offset, "the file ends inside " + Described(what) + " (" + std::to_string(count) +
+                                 " bytes needed, " + std::to_string(Left()) + " left)");
     }
 
     template <typename What>
@@ -133,8 +133,8 @@ std::vector<Property> ReadProperties(ByteReader& in, const std::string& where) {
         const bool varying = (property.code & kVarying) != 0, array = (property.code & kArray) != 0;
         const bool sizeOk = property.size == 1 || property.size == 2 || property.size == 4 || property.size == 8;
         if ((varying && array) || !sizeOk || (property.code & ~(kBaseMask | kVarying | kArray)) != 0)
-            in.FailAt(property.offset, what + " has the unknown type word " + Hex(property.code) + "/" +
-                                           std::to_string(property.size));
+            in.FailAt(property.offset,
+                      what + " has the unknown type word " + Hex(property.code) + "/" + std::to_string(property.size));
         if (varying) {
             const auto length = in.Unsigned(property.size, what + " length");
             property.value = in.Bytes(length, what + " value");
@@ -189,18 +189,27 @@ struct FieldLayout {
 ValueKind KindOf(const TPacketField& field, std::string_view xmlType) {
     if (xmlType.starts_with("ui")) return ValueKind::Unsigned;
     switch (field.type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: return ValueKind::Integer;
-    case TFieldType::ftBoolean: return ValueKind::Boolean;
-    case TFieldType::ftDate: return ValueKind::Date;
-    case TFieldType::ftTime: return ValueKind::Time;
-    case TFieldType::ftDateTime: return ValueKind::DateTime;
-    case TFieldType::ftString: return ValueKind::Text;
-    case TFieldType::ftMemo: return ValueKind::Memo;
-    case TFieldType::ftBlob: return ValueKind::Blob;
-    default: return ValueKind::Float;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc:
+            return ValueKind::Integer;
+        case TFieldType::ftBoolean:
+            return ValueKind::Boolean;
+        case TFieldType::ftDate:
+            return ValueKind::Date;
+        case TFieldType::ftTime:
+            return ValueKind::Time;
+        case TFieldType::ftDateTime:
+            return ValueKind::DateTime;
+        case TFieldType::ftString:
+            return ValueKind::Text;
+        case TFieldType::ftMemo:
+            return ValueKind::Memo;
+        case TFieldType::ftBlob:
+            return ValueKind::Blob;
+        default:
+            return ValueKind::Float;
     }
 }
 
@@ -213,14 +222,16 @@ std::string ParamElement(const ByteReader& in, const Property& property, const s
     } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsInteger(property)) {
         type = std::string(*token);
         value = IntegerText(property);
-        if (property.code == kUInt && LittleEndian(property.value) > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        if (property.code == kUInt &&
+            LittleEndian(property.value) > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             in.FailAt(property.offset, what + " is larger than a list can hold");
     } else {
-        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
-                                       " is not known");
+        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" +
+                                       std::to_string(property.size) + " is not known");
     }
     if (!packetxml::IsXmlName(property.name)) in.FailAt(property.offset, what + ": the name is not a valid name");
-    return packetxml::JoinParamElement({{"Name", property.name}, {"Value", value}, {"Type", type}, {"Roundtrip", "True"}});
+    return packetxml::JoinParamElement(
+        {{"Name", property.name}, {"Value", value}, {"Type", type}, {"Roundtrip", "True"}});
 }
 
 void ApplyFieldProperty(const ByteReader& in, const Property& property, const std::string& where, TPacketField& field) {
@@ -229,11 +240,12 @@ void ApplyFieldProperty(const ByteReader& in, const Property& property, const st
         field.subtype = PropertyText(in, property, what);
     } else if ((property.name == "WIDTH" || property.name == "DECIMALS") && IsInteger(property)) {
         const std::uint64_t value = LittleEndian(property.value);
-        if (value > 1'000'000'000) in.FailAt(property.offset, what + " " + std::to_string(value) + " is not a valid count");
+        if (value > 1'000'000'000)
+            in.FailAt(property.offset, what + " " + std::to_string(value) + " is not a valid count");
         (property.name == "WIDTH" ? field.width : field.decimals) = static_cast<int>(value);
     } else if (property.name == "SUBTYPE" || property.name == "WIDTH" || property.name == "DECIMALS") {
-        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
-                                       " is not known");
+        in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" +
+                                       std::to_string(property.size) + " is not known");
     } else {
         field.params.push_back(ParamElement(in, property, what));
     }
@@ -288,8 +300,8 @@ std::string ParamValue(const ByteReader& in, const Property& property) {
         return text;
     }
     if (IsInteger(property)) return IntegerText(property);
-    in.FailAt(property.offset, what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) +
-                                   " is not known");
+    in.FailAt(property.offset,
+              what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) + " is not known");
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -304,15 +316,18 @@ public:
         const std::size_t start = m_in.Offset();
         const auto state = m_in.Unsigned(1, [&] { return where() + " state"; });
         if (state != 0)
-            m_in.FailAt(start, where() + " has the state " + std::to_string(state) +
-                                   ": lists with a change log in the binary form are not read; save the list without one");
-        const std::string_view nulls = m_in.Bytes(NullBytes(m_fields.size()), [&] { return where() + " null markers"; });
+            m_in.FailAt(start,
+                        where() + " has the state " + std::to_string(state) +
+                            ": lists with a change log in the binary form are not read; save the list without one");
+        const std::string_view nulls =
+            m_in.Bytes(NullBytes(m_fields.size()), [&] { return where() + " null markers"; });
         TPacketValue* const row = rows.AppendRow();
         for (std::size_t f = 0; f < m_fields.size(); ++f) {
             const unsigned marker = static_cast<unsigned char>(nulls[f / 4]) >> (f % 4 * 2) & 3;
             if (marker == kValueNull) continue;
             if (marker != kValuePresent)
-                m_in.FailAt(start + 1 + f / 4, Where(rowNumber, f) + ": unknown value marker " + std::to_string(marker));
+                m_in.FailAt(start + 1 + f / 4,
+                            Where(rowNumber, f) + ": unknown value marker " + std::to_string(marker));
             ReadValue(rowNumber, f, rows, row[f]);
         }
     }
@@ -328,47 +343,54 @@ private:
         const std::size_t start = m_in.Offset();
         const auto where = [this, rowNumber, f] { return Where(rowNumber, f); };
         switch (layout.kind) {
-        case ValueKind::Integer: out = TPacketValue::OfInteger(m_in.Signed(layout.size, where)); return;
-        case ValueKind::Unsigned: {
-            const std::uint64_t value = m_in.Unsigned(layout.size, where);
-            if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                m_in.FailAt(start, where() + ": " + std::to_string(value) + " is larger than a list can hold");
-            out = TPacketValue::OfInteger(static_cast<std::int64_t>(value));
-            return;
-        }
-        case ValueKind::Boolean: out = TPacketValue::OfBoolean(m_in.Unsigned(layout.size, where) != 0); return;
-        case ValueKind::Float: {
-            const double value = m_in.Double(where);
-            if (!std::isfinite(value)) m_in.FailAt(start, where() + ": the number is not finite");
-            out = TPacketValue::OfNumber(value);
-            return;
-        }
-        case ValueKind::Date: {
-            const std::int64_t day = m_in.Signed(layout.size, where);
-            if (day < 1 || day > kLastDay)
-                m_in.FailAt(start, where() + ": day " + std::to_string(day) + " is outside the years 1 to 9999");
-            out = TPacketValue::OfNumber(static_cast<double>(day - kDateOffset));
-            return;
-        }
-        case ValueKind::Time: {
-            const std::uint64_t ms = m_in.Unsigned(layout.size, where);
-            if (ms >= static_cast<std::uint64_t>(packetxml::kMsPerDay))
-                m_in.FailAt(start, where() + ": " + std::to_string(ms) + " milliseconds is not a time of day");
-            out = TPacketValue::OfNumber(packetxml::Compose(0, static_cast<std::int64_t>(ms)));
-            return;
-        }
-        case ValueKind::DateTime: {
-            const double total = m_in.Double(where);
-            constexpr double kEnd = (kLastDay + 1.0) * packetxml::kMsPerDay;
-            if (!(total >= packetxml::kMsPerDay && total < kEnd) || total != std::floor(total))
-                m_in.FailAt(start, where() + ": the time stamp is not a whole millisecond within the years 1 to 9999");
-            const auto ms = static_cast<std::int64_t>(total);
-            out = TPacketValue::OfNumber(packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay));
-            return;
-        }
-        case ValueKind::Text:
-        case ValueKind::Memo:
-        case ValueKind::Blob: break;
+            case ValueKind::Integer:
+                out = TPacketValue::OfInteger(m_in.Signed(layout.size, where));
+                return;
+            case ValueKind::Unsigned: {
+                const std::uint64_t value = m_in.Unsigned(layout.size, where);
+                if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    m_in.FailAt(start, where() + ": " + std::to_string(value) + " is larger than a list can hold");
+                out = TPacketValue::OfInteger(static_cast<std::int64_t>(value));
+                return;
+            }
+            case ValueKind::Boolean:
+                out = TPacketValue::OfBoolean(m_in.Unsigned(layout.size, where) != 0);
+                return;
+            case ValueKind::Float: {
+                const double value = m_in.Double(where);
+                if (!std::isfinite(value)) m_in.FailAt(start, where() + ": the number is not finite");
+                out = TPacketValue::OfNumber(value);
+                return;
+            }
+            case ValueKind::Date: {
+                const std::int64_t day = m_in.Signed(layout.size, where);
+                if (day < 1 || day > kLastDay)
+                    m_in.FailAt(start, where() + ": day " + std::to_string(day) + " is outside the years 1 to 9999");
+                out = TPacketValue::OfNumber(static_cast<double>(day - kDateOffset));
+                return;
+            }
+            case ValueKind::Time: {
+                const std::uint64_t ms = m_in.Unsigned(layout.size, where);
+                if (ms >= static_cast<std::uint64_t>(packetxml::kMsPerDay))
+                    m_in.FailAt(start, where() + ": " + std::to_string(ms) + " milliseconds is not a time of day");
+                out = TPacketValue::OfNumber(packetxml::Compose(0, static_cast<std::int64_t>(ms)));
+                return;
+            }
+            case ValueKind::DateTime: {
+                const double total = m_in.Double(where);
+                constexpr double kEnd = (kLastDay + 1.0) * packetxml::kMsPerDay;
+                if (!(total >= packetxml::kMsPerDay && total < kEnd) || total != std::floor(total))
+                    m_in.FailAt(start,
+                                where() + ": the time stamp is not a whole millisecond within the years 1 to 9999");
+                const auto ms = static_cast<std::int64_t>(total);
+                out = TPacketValue::OfNumber(
+                    packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay));
+                return;
+            }
+            case ValueKind::Text:
+            case ValueKind::Memo:
+            case ValueKind::Blob:
+                break;
         }
         const auto length = m_in.Unsigned(layout.size, [&] { return where() + " length"; });
         const std::string_view bytes = m_in.Bytes(length, where);
@@ -385,8 +407,10 @@ private:
             nul |= c == '\0';
         }
         if (nul) m_in.FailAt(start, where() + ": the text holds a NUL character");
-        if (seen < 0x80) out = rows.StoreText(bytes);
-        else out = rows.StoreText(Win1252ToUtf8(bytes));
+        if (seen < 0x80)
+            out = rows.StoreText(bytes);
+        else
+            out = rows.StoreText(Win1252ToUtf8(bytes));
     }
 
     ByteReader& m_in;
@@ -427,7 +451,9 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
     }
     for (const Property& property : ReadProperties(in, "the packet parameters")) {
         if (property.name == packetxml::kChangeLogParam)
-            in.FailAt(property.offset, "the packet carries a change log, which is not read in the binary form; save the list without one");
+            in.FailAt(
+                property.offset,
+                "the packet carries a change log, which is not read in the binary form; save the list without one");
         if (!packetxml::IsXmlName(property.name))
             in.FailAt(property.offset, "'" + property.name + "' is not a valid parameter name");
         packet.params.emplace_back(property.name, ParamValue(in, property));

@@ -71,7 +71,8 @@ public:
     }
 
     void CountProperty(std::string_view name, int value, const std::string& where) {
-        if (value < 0 || value > 0xFFFF) Fail(where + ": " + std::string(name) + " " + std::to_string(value) + " does not fit");
+        if (value < 0 || value > 0xFFFF)
+            Fail(where + ": " + std::string(name) + " " + std::to_string(value) + " does not fit");
         Name(name, where);
         Word(kUInt, 2);
         Unsigned(static_cast<std::uint64_t>(value), 2);
@@ -89,9 +90,12 @@ void WriteParamElement(ByteWriter& out, std::string_view joined, const std::stri
     if (!attributes) Fail(where + ": a PARAM element does not hold name and value pairs");
     std::string_view name, value, type;
     for (const auto& [key, text] : *attributes) {
-        if (key == "Name") name = text;
-        else if (key == "Value") value = text;
-        else if (key == "Type") type = text;
+        if (key == "Name")
+            name = text;
+        else if (key == "Value")
+            value = text;
+        else if (key == "Type")
+            type = text;
     }
     const std::string what = where + ": PARAM '" + std::string(name) + "'";
     if (!packetxml::IsXmlName(name)) Fail(what + ": a PARAM element needs a Name that is a valid name");
@@ -121,16 +125,18 @@ FieldLayout WriteField(ByteWriter& out, const TPacketField& field) {
     if (!type)
         Fail(where + ": the binary form of fieldtype '" + std::string(token.xmlType) +
              "' is not known; save the list in the XML form");
-    if (token.subtype == "WideText") Fail(where + ": the binary form of wide memos is not known; save the list in the XML form");
+    if (token.subtype == "WideText")
+        Fail(where + ": the binary form of wide memos is not known; save the list in the XML form");
     std::uint16_t size = type->size;
     if (token.xmlType == "string" && (field.width == 0 || field.width > 255)) size = 2;
 
     out.Name(field.realName.empty() ? field.name : field.realName, where);
     out.Word(type->code, size);
-    out.Unsigned((field.hidden ? kAttrHidden : 0) | (field.readonly ? kAttrReadonly : 0) |
-                     (field.required ? kAttrRequired : 0),
-                 2);
-    const std::size_t properties = !token.subtype.empty() + (field.decimals > 0) + (field.width > 0) + field.params.size();
+    out.Unsigned(
+        (field.hidden ? kAttrHidden : 0) | (field.readonly ? kAttrReadonly : 0) | (field.required ? kAttrRequired : 0),
+        2);
+    const std::size_t properties =
+        !token.subtype.empty() + (field.decimals > 0) + (field.width > 0) + field.params.size();
     if (properties > 0xFFFF) Fail(where + ": too many PARAM elements");
     out.Unsigned(properties, 2);
     if (!token.subtype.empty()) out.TextProperty("SUBTYPE", token.subtype, where);
@@ -150,7 +156,8 @@ bool NumberList(std::string_view text, std::vector<std::uint64_t>& numbers) {
     while (pos <= text.size()) {
         const std::size_t end = std::min(text.find(' ', pos), text.size());
         std::int64_t number;
-        if (!packetxml::ParseInteger(text.substr(pos, end - pos), number) || number < 0 || number > 0xFFFF) return false;
+        if (!packetxml::ParseInteger(text.substr(pos, end - pos), number) || number < 0 || number > 0xFFFF)
+            return false;
         numbers.push_back(static_cast<std::uint64_t>(number));
         if (!canonical.empty()) canonical.push_back(' ');
         canonical += std::to_string(number);
@@ -192,7 +199,8 @@ double AsDouble(const TPacketValue& value, const TPacketField& field, std::size_
 std::int64_t AsInteger(const TPacketValue& value, const TPacketField& field, std::size_t row) {
     if (value.kind() == TPacketValue::Integer) return value.IntegerValue();
     const double d = AsDouble(value, field, row);
-    if (!(d >= -9.2e18 && d <= 9.2e18) || d != std::trunc(d)) Fail(RowWhere(row, field) + ": the value is not an integer");
+    if (!(d >= -9.2e18 && d <= 9.2e18) || d != std::trunc(d))
+        Fail(RowWhere(row, field) + ": the value is not an integer");
     return static_cast<std::int64_t>(d);
 }
 
@@ -205,44 +213,48 @@ void WriteValue(ByteWriter& out, const TPacketValue& value, const TPacketField& 
                 std::size_t row) {
     const auto where = [&] { return RowWhere(row, field); };
     switch (field.type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: {
-        const std::int64_t number = AsInteger(value, field, row);
-        if (!packetxml::IntegerFits(layout.xmlType, number))
-            Fail(where() + ": the value is out of the field's range");
-        out.Unsigned(static_cast<std::uint64_t>(number), layout.size);
-        return;
-    }
-    case TFieldType::ftBoolean: {
-        if (value.kind() != TPacketValue::Boolean) Fail(where() + ": the value is not a truth value");
-        out.Unsigned(value.BooleanValue() ? 1 : 0, layout.size);
-        return;
-    }
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD: {
-        const double d = AsDouble(value, field, row);
-        if (!std::isfinite(d)) Fail(where() + ": the value is not a finite number");
-        out.Double(d);
-        return;
-    }
-    case TFieldType::ftDate:
-    case TFieldType::ftTime:
-    case TFieldType::ftDateTime: {
-        const double d = AsDouble(value, field, row);
-        if (!packetxml::IsWritableDateTime(d)) Fail(where() + ": the date is outside the years 1 to 9999");
-        std::int64_t days, ms;
-        packetxml::Decompose(d, days, ms);
-        if (field.type == TFieldType::ftDate) out.Unsigned(static_cast<std::uint64_t>(days + kDateOffset), layout.size);
-        else if (field.type == TFieldType::ftTime) out.Unsigned(static_cast<std::uint64_t>(ms), layout.size);
-        else out.Double(static_cast<double>((days + kDateOffset) * packetxml::kMsPerDay + ms));
-        return;
-    }
-    case TFieldType::ftString:
-    case TFieldType::ftMemo:
-    case TFieldType::ftBlob: break;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc: {
+            const std::int64_t number = AsInteger(value, field, row);
+            if (!packetxml::IntegerFits(layout.xmlType, number))
+                Fail(where() + ": the value is out of the field's range");
+            out.Unsigned(static_cast<std::uint64_t>(number), layout.size);
+            return;
+        }
+        case TFieldType::ftBoolean: {
+            if (value.kind() != TPacketValue::Boolean) Fail(where() + ": the value is not a truth value");
+            out.Unsigned(value.BooleanValue() ? 1 : 0, layout.size);
+            return;
+        }
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD: {
+            const double d = AsDouble(value, field, row);
+            if (!std::isfinite(d)) Fail(where() + ": the value is not a finite number");
+            out.Double(d);
+            return;
+        }
+        case TFieldType::ftDate:
+        case TFieldType::ftTime:
+        case TFieldType::ftDateTime: {
+            const double d = AsDouble(value, field, row);
+            if (!packetxml::IsWritableDateTime(d)) Fail(where() + ": the date is outside the years 1 to 9999");
+            std::int64_t days, ms;
+            packetxml::Decompose(d, days, ms);
+            if (field.type == TFieldType::ftDate)
+                out.Unsigned(static_cast<std::uint64_t>(days + kDateOffset), layout.size);
+            else if (field.type == TFieldType::ftTime)
+                out.Unsigned(static_cast<std::uint64_t>(ms), layout.size);
+            else
+                out.Double(static_cast<double>((days + kDateOffset) * packetxml::kMsPerDay + ms));
+            return;
+        }
+        case TFieldType::ftString:
+        case TFieldType::ftMemo:
+        case TFieldType::ftBlob:
+            break;
     }
     const std::string_view text = AsText(value, field, row);
     std::string ansi;
@@ -253,10 +265,12 @@ void WriteValue(ByteWriter& out, const TPacketValue& value, const TPacketField& 
             ansi = Ansi(text, where());
             bytes = ansi;
         }
-        if (field.type == TFieldType::ftString && field.width > 0 && bytes.size() > static_cast<std::size_t>(field.width))
+        if (field.type == TFieldType::ftString && field.width > 0 &&
+            bytes.size() > static_cast<std::size_t>(field.width))
             Fail(where() + ": the text is longer than the field's width of " + std::to_string(field.width));
     }
-    if (layout.size < 8 && bytes.size() >> (8 * layout.size) != 0) Fail(where() + ": the value is too long for the form");
+    if (layout.size < 8 && bytes.size() >> (8 * layout.size) != 0)
+        Fail(where() + ": the value is too long for the form");
     out.Unsigned(bytes.size(), layout.size);
     out.Out().append(bytes);
 }
@@ -307,7 +321,8 @@ std::string WritePacketBinary(const TDataPacket& packet) {
         out.Out().append(nullBytes, '\0');
         for (std::size_t f = 0; f < row.size(); ++f) {
             if (row.Value(f).IsNull()) {
-                out.Out()[markersAt + f / 4] = static_cast<char>(out.Out()[markersAt + f / 4] | kValueNull << (f % 4 * 2));
+                out.Out()[markersAt + f / 4] =
+                    static_cast<char>(out.Out()[markersAt + f / 4] | kValueNull << (f % 4 * 2));
                 continue;
             }
             WriteValue(out, row.Value(f), packet.fields[f], layouts[f], r);

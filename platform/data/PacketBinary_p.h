@@ -10,9 +10,9 @@ namespace packetbinary {
 
 // Fixed header: magic, two constants, field count (16 bits), record count (32 bits), a third
 // constant and the offset of the first row (16 bits).
-inline constexpr std::uint32_t kHeaderFirst = 1;   // meaning unknown; 1 in every known file
-inline constexpr std::uint32_t kHeaderSize = 24;   // the fixed header's own length
-inline constexpr std::uint32_t kHeaderThird = 3;   // meaning unknown; 3 in every known file
+inline constexpr std::uint32_t kHeaderFirst = 1;  // meaning unknown; 1 in every known file
+inline constexpr std::uint32_t kHeaderSize = 24;  // the fixed header's own length
+inline constexpr std::uint32_t kHeaderThird = 3;  // meaning unknown; 3 in every known file
 
 // A type word: the value's size in the low 16 bits, the type code in the high 16 bits.
 enum TypeCode : std::uint16_t {

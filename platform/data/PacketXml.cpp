@@ -22,7 +22,8 @@
 namespace {
 
 [[noreturn]] void FailFile(const std::string& action, const std::string& fileName, int error) {
-    throw EDatabaseError(FormatResourceString(SListFileUnopened, {action, fileName, std::string(std::strerror(error))}));
+    throw EDatabaseError(
+        FormatResourceString(SListFileUnopened, {action, fileName, std::string(std::strerror(error))}));
 }
 
 const char* KindOf(mode_t mode) {
@@ -114,7 +115,8 @@ TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName)
 
 TDataPacketPtr LoadPacketFile(const std::string& fileName) {
     FileBytes bytes = ReadWholeFile(fileName);
-    if (packetxml::IsBinaryPacket(bytes.View()) || !LooksLikeXml(bytes.View())) return ReadPacket(bytes.View(), fileName);
+    if (packetxml::IsBinaryPacket(bytes.View()) || !LooksLikeXml(bytes.View()))
+        return ReadPacket(bytes.View(), fileName);
     return packetxml::ReadPacketXmlInPlace(bytes.data.get(), bytes.size, fileName);
 }
 
@@ -131,7 +133,7 @@ TStoredRows LoadStoredRows(const std::string& fileName) {
 TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
     const std::string_view name = fileName;
     return name.size() >= 4 && SameText(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
-                                                                                                 : TDataPacketFormat::dfBinary;
+                                                                              : TDataPacketFormat::dfBinary;
 }
 
 namespace {
@@ -160,7 +162,8 @@ constexpr std::string_view kTemporaryMark = ".partial-";
 void RemoveAbandonedTemporaries(const std::string& target) {
     const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + std::string(kTemporaryMark);
+    const std::string prefix =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + std::string(kTemporaryMark);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {

@@ -47,8 +47,7 @@ Encoding DetectEncoding(std::string_view xml, const std::string& source) {
     if (end == std::string_view::npos) Fail(source, "malformed XML at offset 0: bad encoding in the XML declaration");
     const std::string name = LowerCase(prolog.substr(pos + 1, end - pos - 1));
     if (name == "utf-8" || name == "utf8") return Encoding::Utf8;
-    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
-        name == "us-ascii")
+    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" || name == "us-ascii")
         return Encoding::Windows1252;
     Fail(source, "the XML encoding '" + std::string(prolog.substr(pos + 1, end - pos - 1)) +
                      "' is not supported (UTF-8 or Windows-1252 only)");
@@ -69,20 +68,29 @@ struct FieldReader {
 
 ValueKind KindOf(const TPacketField& field) {
     switch (field.type) {
-    case TFieldType::ftString: return IsWideString(field.xmlType) ? ValueKind::WideText : ValueKind::Text;
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: return ValueKind::Integer;
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD: return ValueKind::Float;
-    case TFieldType::ftBoolean: return ValueKind::Boolean;
-    case TFieldType::ftDate: return ValueKind::Date;
-    case TFieldType::ftTime: return ValueKind::Time;
-    case TFieldType::ftDateTime: return ValueKind::DateTime;
-    case TFieldType::ftMemo: return ValueKind::Memo;
-    case TFieldType::ftBlob: return ValueKind::Blob;
+        case TFieldType::ftString:
+            return IsWideString(field.xmlType) ? ValueKind::WideText : ValueKind::Text;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc:
+            return ValueKind::Integer;
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD:
+            return ValueKind::Float;
+        case TFieldType::ftBoolean:
+            return ValueKind::Boolean;
+        case TFieldType::ftDate:
+            return ValueKind::Date;
+        case TFieldType::ftTime:
+            return ValueKind::Time;
+        case TFieldType::ftDateTime:
+            return ValueKind::DateTime;
+        case TFieldType::ftMemo:
+            return ValueKind::Memo;
+        case TFieldType::ftBlob:
+            return ValueKind::Blob;
     }
     return ValueKind::Text;
 }
@@ -95,9 +103,7 @@ int ReadCount(const pugi::xml_attribute& attribute, const std::string& source, c
     return static_cast<int>(value);
 }
 
-bool ReadFlag(const pugi::xml_node& node, const char* name) {
-    return SameText(node.attribute(name).value(), "true");
-}
+bool ReadFlag(const pugi::xml_node& node, const char* name) { return SameText(node.attribute(name).value(), "true"); }
 
 std::string JoinParamElement(const pugi::xml_node& node) {
     std::string joined;
@@ -137,7 +143,8 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     field.hidden = ReadFlag(node, "hidden");
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "PARAM") != 0) Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
+        if (std::strcmp(child.name(), "PARAM") != 0)
+            Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
         field.params.push_back(JoinParamElement(child));
     }
     return field;
@@ -180,8 +187,8 @@ public:
 
     bool Attribute(std::string_view name, std::string_view value) override {
         int index = -1;
-        if (m_guess < m_fields.size() &&
-            (name.data() == m_fields[m_guess].name.data() || m_fields[m_guess].name == name)) {  // rows name fields in order
+        if (m_guess < m_fields.size() && (name.data() == m_fields[m_guess].name.data() ||
+                                          m_fields[m_guess].name == name)) {  // rows name fields in order
             index = static_cast<int>(m_guess);
         } else if (auto found = m_byName.find(name); found != m_byName.end()) {
             index = found->second;
@@ -190,7 +197,8 @@ public:
             return true;
         } else {
             if (m_scanning) return false;
-            Fail(m_source, "row " + std::to_string(m_rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
+            Fail(m_source,
+                 "row " + std::to_string(m_rowNumber) + ": " + Quoted(name) + " is not a field of the packet");
         }
         if (m_stamp[index] == m_rowNumber) Fail(m_source, Where(m_rowNumber, index) + ": the value is given twice");
         m_stamp[index] = m_rowNumber;
@@ -235,14 +243,29 @@ private:
     [[noreturn]] void BadValue(std::string_view text, int rowNumber, int index) const {
         const char* what = "value";
         switch (m_readers[index].kind) {
-        case ValueKind::Integer: what = "integer"; break;
-        case ValueKind::Float: what = "number"; break;
-        case ValueKind::Boolean: what = "truth value (TRUE or FALSE)"; break;
-        case ValueKind::Date: what = "date (YYYYMMDD)"; break;
-        case ValueKind::Time: what = "time (HH:MM:SSmmm)"; break;
-        case ValueKind::DateTime: what = "date and time (YYYYMMDDTHH:MM:SSmmm)"; break;
-        case ValueKind::Blob: what = "base64 value"; break;
-        default: break;
+            case ValueKind::Integer:
+                what = "integer";
+                break;
+            case ValueKind::Float:
+                what = "number";
+                break;
+            case ValueKind::Boolean:
+                what = "truth value (TRUE or FALSE)";
+                break;
+            case ValueKind::Date:
+                what = "date (YYYYMMDD)";
+                break;
+            case ValueKind::Time:
+                what = "time (HH:MM:SSmmm)";
+                break;
+            case ValueKind::DateTime:
+                what = "date and time (YYYYMMDDTHH:MM:SSmmm)";
+                break;
+            case ValueKind::Blob:
+                what = "base64 value";
+                break;
+            default:
+                break;
         }
         Fail(m_source, Where(rowNumber, index) + ": " + Quoted(text) + " is not a valid " + what + " for " +
                            m_fields[index].xmlType);
@@ -260,7 +283,8 @@ private:
                     cp &= 0x3F >> extra;
                     for (int k = 0; k < extra; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i++]) & 0x3F);
                     if (Utf8CharToWin1252(cp) == 0)
-                        Fail(m_source, Where(rowNumber, index) + ": the character " + Quoted(text.substr(start, i - start)) +
+                        Fail(m_source, Where(rowNumber, index) + ": the character " +
+                                           Quoted(text.substr(start, i - start)) +
                                            " is not in the Windows-1252 code page");
                 }
             }
@@ -278,44 +302,56 @@ private:
     void Convert(std::string_view text, int index, int rowNumber, TPacketRows& rows, TPacketValue& out) const {
         const FieldReader& reader = m_readers[index];
         switch (reader.kind) {
-        case ValueKind::Text:
-        case ValueKind::WideText:
-        case ValueKind::Memo:
-            CheckText(text, rowNumber, index);
-            out = rows.StoreText(text);
-            return;
-        case ValueKind::Blob: {
-            std::string bytes;
-            if (!DecodeBase64(text, bytes)) BadValue(text, rowNumber, index);
-            out = rows.StoreText(bytes);
-            return;
-        }
-        default: break;
+            case ValueKind::Text:
+            case ValueKind::WideText:
+            case ValueKind::Memo:
+                CheckText(text, rowNumber, index);
+                out = rows.StoreText(text);
+                return;
+            case ValueKind::Blob: {
+                std::string bytes;
+                if (!DecodeBase64(text, bytes)) BadValue(text, rowNumber, index);
+                out = rows.StoreText(bytes);
+                return;
+            }
+            default:
+                break;
         }
         if (text.empty()) return;  // an empty number or date is null
         switch (reader.kind) {
-        case ValueKind::Integer: {
-            std::int64_t value;
-            if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value)) BadValue(text, rowNumber, index);
-            out = TPacketValue::OfInteger(value);
-            return;
-        }
-        case ValueKind::Boolean: {
-            bool value;
-            if (!ParseBoolean(text, value)) BadValue(text, rowNumber, index);
-            out = TPacketValue::OfBoolean(value);
-            return;
-        }
-        default: break;
+            case ValueKind::Integer: {
+                std::int64_t value;
+                if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value))
+                    BadValue(text, rowNumber, index);
+                out = TPacketValue::OfInteger(value);
+                return;
+            }
+            case ValueKind::Boolean: {
+                bool value;
+                if (!ParseBoolean(text, value)) BadValue(text, rowNumber, index);
+                out = TPacketValue::OfBoolean(value);
+                return;
+            }
+            default:
+                break;
         }
         double value;
         bool ok = false;
         switch (reader.kind) {
-        case ValueKind::Float: ok = ParseFloat(text, value); break;
-        case ValueKind::Date: ok = ParseDate(text, value); break;
-        case ValueKind::Time: ok = ParseTime(text, value); break;
-        case ValueKind::DateTime: ok = ParseDateTime(text, value); break;
-        default: break;
+            case ValueKind::Float:
+                ok = ParseFloat(text, value);
+                break;
+            case ValueKind::Date:
+                ok = ParseDate(text, value);
+                break;
+            case ValueKind::Time:
+                ok = ParseTime(text, value);
+                break;
+            case ValueKind::DateTime:
+                ok = ParseDateTime(text, value);
+                break;
+            default:
+                break;
         }
         if (!ok) BadValue(text, rowNumber, index);
         out = TPacketValue::OfNumber(value);
@@ -327,7 +363,7 @@ private:
     std::vector<int>* m_storedRows;
     std::vector<FieldReader> m_readers;
     std::unordered_map<std::string_view, int> m_byName;
-    std::vector<int> m_stamp;  // the row that last gave a value for each field
+    std::vector<int> m_stamp;       // the row that last gave a value for each field
     std::vector<int> m_rowNumbers;  // file position (1-based) of each row kept
     bool m_keepRowNumbers = true;
     int m_rowNumber = 0;
@@ -338,7 +374,6 @@ private:
 };
 
 // ---- Parameters and the change log --------------------------------------------------------
-
 
 // CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
 // takes that row's place in the natural order; the order key of each row is the row it replaces.
@@ -359,7 +394,8 @@ std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, cons
         numbers.push_back(number);
         pos = end;
     }
-    if (numbers.size() % 3 != 0) Fail(source, "PARAMS: CHANGE_LOG does not hold whole (row, earlier row, action) triples");
+    if (numbers.size() % 3 != 0)
+        Fail(source, "PARAMS: CHANGE_LOG does not hold whole (row, earlier row, action) triples");
     for (std::size_t i = 0; i < numbers.size(); i += 3) {
         const std::int64_t row = numbers[i], earlier = numbers[i + 1];
         if (row < 1 || row > rowCount || earlier > rowCount)
@@ -398,7 +434,8 @@ struct Header {
 
 Header ReadHeader(const pugi::xml_document& document, const std::string& sourceName) {
     const pugi::xml_node root = document.document_element();
-    if (std::strcmp(root.name(), "DATAPACKET") != 0) Fail(sourceName, "the document is not a data packet (no DATAPACKET element)");
+    if (std::strcmp(root.name(), "DATAPACKET") != 0)
+        Fail(sourceName, "the document is not a data packet (no DATAPACKET element)");
     const pugi::xml_node metadata = root.child("METADATA");
     const pugi::xml_node fieldsNode = metadata.child("FIELDS");
     if (!fieldsNode) Fail(sourceName, "the packet has no METADATA/FIELDS element");
@@ -411,7 +448,8 @@ Header ReadHeader(const pugi::xml_document& document, const std::string& sourceN
         if (node.type() != pugi::node_element) continue;
         const int number = static_cast<int>(packet.fields.size()) + 1;
         if (std::strcmp(node.name(), "FIELD") != 0)
-            Fail(sourceName, "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
+            Fail(sourceName,
+                 "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
         TPacketField field = ReadField(node, number, sourceName);
         if (!names.Insert(field.name))
             Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
@@ -427,7 +465,8 @@ Header ReadHeader(const pugi::xml_document& document, const std::string& sourceN
     }
     for (const pugi::xml_node& node : params.children()) {
         if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "PARAM") != 0) Fail(sourceName, "PARAMS: unexpected element " + Quoted(node.name()));
+        if (std::strcmp(node.name(), "PARAM") != 0)
+            Fail(sourceName, "PARAMS: unexpected element " + Quoted(node.name()));
         packet.params.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
     }
     return header;
@@ -441,7 +480,8 @@ void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const std
             Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " +
                                  std::to_string(reader.RowCount() + 1));
         reader.BeginRow();
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
             const char* value = attribute.value();
             reader.Attribute(attribute.name(), std::string_view(value, std::strlen(value)));
         }
@@ -472,12 +512,14 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
     constexpr std::string_view kOpen = "<ROWDATA>", kClose = "</ROWDATA>", kStandIn = "<ROWDATA/>";
     const std::size_t open = xml.find(kOpen);
     const std::size_t close = xml.rfind(kClose);
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open + kOpen.size()) return nullptr;
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + kOpen.size())
+        return nullptr;
     std::string text;
     text.reserve(open + kStandIn.size() + (xml.size() - close - kClose.size()));
     text.append(xml.substr(0, open)).append(kStandIn).append(xml.substr(close + kClose.size()));
     pugi::xml_document document;
-    if (!document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return nullptr;
+    if (!document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
+        return nullptr;
     Header header;
     try {
         header = ReadHeader(document, sourceName);

@@ -41,10 +41,14 @@ bool ReadReference(std::string_view text, std::size_t& pos, std::uint32_t& cp) {
     for (; pos < text.size() && text[pos] != ';'; ++pos) {
         const char c = text[pos];
         std::uint32_t digit;
-        if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint32_t>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            return false;
         cp = cp * (hex ? 16 : 10) + digit;
         if (cp > 0x10FFFF) return false;
     }
@@ -146,12 +150,15 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
         if (pos == content.size()) return true;
         if (content.substr(pos, kOpen.size()) != kOpen) return false;
         pos += kOpen.size();
-        if (pos == content.size() || !(IsBlank(content[pos]) || content[pos] == '/' || content[pos] == '>')) return false;
+        if (pos == content.size() || !(IsBlank(content[pos]) || content[pos] == '/' || content[pos] == '>'))
+            return false;
         sink.BeginRow();
         for (;;) {
             const bool separated = pos < content.size() && IsBlank(content[pos]);
             skipBlanks();
-            const auto at = [&](char c, std::size_t ahead = 0) { return pos + ahead < content.size() && content[pos + ahead] == c; };
+            const auto at = [&](char c, std::size_t ahead = 0) {
+                return pos + ahead < content.size() && content[pos + ahead] == c;
+            };
             if (at('/') && at('>', 1)) {
                 pos += 2;
                 break;
@@ -169,8 +176,8 @@ bool ScanRows(std::string_view content, TRowSink& sink) {
             if (!separated) return false;
             // Rows name their fields in order: the name the sink expects is checked first, whole.
             std::string_view name = sink.ExpectedName();
-            if (!name.empty() && content.size() - pos > name.size() && SameBytes(content.data() + pos, name.data(), name.size()) &&
-                EndsName(content[pos + name.size()])) {
+            if (!name.empty() && content.size() - pos > name.size() &&
+                SameBytes(content.data() + pos, name.data(), name.size()) && EndsName(content[pos + name.size()])) {
                 pos += name.size();
             } else {
                 const std::size_t nameStart = pos;

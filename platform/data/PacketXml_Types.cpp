@@ -14,17 +14,27 @@ struct TokenType {
 
 // "nested" is absent on purpose: a list of lists has no field type here and is refused.
 constexpr std::array<TokenType, 21> kTokens{{
-    {"string", TFieldType::ftString},     {"string.uni", TFieldType::ftString},
-    {"i1", TFieldType::ftSmallint},       {"i2", TFieldType::ftSmallint},
-    {"ui1", TFieldType::ftSmallint},      {"i4", TFieldType::ftInteger},
-    {"ui2", TFieldType::ftInteger},       {"i8", TFieldType::ftLargeint},
-    {"ui4", TFieldType::ftLargeint},      {"ui8", TFieldType::ftLargeint},
-    {"r4", TFieldType::ftFloat},          {"r8", TFieldType::ftFloat},
-    {"r10", TFieldType::ftFloat},         {"fixed", TFieldType::ftBCD},
+    {"string", TFieldType::ftString},
+    {"string.uni", TFieldType::ftString},
+    {"i1", TFieldType::ftSmallint},
+    {"i2", TFieldType::ftSmallint},
+    {"ui1", TFieldType::ftSmallint},
+    {"i4", TFieldType::ftInteger},
+    {"ui2", TFieldType::ftInteger},
+    {"i8", TFieldType::ftLargeint},
+    {"ui4", TFieldType::ftLargeint},
+    {"ui8", TFieldType::ftLargeint},
+    {"r4", TFieldType::ftFloat},
+    {"r8", TFieldType::ftFloat},
+    {"r10", TFieldType::ftFloat},
+    {"fixed", TFieldType::ftBCD},
     {"fixedFMT", TFieldType::ftBCD},  // the wide BCD, WIDTH and DECIMALS as for fixed
-    {"boolean", TFieldType::ftBoolean},   {"date", TFieldType::ftDate},
-    {"time", TFieldType::ftTime},         {"dateTime", TFieldType::ftDateTime},
-    {"SQLdateTime", TFieldType::ftDateTime}, {"bin.hex", TFieldType::ftBlob},
+    {"boolean", TFieldType::ftBoolean},
+    {"date", TFieldType::ftDate},
+    {"time", TFieldType::ftTime},
+    {"dateTime", TFieldType::ftDateTime},
+    {"SQLdateTime", TFieldType::ftDateTime},
+    {"bin.hex", TFieldType::ftBlob},
 }};
 
 bool IsMemoSubtype(std::string_view subtype) { return subtype == "Text" || subtype == "WideText"; }
@@ -46,20 +56,34 @@ namespace {
 
 TypeToken StandardToken(TFieldType type) {
     switch (type) {
-    case TFieldType::ftString: return {"string", {}};
-    case TFieldType::ftSmallint: return {"i2", {}};
-    case TFieldType::ftInteger: return {"i4", {}};
-    case TFieldType::ftLargeint: return {"i8", {}};
-    case TFieldType::ftFloat: return {"r8", {}};
-    case TFieldType::ftCurrency: return {"r8", "Money"};
-    case TFieldType::ftBCD: return {"fixed", {}};
-    case TFieldType::ftBoolean: return {"boolean", {}};
-    case TFieldType::ftDate: return {"date", {}};
-    case TFieldType::ftTime: return {"time", {}};
-    case TFieldType::ftDateTime: return {"dateTime", {}};
-    case TFieldType::ftAutoInc: return {"i4", "Autoinc"};
-    case TFieldType::ftMemo: return {"bin.hex", "Text"};
-    case TFieldType::ftBlob: return {"bin.hex", "Binary"};
+        case TFieldType::ftString:
+            return {"string", {}};
+        case TFieldType::ftSmallint:
+            return {"i2", {}};
+        case TFieldType::ftInteger:
+            return {"i4", {}};
+        case TFieldType::ftLargeint:
+            return {"i8", {}};
+        case TFieldType::ftFloat:
+            return {"r8", {}};
+        case TFieldType::ftCurrency:
+            return {"r8", "Money"};
+        case TFieldType::ftBCD:
+            return {"fixed", {}};
+        case TFieldType::ftBoolean:
+            return {"boolean", {}};
+        case TFieldType::ftDate:
+            return {"date", {}};
+        case TFieldType::ftTime:
+            return {"time", {}};
+        case TFieldType::ftDateTime:
+            return {"dateTime", {}};
+        case TFieldType::ftAutoInc:
+            return {"i4", "Autoinc"};
+        case TFieldType::ftMemo:
+            return {"bin.hex", "Text"};
+        case TFieldType::ftBlob:
+            return {"bin.hex", "Binary"};
     }
     return {"string", {}};
 }
@@ -84,7 +108,8 @@ bool IntegerFits(std::string_view xmlType, std::int64_t value) {
     if (xmlType == "ui1") return within(0, 255);
     if (xmlType == "i2") return within(-32768, 32767);
     if (xmlType == "ui2") return within(0, 65535);
-    if (xmlType == "i4") return within(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (xmlType == "i4")
+        return within(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (xmlType == "ui4") return within(0, std::numeric_limits<std::uint32_t>::max());
     if (xmlType == "ui8") return value >= 0;
     return true;  // i8

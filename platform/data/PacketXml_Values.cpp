@@ -102,7 +102,8 @@ struct Base64Table {
     signed char value[256];
     constexpr Base64Table() : value{} {
         for (auto& v : value) v = -1;
-        for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<signed char>(i);
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<signed char>(i);
     }
 };
 constexpr Base64Table kBase64Table;
@@ -170,13 +171,23 @@ bool IsValidUtf8(std::string_view text) {
     const auto* end = p + text.size();
     while (p < end) {
         const unsigned char c = *p;
-        if (c < 0x80) { ++p; continue; }
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
         int extra;
         std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else
+            return false;
         if (end - p <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
             if ((p[i] & 0xC0) != 0x80) return false;
@@ -240,8 +251,14 @@ bool ParseDateTime(std::string_view text, double& value) {
 }
 
 bool ParseBoolean(std::string_view text, bool& value) {
-    if (SameText(text, "TRUE")) { value = true; return true; }
-    if (SameText(text, "FALSE")) { value = false; return true; }
+    if (SameText(text, "TRUE")) {
+        value = true;
+        return true;
+    }
+    if (SameText(text, "FALSE")) {
+        value = false;
+        return true;
+    }
     return false;
 }
 
@@ -254,7 +271,10 @@ bool DecodeBase64(std::string_view text, std::string& bytes) {
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (c == '=') { ++padding; continue; }
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
         const int v = kBase64Table.value[c];
         if (v < 0 || padding > 0) return false;  // a stranger, or data after the padding
         accumulator = (accumulator << 6) | static_cast<std::uint32_t>(v);
@@ -283,7 +303,7 @@ void AppendFloat(std::string& out, double value) {
     const double magnitude = std::fabs(value);
     // Plain notation where it stays short; the shortest exact form either way.
     const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e17) ? std::chars_format::fixed
-                                                                                 : std::chars_format::general;
+                                                                                  : std::chars_format::general;
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     (void)ec;
     out.append(buffer, end);
@@ -336,13 +356,23 @@ void AppendEscaped(std::string& out, std::string_view text) {
         const auto c = static_cast<unsigned char>(text[i]);
         const char* entity = nullptr;
         switch (c) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        case '\'': entity = "&apos;"; break;
-        default:
-            if (c >= 0x20) continue;
+            case '&':
+                entity = "&amp;";
+                break;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            case '\'':
+                entity = "&apos;";
+                break;
+            default:
+                if (c >= 0x20) continue;
         }
         out.append(text.data() + plain, i - plain);
         plain = i + 1;

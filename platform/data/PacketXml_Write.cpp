@@ -120,59 +120,62 @@ double AsDouble(const TPacketValue& value, const TPacketField& field, std::size_
 
 void AppendValue(std::string& out, const TPacketValue& value, const TPacketField& field, std::size_t row) {
     switch (field.type) {
-    case TFieldType::ftString:
-    case TFieldType::ftMemo: {
-        if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a text");
-        CheckText(value.TextView(), field, row);
-        AppendEscaped(out, value.TextView());
-        return;
-    }
-    case TFieldType::ftBlob: {
-        if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a blob");
-        AppendBase64(out, value.TextView());
-        return;
-    }
-    case TFieldType::ftBoolean: {
-        if (value.kind() != TPacketValue::Boolean) Fail(RowWhere(row, field) + ": the value is not a truth value");
-        out.append(value.BooleanValue() ? "TRUE" : "FALSE");
-        return;
-    }
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: {
-        std::int64_t number;
-        if (value.kind() == TPacketValue::Integer) {
-            number = value.IntegerValue();
-        } else {
-            const double d = AsDouble(value, field, row);
-            if (!(d >= -9.2e18 && d <= 9.2e18) || d != static_cast<double>(static_cast<std::int64_t>(d)))
-                Fail(RowWhere(row, field) + ": the value is not an integer");
-            number = static_cast<std::int64_t>(d);
+        case TFieldType::ftString:
+        case TFieldType::ftMemo: {
+            if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a text");
+            CheckText(value.TextView(), field, row);
+            AppendEscaped(out, value.TextView());
+            return;
         }
-        if (!IntegerFits(TypeTokenOf(field).xmlType, number))
-            Fail(RowWhere(row, field) + ": the value is out of the field's range");
-        AppendInteger(out, number);
-        return;
-    }
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD: {
-        const double d = AsDouble(value, field, row);
-        if (!std::isfinite(d)) Fail(RowWhere(row, field) + ": the value is not a finite number");
-        AppendFloat(out, d);
-        return;
-    }
-    case TFieldType::ftDate:
-    case TFieldType::ftTime:
-    case TFieldType::ftDateTime: {
-        const double d = AsDouble(value, field, row);
-        if (!IsWritableDateTime(d)) Fail(RowWhere(row, field) + ": the date is outside the years 1 to 9999");
-        if (field.type == TFieldType::ftDate) AppendDate(out, d);
-        else if (field.type == TFieldType::ftTime) AppendTime(out, d);
-        else AppendDateTime(out, d);
-        return;
-    }
+        case TFieldType::ftBlob: {
+            if (!value.IsText()) Fail(RowWhere(row, field) + ": the value is not a blob");
+            AppendBase64(out, value.TextView());
+            return;
+        }
+        case TFieldType::ftBoolean: {
+            if (value.kind() != TPacketValue::Boolean) Fail(RowWhere(row, field) + ": the value is not a truth value");
+            out.append(value.BooleanValue() ? "TRUE" : "FALSE");
+            return;
+        }
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc: {
+            std::int64_t number;
+            if (value.kind() == TPacketValue::Integer) {
+                number = value.IntegerValue();
+            } else {
+                const double d = AsDouble(value, field, row);
+                if (!(d >= -9.2e18 && d <= 9.2e18) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+                    Fail(RowWhere(row, field) + ": the value is not an integer");
+                number = static_cast<std::int64_t>(d);
+            }
+            if (!IntegerFits(TypeTokenOf(field).xmlType, number))
+                Fail(RowWhere(row, field) + ": the value is out of the field's range");
+            AppendInteger(out, number);
+            return;
+        }
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD: {
+            const double d = AsDouble(value, field, row);
+            if (!std::isfinite(d)) Fail(RowWhere(row, field) + ": the value is not a finite number");
+            AppendFloat(out, d);
+            return;
+        }
+        case TFieldType::ftDate:
+        case TFieldType::ftTime:
+        case TFieldType::ftDateTime: {
+            const double d = AsDouble(value, field, row);
+            if (!IsWritableDateTime(d)) Fail(RowWhere(row, field) + ": the date is outside the years 1 to 9999");
+            if (field.type == TFieldType::ftDate)
+                AppendDate(out, d);
+            else if (field.type == TFieldType::ftTime)
+                AppendTime(out, d);
+            else
+                AppendDateTime(out, d);
+            return;
+        }
     }
 }
 
@@ -182,7 +185,9 @@ std::string WritePacketXml(const TDataPacket& packet) {
     CheckFields(packet.fields);
     std::string out;
     out.reserve(256 + packet.fields.size() * 64 + packet.rows.size() * (16 + packet.fields.size() * 24));
-    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    out.append(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  <DATAPACKET "
+        "Version=\"2.0\"><METADATA><FIELDS>");
     for (const auto& field : packet.fields) AppendField(out, field);
     out.append("</FIELDS>");
     AppendParams(out, packet.params);

@@ -48,11 +48,11 @@ std::size_t CountUtf8Chars(std::string_view text);
 
 // Value formats. Parsers answer false for text that is not in the format.
 bool ParseInteger(std::string_view text, std::int64_t& value);
-bool ParseFloat(std::string_view text, double& value);  // '.' decimal point, finite only
-bool ParseDate(std::string_view text, double& value);   // YYYYMMDD
-bool ParseTime(std::string_view text, double& value);   // HH:MM:SSmmm
+bool ParseFloat(std::string_view text, double& value);     // '.' decimal point, finite only
+bool ParseDate(std::string_view text, double& value);      // YYYYMMDD
+bool ParseTime(std::string_view text, double& value);      // HH:MM:SSmmm
 bool ParseDateTime(std::string_view text, double& value);  // YYYYMMDD[THH:MM:SSmmm]
-bool ParseBoolean(std::string_view text, bool& value);  // TRUE / FALSE
+bool ParseBoolean(std::string_view text, bool& value);     // TRUE / FALSE
 bool DecodeBase64(std::string_view text, std::string& bytes);
 
 // A date and time as TDateTime from whole days since 1899-12-30 and milliseconds into the day,
@@ -101,7 +101,7 @@ bool ScanRows(std::string_view content, TRowSink& sink);
 // The reading with the document parser alone, rows included: what the one-pass reading of the
 // rows must match (the XML fuzzer compares the two on every input).
 __attribute__((visibility("default"))) TDataPacketPtr ReadPacketXmlWithParser(std::string_view xml,
-                                                                               const std::string& sourceName);
+                                                                              const std::string& sourceName);
 
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);

@@ -75,34 +75,35 @@ std::size_t CommonTextPrefix(const TDataPacket& packet, std::size_t column, cons
 Entry MakeEntry(const TPacketValue& value, int row, std::size_t textSkip, std::string& rests) {
     Entry e{0, static_cast<std::uint32_t>(row), NullKey, true};
     switch (value.kind()) {
-    case TPacketValue::Text: {
-        const std::string_view text = value.TextView();
-        e.kind = TextKey;
-        e.key = TextBits(text, textSkip);
-        e.exact = false;
-        if (text.size() > textSkip + 8) {
-            e.restOffset = rests.size();
-            e.restLength = text.size() - textSkip - 8;
-            rests.append(text.substr(textSkip + 8));
+        case TPacketValue::Text: {
+            const std::string_view text = value.TextView();
+            e.kind = TextKey;
+            e.key = TextBits(text, textSkip);
+            e.exact = false;
+            if (text.size() > textSkip + 8) {
+                e.restOffset = rests.size();
+                e.restLength = text.size() - textSkip - 8;
+                rests.append(text.substr(textSkip + 8));
+            }
+            break;
         }
-        break;
-    }
-    case TPacketValue::Integer: {
-        const std::int64_t integer = value.IntegerValue();
-        e.kind = NumberKey;
-        e.key = OrderedBits(static_cast<double>(integer));
-        e.exact = integer > -(1LL << 53) && integer < (1LL << 53);
-        break;
-    }
-    case TPacketValue::Number:
-        e.kind = NumberKey;
-        e.key = OrderedBits(value.NumberValue());
-        break;
-    case TPacketValue::Boolean:
-        e.kind = BooleanKey;
-        e.key = value.BooleanValue() ? 1 : 0;
-        break;
-    default: break;
+        case TPacketValue::Integer: {
+            const std::int64_t integer = value.IntegerValue();
+            e.kind = NumberKey;
+            e.key = OrderedBits(static_cast<double>(integer));
+            e.exact = integer > -(1LL << 53) && integer < (1LL << 53);
+            break;
+        }
+        case TPacketValue::Number:
+            e.kind = NumberKey;
+            e.key = OrderedBits(value.NumberValue());
+            break;
+        case TPacketValue::Boolean:
+            e.kind = BooleanKey;
+            e.key = value.BooleanValue() ? 1 : 0;
+            break;
+        default:
+            break;
     }
     return e;
 }
@@ -233,7 +234,8 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
                 self(self, tied, length, depth + 1);
                 continue;
             }
-            std::sort(tied, tied + length, [&](const Item& a, const Item& b) { return less(entries[a.entry], entries[b.entry]); });
+            std::sort(tied, tied + length,
+                      [&](const Item& a, const Item& b) { return less(entries[a.entry], entries[b.entry]); });
         }
     };
     settle(settle, items.data(), items.size(), 0);

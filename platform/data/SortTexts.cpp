@@ -72,8 +72,11 @@ constexpr int kWideDigit = 11;
 class TextSorter {
 public:
     TextSorter(const TDataPacket& packet, const std::vector<int>& columns, bool rowsAscending, const Alphabet& alphabet)
-        : m_packet(packet), m_columns(columns), m_column(static_cast<std::size_t>(columns[0])),
-          m_tiesInOrder(rowsAscending && columns.size() == 1), m_alphabet(alphabet) {}
+        : m_packet(packet),
+          m_columns(columns),
+          m_column(static_cast<std::size_t>(columns[0])),
+          m_tiesInOrder(rowsAscending && columns.size() == 1),
+          m_alphabet(alphabet) {}
 
     void LoadKeys(TextItem& item, std::string_view text, std::size_t offset) const {
         for (std::size_t k = 0; k < kKeys; ++k) item.keys[k] = m_alphabet.Key(text, offset + m_alphabet.PerKey() * k);
@@ -112,7 +115,9 @@ public:
             const std::size_t buckets = std::size_t{1} << width;
             const int shift = std::max(63 - std::countl_zero(differ) - width + 1, 0);
             const std::uint64_t mask = buckets - 1;
-            const auto digit = [level, shift, mask](const TextItem& item) { return (item.keys[level] >> shift) & mask; };
+            const auto digit = [level, shift, mask](const TextItem& item) {
+                return (item.keys[level] >> shift) & mask;
+            };
             // Counts and starts of the buckets: on the stack for eight bits, on the heap for the
             // few large groups, so that deep recursion keeps small frames.
             std::array<std::size_t, 2 * 256 + 1> narrow;
@@ -146,7 +151,9 @@ private:
     void Reload(TextItem* items, std::size_t n, std::size_t offset) const {
         constexpr std::size_t kAhead = 8;
         const auto value = [&](std::size_t i) { return &m_packet.rows.Value(items[i].row, m_column); };
-        const auto at = [offset](const TPacketValue* v) { return v->TextView().data() + std::min<std::size_t>(offset, v->TextView().size()); };
+        const auto at = [offset](const TPacketValue* v) {
+            return v->TextView().data() + std::min<std::size_t>(offset, v->TextView().size());
+        };
         for (std::size_t i = 0; i < std::min(n, 2 * kAhead); ++i) __builtin_prefetch(value(i));
         for (std::size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(at(value(i)));
         for (std::size_t i = 0; i < n; ++i) {
@@ -236,7 +243,8 @@ bool SortRowsByText(const TDataPacket& packet, const std::vector<int>& columns, 
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i + 2 * kAhead < rows.size()) __builtin_prefetch(&valueAt(i + 2 * kAhead));
-        if (i + kAhead < rows.size() && valueAt(i + kAhead).IsText()) __builtin_prefetch(valueAt(i + kAhead).TextView().data());
+        if (i + kAhead < rows.size() && valueAt(i + kAhead).IsText())
+            __builtin_prefetch(valueAt(i + kAhead).TextView().data());
         const int row = rows[i];
         const TPacketValue& value = valueAt(i);
         if (value.IsNull()) {

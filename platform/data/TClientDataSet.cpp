@@ -2,9 +2,9 @@
 // the packet it shares copy-on-write.
 
 #include "platform/data/DataStrings.h"
+#include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet_p.h"
-#include "platform/data/NameSet_p.h"
 #include "platform/rtl/SysUtils.h"
 
 using namespace dataset_detail;
@@ -25,7 +25,8 @@ void CheckUniqueNames(const std::vector<TFieldDef>& defs, const std::string& pre
     TNameSet names;
     for (const TFieldDef& def : defs) {
         if (def.name.empty()) throw EDatabaseError(FormatResourceString(SFieldNameMissing, {prefix}));
-        if (!names.Insert(def.name)) throw EDatabaseError(FormatResourceString(SDuplicateFieldName, {prefix, def.name}));
+        if (!names.Insert(def.name))
+            throw EDatabaseError(FormatResourceString(SDuplicateFieldName, {prefix, def.name}));
     }
 }
 
@@ -74,9 +75,7 @@ void TClientDataSet::Impl::CheckActive() const {
     if (!active) throw EDatabaseError(FormatResourceString(SDataSetClosed, {Prefix()}));
 }
 
-std::string TClientDataSet::Impl::Prefix() const {
-    return self.m_name.empty() ? std::string() : self.m_name + ": ";
-}
+std::string TClientDataSet::Impl::Prefix() const { return self.m_name.empty() ? std::string() : self.m_name + ": "; }
 
 void TClientDataSet::Impl::PlaceCursorAtStart() {
     cursor = 0;

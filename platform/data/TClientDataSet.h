@@ -20,7 +20,7 @@ class TClientDataSet;
 struct TFieldDef {
     std::string name;
     TFieldType type = TFieldType::ftString;
-    int size = 0;  // characters of a text field; 0 elsewhere (text without size holds 20)
+    int size = 0;              // characters of a text field; 0 elsewhere (text without size holds 20)
     std::string displayLabel;  // empty: the field's name is shown
     int displayWidth = 0;      // 0: the type's default (the size for text, 10 for numbers)
     bool visible = true;
@@ -49,7 +49,7 @@ public:
     int AsInteger() const;
     bool AsBoolean() const;  // a text reads "True"/"False" (any case) or raises EConvertError
     TDateTime AsDateTime() const;
-    Variant Value() const;   // null for an empty field
+    Variant Value() const;  // null for an empty field
     void SetAsString(const std::string& text);
     void SetAsFloat(double value);
     void SetAsInteger(int value);
@@ -63,7 +63,7 @@ private:
     TClientDataSet& m_owner;
     TFieldDef m_def;
     int m_index;
-    int m_column;  // column of this field in the packet's rows
+    int m_column;         // column of this field in the packet's rows
     bool m_wide = false;  // a packet's Unicode text field: any character, not only Windows-1252
 };
 
@@ -78,7 +78,7 @@ public:
     void Delete(int index);
     void Clear();
     int Count() const { return static_cast<int>(m_items.size()); }
-    const TIndexDef& Items(int index) const;  // EDatabaseError when out of range
+    const TIndexDef& Items(int index) const;     // EDatabaseError when out of range
     int IndexOf(const std::string& name) const;  // -1 when absent
 
 private:
@@ -94,9 +94,9 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class TDataEvent {
     RecordInserted,  // a new record was posted
     RecordDeleted,
-    RecordChanged,   // an edited record was posted
+    RecordChanged,  // an edited record was posted
     CursorMoved,
-    ViewChanged,     // reordered, refiltered, opened, closed, content replaced, fields relabelled
+    ViewChanged,  // reordered, refiltered, opened, closed, content replaced, fields relabelled
 };
 
 class TClientDataSet {
@@ -124,9 +124,9 @@ public:
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const;
-    TDataPacketPtr Data() const;      // the whole content; EDatabaseError when inactive
-    void SetData(TDataPacketPtr packet);  // replace the content and open; null pointer closes
-    void SetData(const Variant& packet);  // the packet a Variant holds
+    TDataPacketPtr Data() const;                     // the whole content; EDatabaseError when inactive
+    void SetData(TDataPacketPtr packet);             // replace the content and open; null pointer closes
+    void SetData(const Variant& packet);             // the packet a Variant holds
     void LoadFromFile(const std::string& fileName);  // either packet form; opens the list
     // ".xml" (any case) gives XML, any other name the binary form.
     void SaveToFile(const std::string& fileName) const;
@@ -149,7 +149,7 @@ public:
     void Insert();
     void Append();
     void Edit();
-    void Post();    // the record takes its place in the view at once; the cursor follows it
+    void Post();  // the record takes its place in the view at once; the cursor follows it
     void Cancel();
     void Delete();  // the cursor rests on the following record, or on the new last one
 

@@ -18,9 +18,7 @@ constexpr int DefaultNumberDisplayWidth = 10;
 TField::TField(TClientDataSet& owner, TFieldDef def, int index, int packetColumn)
     : m_owner(owner), m_def(std::move(def)), m_index(index), m_column(packetColumn) {}
 
-const std::string& TField::DisplayLabel() const {
-    return m_def.displayLabel.empty() ? m_def.name : m_def.displayLabel;
-}
+const std::string& TField::DisplayLabel() const { return m_def.displayLabel.empty() ? m_def.name : m_def.displayLabel; }
 
 void TField::SetDisplayLabel(const std::string& label) {
     if (m_def.displayLabel == label) return;
@@ -46,13 +44,9 @@ void TField::SetVisible(bool visible) {
     m_owner.m_impl->Notify(TDataEvent::ViewChanged);
 }
 
-bool TField::IsNull() const {
-    return m_owner.m_impl->CurrentValue(m_column).IsNull();
-}
+bool TField::IsNull() const { return m_owner.m_impl->CurrentValue(m_column).IsNull(); }
 
-std::string TField::AsString() const {
-    return ValueText(m_owner.m_impl->CurrentValue(m_column), m_def.type);
-}
+std::string TField::AsString() const { return ValueText(m_owner.m_impl->CurrentValue(m_column), m_def.type); }
 
 double TField::AsFloat() const {
     const TFieldValue value = m_owner.m_impl->CurrentValue(m_column).Owned();
@@ -118,7 +112,9 @@ TDateTime TField::AsDateTime() const {
 
 Variant TField::Value() const { return ValueVariant(m_owner.m_impl->CurrentValue(m_column)); }
 
-void TField::SetAsString(const std::string& text) { m_owner.m_impl->SetValue(m_column, ValueFromText(text, m_def, m_wide)); }
+void TField::SetAsString(const std::string& text) {
+    m_owner.m_impl->SetValue(m_column, ValueFromText(text, m_def, m_wide));
+}
 void TField::SetAsFloat(double value) { m_owner.m_impl->SetValue(m_column, ValueFromFloat(value, m_def)); }
 void TField::SetAsInteger(int value) { m_owner.m_impl->SetValue(m_column, ValueFromInteger(value, m_def)); }
 void TField::SetAsBoolean(bool value) { m_owner.m_impl->SetValue(m_column, ValueFromBoolean(value, m_def)); }
@@ -127,7 +123,8 @@ void TField::SetAsDateTime(TDateTime value) {
     if (!IsFloatType(m_def.type) && !IsTextType(m_def.type))
         throw EConvertError(FormatResourceString(SFieldCannotHoldDateTime, {m_def.name, FieldTypeName(m_def.type)}));
     if (IsTextType(m_def.type)) {
-        m_owner.m_impl->SetValue(m_column, ValueFromText(ValueText(TPacketValue::OfNumber(value), TFieldType::ftDateTime), m_def));
+        m_owner.m_impl->SetValue(
+            m_column, ValueFromText(ValueText(TPacketValue::OfNumber(value), TFieldType::ftDateTime), m_def));
         return;
     }
     m_owner.m_impl->SetValue(m_column, ValueFromFloat(value, m_def));

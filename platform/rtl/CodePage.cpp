@@ -11,15 +11,12 @@ namespace {
 // the C1 controls of the same number, as the operating system's conversion does, so that every
 // byte survives a round trip.
 constexpr char32_t HighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t CodePointOf(unsigned char c) {
-    return c >= 0x80 && c <= 0x9F ? HighControls[c - 0x80] : c;
-}
+char32_t CodePointOf(unsigned char c) { return c >= 0x80 && c <= 0x9F ? HighControls[c - 0x80] : c; }
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -113,11 +110,9 @@ std::string Utf8ToWin1252(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t cp = 0;
         const std::size_t length = DecodeUtf8(utf8, pos, cp);
-        if (length == 0)
-            throw EConvertError(FormatResourceString(SMalformedUtf8, {std::to_string(pos + 1)}));
+        if (length == 0) throw EConvertError(FormatResourceString(SMalformedUtf8, {std::to_string(pos + 1)}));
         const unsigned char byte = cp < 0x80 ? static_cast<unsigned char>(cp) : Utf8CharToWin1252(cp);
-        if (cp >= 0x80 && byte == 0)
-            throw EConvertError(FormatResourceString(SCharacterNotInCodePage, {Describe(cp)}));
+        if (cp >= 0x80 && byte == 0) throw EConvertError(FormatResourceString(SCharacterNotInCodePage, {Describe(cp)}));
         out += static_cast<char>(byte);
         pos += length;
     }
@@ -138,8 +133,7 @@ std::string Win1252CharToUtf8(unsigned char c) {
 }
 
 unsigned char Utf8CharToWin1252(std::u32string_view::value_type codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-        return static_cast<unsigned char>(codePoint);
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<unsigned char>(codePoint);
     for (unsigned i = 0; i < 32; ++i) {
         if (HighControls[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
     }

@@ -61,8 +61,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
 
 double StrToFloat(std::string_view text) {
     double value = 0;
-    if (!TryStrToFloat(text, value))
-        throw EConvertError(FormatResourceString(SInvalidFloat, {QuotedValue(text)}));
+    if (!TryStrToFloat(text, value)) throw EConvertError(FormatResourceString(SInvalidFloat, {QuotedValue(text)}));
     return value;
 }
 

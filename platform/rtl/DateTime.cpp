@@ -80,18 +80,16 @@ TClockFunction& Clock() {
 }  // namespace
 
 TDateTime EncodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month))
-        throw EConvertError(FormatResourceString(
-            SInvalidDate, {std::to_string(year), std::to_string(month), std::to_string(day)}));
-    return static_cast<double>(
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-        DaysFrom18991230To19700101);
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        throw EConvertError(
+            FormatResourceString(SInvalidDate, {std::to_string(year), std::to_string(month), std::to_string(day)}));
+    return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                               DaysFrom18991230To19700101);
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        millisecond < 0 || millisecond > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
+        millisecond > 999)
         throw EConvertError(FormatResourceString(SInvalidTime, {std::to_string(hour), std::to_string(minute),
                                                                 std::to_string(second), std::to_string(millisecond)}));
     const long long ms = ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;

@@ -24,8 +24,8 @@ Decimal ToDecimal(double magnitude, int precision) {
     if (magnitude == 0.0) return d;
     char buf[64];
     const auto result = precision < 0
-        ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
-        : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
+                            ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
+                            : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
     const std::string_view text(buf, static_cast<std::size_t>(result.ptr - buf));
     const std::size_t e = text.find('e');
     for (const char c : text.substr(0, e)) {
@@ -85,11 +85,11 @@ std::string NonFinite(double value) {
 
 // One section of a FormatFloat pattern.
 struct Pattern {
-    std::string prefix;  // literal text before the first digit placeholder
-    std::string suffix;  // literal text after it
-    int minInteger = 0;  // '0' placeholders before the point
-    int minDecimals = 0; // up to the last '0' after the point
-    int maxDecimals = 0; // placeholders after the point
+    std::string prefix;   // literal text before the first digit placeholder
+    std::string suffix;   // literal text after it
+    int minInteger = 0;   // '0' placeholders before the point
+    int minDecimals = 0;  // up to the last '0' after the point
+    int maxDecimals = 0;  // placeholders after the point
     bool grouping = false;
 };
 
@@ -125,28 +125,31 @@ Pattern ParsePattern(std::string_view section) {
             continue;
         }
         switch (c) {
-        case '\'':
-        case '"': quote = c; break;
-        case '0':
-        case '#':
-            seenPlaceholder = true;
-            if (seenPoint) {
-                ++decimalPlaces;
-                if (c == '0') p.minDecimals = decimalPlaces;
-            } else if (c == '0') {
-                ++p.minInteger;
-            }
-            break;
-        case '.':
-            if (seenPoint)
+            case '\'':
+            case '"':
+                quote = c;
+                break;
+            case '0':
+            case '#':
+                seenPlaceholder = true;
+                if (seenPoint) {
+                    ++decimalPlaces;
+                    if (c == '0') p.minDecimals = decimalPlaces;
+                } else if (c == '0') {
+                    ++p.minInteger;
+                }
+                break;
+            case '.':
+                if (seenPoint)
+                    literal += c;
+                else
+                    seenPoint = true;
+                break;
+            case ',':
+                if (!seenPoint) p.grouping = true;
+                break;
+            default:
                 literal += c;
-            else
-                seenPoint = true;
-            break;
-        case ',':
-            if (!seenPoint) p.grouping = true;
-            break;
-        default: literal += c;
         }
     }
     p.maxDecimals = decimalPlaces;

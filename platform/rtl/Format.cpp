@@ -71,13 +71,11 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
         }
         if (i >= format.size()) RaiseInvalid(format);
         const char conversion = format[i];
-        if (conversion != 's' && conversion != 'S' && conversion != 'd' && conversion != 'D')
-            RaiseInvalid(format);
+        if (conversion != 's' && conversion != 'S' && conversion != 'd' && conversion != 'D') RaiseInvalid(format);
         if (next == args.end()) RaiseInvalid(format);
         const TVarRec& arg = *next++;
         const bool isText = conversion == 's' || conversion == 'S';
-        AppendPadded(out, isText ? ArgumentAsText(arg, format) : ArgumentAsInteger(arg, format),
-                     width, left);
+        AppendPadded(out, isText ? ArgumentAsText(arg, format) : ArgumentAsInteger(arg, format), width, left);
     }
     return out;
 }

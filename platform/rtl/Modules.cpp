@@ -1,11 +1,11 @@
 #include "platform/rtl/Modules.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/RtlStrings.h"
@@ -114,8 +114,7 @@ std::vector<std::string> UserLanguageNames() {
     return names;
 }
 
-std::string FindLanguageResource(const std::string& libraryFileName,
-                                 const std::vector<std::string>& languages) {
+std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages) {
     const std::string stem = FolderOf(libraryFileName) + "/" + ModuleBaseName(libraryFileName) + ".";
     for (const std::string& language : languages) {
         const std::string candidate = stem + language + ".lng";

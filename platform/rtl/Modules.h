@@ -19,8 +19,7 @@ class TLanguageResource {
 public:
     // Raises Exception naming the file when it cannot be read.
     static std::shared_ptr<const TLanguageResource> LoadFromFile(const std::string& fileName);
-    static std::shared_ptr<const TLanguageResource> FromText(const std::string& text,
-                                                             const std::string& fileName = "");
+    static std::shared_ptr<const TLanguageResource> FromText(const std::string& text, const std::string& fileName = "");
 
     const std::string& FileName() const { return m_fileName; }
     int Count() const { return static_cast<int>(m_translations.size()); }
@@ -41,8 +40,7 @@ std::vector<std::string> UserLanguageNames();
 // The language resource of a module library: "<folder>/<base>.<language>.lng" for each of the
 // user's language names in turn, the first that exists; "" when none does. base is the library's
 // file name without the "lib" prefix and the ".so" suffix ("libtav52817.so" gives "tav52817").
-std::string FindLanguageResource(const std::string& libraryFileName,
-                                 const std::vector<std::string>& languages);
+std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages);
 
 // Registration. A second registration under the same name replaces the first.
 void RegisterModule(const std::string& name, const std::string& libraryFileName,

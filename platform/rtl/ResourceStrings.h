@@ -24,8 +24,8 @@ struct TResourceString {
 // as a TResourceString and the table itself as `name` (an array, for the catalogue checks).
 #define TAV_RESOURCE_STRING_DECLARE(id, text) inline constexpr TResourceString id{#id, text};
 #define TAV_RESOURCE_STRING_ENTRY(id, text) id,
-#define TAV_RESOURCE_STRINGS(name, LIST)    \
-    LIST(TAV_RESOURCE_STRING_DECLARE)       \
+#define TAV_RESOURCE_STRINGS(name, LIST) \
+    LIST(TAV_RESOURCE_STRING_DECLARE)    \
     inline constexpr TResourceString name[] = {LIST(TAV_RESOURCE_STRING_ENTRY)};
 
 // The string in the user's language: its translation, or its original.

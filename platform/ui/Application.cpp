@@ -67,9 +67,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
     }
 }
 
-void TApplication::ShowException(const std::string& message) {
-    MessageDlg(message, TMsgDlgType::mtError, mbOK, 0);
-}
+void TApplication::ShowException(const std::string& message) { MessageDlg(message, TMsgDlgType::mtError, mbOK, 0); }
 
 void TApplication::Initialize() { qt(); }
 

@@ -12,31 +12,31 @@ TControlWidget::TControlWidget(QWidget* parent) : QWidget(parent) {
 
 bool TControlWidget::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        auto* touch = static_cast<QTouchEvent*>(event);
-        if (!isEnabled() || touch->points().isEmpty()) {
-            event->ignore();
-            return true;  // swallowed, so no mouse event is made from it either
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            if (!isEnabled() || touch->points().isEmpty()) {
+                event->ignore();
+                return true;  // swallowed, so no mouse event is made from it either
+            }
+            const bool inside = rect().contains(touch->points().first().position().toPoint());
+            if (event->type() == QEvent::TouchBegin) {
+                press(inside);
+            } else if (event->type() == QEvent::TouchUpdate) {
+                if (m_tracking) setPressed(inside);
+            } else if (event->type() == QEvent::TouchEnd) {
+                release(inside);
+            } else {
+                m_tracking = false;
+                setPressed(false);
+            }
+            event->accept();
+            return true;
         }
-        const bool inside = rect().contains(touch->points().first().position().toPoint());
-        if (event->type() == QEvent::TouchBegin) {
-            press(inside);
-        } else if (event->type() == QEvent::TouchUpdate) {
-            if (m_tracking) setPressed(inside);
-        } else if (event->type() == QEvent::TouchEnd) {
-            release(inside);
-        } else {
-            m_tracking = false;
-            setPressed(false);
-        }
-        event->accept();
-        return true;
-    }
-    default:
-        return QWidget::event(event);
+        default:
+            return QWidget::event(event);
     }
 }
 

@@ -79,7 +79,7 @@ public:
     QWidget* widget() const { return m_widget; }
 
 protected:
-    virtual void changed();        // repaint after a property change
+    virtual void changed();          // repaint after a property change
     virtual void boundsChanged() {}  // after SetBounds (a label re-fits its text)
 
 private:

@@ -18,7 +18,8 @@ namespace {
 
 // The first control in tab order that can take the focus, or null.
 TWinControl* firstFocusableControl(QWidget* window) {
-    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
         if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || !widget->isVisibleTo(window)) continue;
         if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(widget))) return control;
     }
@@ -79,7 +80,8 @@ TModalResult TForm::ShowModal() {
     QWidget* window = widget();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+        window->move(area.x() + (area.width() - window->width()) / 2,
+                     area.y() + (area.height() - window->height()) / 2);
     }
     window->setWindowModality(Qt::ApplicationModal);
     m_modal->closed = false;

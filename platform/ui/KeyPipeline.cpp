@@ -57,16 +57,16 @@ void deliverChar(TWinControl* window, unsigned char character) {
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window) return 0;
     switch (message) {
-    case WM_KEYDOWN: {
-        TShiftState shift;
-        shift.Alt = (lParam & kAltDownBit) != 0;
-        deliverKeyDown(window, static_cast<WORD>(wParam), shift);
-        return 0;
-    }
-    case WM_CHAR:
-        deliverChar(window, static_cast<unsigned char>(wParam & 0xFF));
-        return 0;
-    default:
-        return 0;
+        case WM_KEYDOWN: {
+            TShiftState shift;
+            shift.Alt = (lParam & kAltDownBit) != 0;
+            deliverKeyDown(window, static_cast<WORD>(wParam), shift);
+            return 0;
+        }
+        case WM_CHAR:
+            deliverChar(window, static_cast<unsigned char>(wParam & 0xFF));
+            return 0;
+        default:
+            return 0;
     }
 }

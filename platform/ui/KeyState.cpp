@@ -45,9 +45,13 @@ short GetKeyState(int virtualKey) {
     Application().qt();
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     switch (virtualKey) {
-    case VK_SHIFT: return modifiers.testFlag(Qt::ShiftModifier) ? kDown : 0;
-    case VK_CONTROL: return modifiers.testFlag(Qt::ControlModifier) ? kDown : 0;
-    case VK_MENU: return modifiers.testFlag(Qt::AltModifier) ? kDown : 0;
-    default: return 0;
+        case VK_SHIFT:
+            return modifiers.testFlag(Qt::ShiftModifier) ? kDown : 0;
+        case VK_CONTROL:
+            return modifiers.testFlag(Qt::ControlModifier) ? kDown : 0;
+        case VK_MENU:
+            return modifiers.testFlag(Qt::AltModifier) ? kDown : 0;
+        default:
+            return 0;
     }
 }

@@ -61,9 +61,15 @@ void TLabelWidget::paintEvent(QPaintEvent*) {
     painter.setPen(m_label.Enabled() ? toQColor(m_label.Font().Color) : QColor(0x6D, 0x6D, 0x6D));
     int flags = Qt::AlignTop | Qt::TextSingleLine;
     switch (m_label.Alignment()) {
-    case TAlignment::taLeftJustify: flags |= Qt::AlignLeft; break;
-    case TAlignment::taRightJustify: flags |= Qt::AlignRight; break;
-    case TAlignment::taCenter: flags |= Qt::AlignHCenter; break;
+        case TAlignment::taLeftJustify:
+            flags |= Qt::AlignLeft;
+            break;
+        case TAlignment::taRightJustify:
+            flags |= Qt::AlignRight;
+            break;
+        case TAlignment::taCenter:
+            flags |= Qt::AlignHCenter;
+            break;
     }
     painter.drawText(rect(), flags, toQString(m_label.Caption()));
 }

@@ -24,11 +24,16 @@ struct DialogLook {
 
 DialogLook lookOf(TMsgDlgType type) {
     switch (type) {
-    case TMsgDlgType::mtWarning: return {QMessageBox::Warning, LoadResourceString(SMsgDlgWarning)};
-    case TMsgDlgType::mtError: return {QMessageBox::Critical, LoadResourceString(SMsgDlgError)};
-    case TMsgDlgType::mtInformation: return {QMessageBox::Information, LoadResourceString(SMsgDlgInformation)};
-    case TMsgDlgType::mtConfirmation: return {QMessageBox::Question, LoadResourceString(SMsgDlgConfirm)};
-    case TMsgDlgType::mtCustom: break;
+        case TMsgDlgType::mtWarning:
+            return {QMessageBox::Warning, LoadResourceString(SMsgDlgWarning)};
+        case TMsgDlgType::mtError:
+            return {QMessageBox::Critical, LoadResourceString(SMsgDlgError)};
+        case TMsgDlgType::mtInformation:
+            return {QMessageBox::Information, LoadResourceString(SMsgDlgInformation)};
+        case TMsgDlgType::mtConfirmation:
+            return {QMessageBox::Question, LoadResourceString(SMsgDlgConfirm)};
+        case TMsgDlgType::mtCustom:
+            break;
     }
     return {QMessageBox::NoIcon, ""};
 }

@@ -5,9 +5,7 @@
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Widgets_p.h"
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner, newControlWidget<TPanelWidget>()) {
-    changed();
-}
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, newControlWidget<TPanelWidget>()) { changed(); }
 
 void TPanel::changed() {
     QPalette palette = widget()->palette();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/ado/ADODB.h"
 #include "platform/ado/ConnectionString.h"
@@ -81,8 +81,7 @@ protected:
 
     static void exec(TADOConnection& connection, const std::string& sql) {
         QSqlQuery query(connection.database());
-        if (!query.exec(QString::fromStdString(sql)))
-            FAIL() << sql << ": " << query.lastError().text().toStdString();
+        if (!query.exec(QString::fromStdString(sql))) FAIL() << sql << ": " << query.lastError().text().toStdString();
     }
 
 private:

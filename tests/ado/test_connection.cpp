@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -83,11 +83,14 @@ TEST_F(SQLiteConnection, aFileThatHoldsNoDatabaseIsRefused) {
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write(QByteArray(4096, 'x'));
     notes.close();
-    EXPECT_EQ(openingError("Provider=SQLite;Data Source=" + file).rfind("The file '" + file + "' is not a usable SQLite database: ", 0), 0u);
+    EXPECT_EQ(openingError("Provider=SQLite;Data Source=" + file)
+                  .rfind("The file '" + file + "' is not a usable SQLite database: ", 0),
+              0u);
 }
 
 TEST_F(SQLiteConnection, aFolderOrNoDataSourceIsRefused) {
-    EXPECT_EQ(openingError("Provider=SQLite;Data Source=" + path("")), "The database file '" + path("") + "' is a folder");
+    EXPECT_EQ(openingError("Provider=SQLite;Data Source=" + path("")),
+              "The database file '" + path("") + "' is a folder");
     EXPECT_EQ(openingError("Provider=SQLite"), "The SQLite connection string names no Data Source (the database file)");
 }
 
@@ -98,20 +101,21 @@ struct ProviderCase {
 
 class ProviderFault : public testing::TestWithParam<ProviderCase> {};
 
-TEST_P(ProviderFault, namesTheProvider) {
-    EXPECT_EQ(openingError(GetParam().text), GetParam().message);
-}
+TEST_P(ProviderFault, namesTheProvider) { EXPECT_EQ(openingError(GetParam().text), GetParam().message); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProviderFault,
     testing::Values(
         // the connection's own provider applies when the string names none
-        ProviderCase{"Data Source=ORCL;User ID=zel",
-                     "The database provider 'MSDAORA.1' is not installed here (installed providers: SQLite, PostgreSQL)"},
-        ProviderCase{"Provider=MSDAORA.1;Data Source=ORCL",
-                     "The database provider 'MSDAORA.1' is not installed here (installed providers: SQLite, PostgreSQL)"},
-        ProviderCase{"Provider=SQLOLEDB;Data Source=x",
-                     "The database provider 'SQLOLEDB' is not installed here (installed providers: SQLite, PostgreSQL)"},
+        ProviderCase{
+            "Data Source=ORCL;User ID=zel",
+            "The database provider 'MSDAORA.1' is not installed here (installed providers: SQLite, PostgreSQL)"},
+        ProviderCase{
+            "Provider=MSDAORA.1;Data Source=ORCL",
+            "The database provider 'MSDAORA.1' is not installed here (installed providers: SQLite, PostgreSQL)"},
+        ProviderCase{
+            "Provider=SQLOLEDB;Data Source=x",
+            "The database provider 'SQLOLEDB' is not installed here (installed providers: SQLite, PostgreSQL)"},
         ProviderCase{"", "The connection string is empty"},
         ProviderCase{"Provider", "The connection string is malformed at character 1: expected 'Key=Value'"},
         ProviderCase{"Provider=PostgreSQL;Host=127.0.0.1;Port=99999",
@@ -127,9 +131,11 @@ TEST(ProviderNames, matchWithoutRegardToCase) {
 TEST(PostgreSQLConnection, unreachableServerSaysWhere) {
     const int port = closedLoopbackPort();
     const std::string where = "127.0.0.1:" + std::to_string(port);
-    const std::string message =
-        openingError("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) + ";Initial Catalog=loja;User ID=tav;Password=s3cr3t");
-    EXPECT_EQ(message.rfind("Could not connect to the PostgreSQL server " + where + " (database 'loja', user 'tav'): ", 0), 0u)
+    const std::string message = openingError("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(port) +
+                                             ";Initial Catalog=loja;User ID=tav;Password=s3cr3t");
+    EXPECT_EQ(
+        message.rfind("Could not connect to the PostgreSQL server " + where + " (database 'loja', user 'tav'): ", 0),
+        0u)
         << message;
     EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
 }
@@ -152,7 +158,8 @@ TEST(PostgreSQLConnection, aPasswordRepeatedInTheDriversTextIsMasked) {
     TConnectionString parsed = ParseConnectionString(server);
     const std::string secret = "pw-as-user-7731";
     const std::string text = "Provider=PostgreSQL;Host=" + parsed.Host() + ";Port=" + std::to_string(parsed.Port()) +
-                             ";Initial Catalog=" + parsed.InitialCatalog() + ";User ID=" + secret + ";Password=" + secret;
+                             ";Initial Catalog=" + parsed.InitialCatalog() + ";User ID=" + secret +
+                             ";Password=" + secret;
     testing::internal::CaptureStderr();
     const std::string message = openingError(text);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -194,7 +201,8 @@ TEST(NoPassword, inAnyMessageOrLogLine) {
         "Provider=MSDAORA.1" + password,
         "Provider=SQLite;Data Source=/nonexistent/" + secret + ".db" + password,
         "Provider=SQLite" + password,
-        "Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(closedLoopbackPort()) + ";User ID=" + secret + password,
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(closedLoopbackPort()) + ";User ID=" + secret +
+            password,
         "Provider=PostgreSQL;Host=127.0.0.1;Port=1x" + password,
         "Provider=SQLite;Data Source=x;Data Source=y" + password,
     };

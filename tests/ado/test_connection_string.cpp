@@ -80,18 +80,21 @@ TEST_P(ConnectionStringFault, saysWhatIsWrongWithoutRepeatingAValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionStringFault,
     testing::Values(
-        FaultCase{"", "The connection string is empty"},
-        FaultCase{" ; ;\t", "The connection string is empty"},
+        FaultCase{"", "The connection string is empty"}, FaultCase{" ; ;\t", "The connection string is empty"},
         FaultCase{"s3cr3t", "The connection string is malformed at character 1: expected 'Key=Value'"},
         FaultCase{"Provider=SQLite;s3cr3t;Data Source=x",
                   "The connection string is malformed at character 17: expected 'Key=Value'"},
-        FaultCase{"Provider=SQLite; =s3cr3t", "The connection string is malformed at character 18: a value without a key"},
-        FaultCase{"Password=\"s3cr3t", "The connection string is malformed at character 10: the quoted value of "
-                                       "'Password' is not closed"},
-        FaultCase{"Password='s3cr3t''", "The connection string is malformed at character 10: the quoted value of "
-                                        "'Password' is not closed"},
-        FaultCase{"Password='s3' cr3t;Provider=SQLite", "The connection string is malformed at character 15: text "
-                                                        "after the closing quote of the value of 'Password'"},
+        FaultCase{"Provider=SQLite; =s3cr3t",
+                  "The connection string is malformed at character 18: a value without a key"},
+        FaultCase{"Password=\"s3cr3t",
+                  "The connection string is malformed at character 10: the quoted value of "
+                  "'Password' is not closed"},
+        FaultCase{"Password='s3cr3t''",
+                  "The connection string is malformed at character 10: the quoted value of "
+                  "'Password' is not closed"},
+        FaultCase{"Password='s3' cr3t;Provider=SQLite",
+                  "The connection string is malformed at character 15: text "
+                  "after the closing quote of the value of 'Password'"},
         FaultCase{"Password=s3cr3t;User ID=x;password=s3cr3t",
                   "The connection string is malformed at character 27: the key 'password' is given more than once"}));
 

@@ -61,15 +61,17 @@ protected:
     // Clicks on-screen keys: "<shift>", "<caps>", "<bs>", "<clear>", "<space>", "ç" name the
     // special keys, any other character its character key.
     void clickKeys(const std::string& keys) {
-        static const std::map<std::string, TBlendedBitBtn* TfrmProdCombinado::*> named{
-            {"<shift>", &TfrmProdCombinado::sbtShift},   {"<caps>", &TfrmProdCombinado::sbtCapsLock},
-            {"<bs>", &TfrmProdCombinado::spdBackSpace},  {"<clear>", &TfrmProdCombinado::sbtlimpar},
-            {"<space>", &TfrmProdCombinado::sbtEspaco},  {"ç", &TfrmProdCombinado::sbtCCdil},
+        static const std::map<std::string, TBlendedBitBtn * TfrmProdCombinado::*> named{
+            {"<shift>", &TfrmProdCombinado::sbtShift},  {"<caps>", &TfrmProdCombinado::sbtCapsLock},
+            {"<bs>", &TfrmProdCombinado::spdBackSpace}, {"<clear>", &TfrmProdCombinado::sbtlimpar},
+            {"<space>", &TfrmProdCombinado::sbtEspaco}, {"ç", &TfrmProdCombinado::sbtCCdil},
         };
         for (std::size_t at = 0; at < keys.size();) {
             std::size_t length = 1;
-            if (keys[at] == '<') length = keys.find('>', at) - at + 1;
-            else if (static_cast<unsigned char>(keys[at]) >= 0x80) length = 2;
+            if (keys[at] == '<')
+                length = keys.find('>', at) - at + 1;
+            else if (static_cast<unsigned char>(keys[at]) >= 0x80)
+                length = 2;
             const std::string token = keys.substr(at, length);
             at += length;
             const auto special = named.find(token);
@@ -81,7 +83,6 @@ protected:
 
     void sendChar(unsigned char c) { SendMessageA(m_screen.get(), WM_CHAR, c, 0); }
     void sendKeyDown(WORD key) { SendMessageA(m_screen.get(), WM_KEYDOWN, key, 0); }
-
 };
 
 // A screen in group 1 with two candidates (no group limit), the share-only rule, and one line:
@@ -122,4 +123,3 @@ protected:
         m_screen->cdsItens.Post();
     }
 };
-

@@ -22,7 +22,8 @@ const std::string kReplyFields =
     "<FIELD attrname=\"VRACRESCIMO\" fieldtype=\"r8\"/><FIELD attrname=\"VRPRECOCLIE\" fieldtype=\"r8\"/>"
     "<FIELD attrname=\"IDPRECVARIA\" fieldtype=\"string\" WIDTH=\"1\"/>"
     "<FIELD attrname=\"IDPERCVALOR\" fieldtype=\"string\" WIDTH=\"1\"/>"
-    "<FIELD attrname=\"IDACREDESC\" fieldtype=\"string\" WIDTH=\"1\"/><FIELD attrname=\"VRPRECODIA\" fieldtype=\"r8\"/>";
+    "<FIELD attrname=\"IDACREDESC\" fieldtype=\"string\" WIDTH=\"1\"/><FIELD attrname=\"VRPRECODIA\" "
+    "fieldtype=\"r8\"/>";
 
 std::string PriceReply(const std::string& price) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + kReplyFields +
@@ -135,10 +136,11 @@ TEST_P(CSearchFaults, areShownAsANoticeAndAddNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CSearchFaults,
-    testing::Values(SearchFault{"failureWithItsText", 4, 0, "the catalogue server is down", "the catalogue server is down"},
-                    SearchFault{"failureWithoutText", 4, 0, "", "The host's search failed (code 4)"},
-                    SearchFault{"rowPastTheEnd", TAV52817_OK, 4, "", "The host's search chose row 4 of a list of 4 rows"},
-                    SearchFault{"negativeRow", TAV52817_OK, -2, "", "The host's search chose row -2 of a list of 4 rows"}),
+    testing::Values(
+        SearchFault{"failureWithItsText", 4, 0, "the catalogue server is down", "the catalogue server is down"},
+        SearchFault{"failureWithoutText", 4, 0, "", "The host's search failed (code 4)"},
+        SearchFault{"rowPastTheEnd", TAV52817_OK, 4, "", "The host's search chose row 4 of a list of 4 rows"},
+        SearchFault{"negativeRow", TAV52817_OK, -2, "", "The host's search chose row -2 of a list of 4 rows"}),
     [](const testing::TestParamInfo<SearchFault>& info) { return std::string(info.param.name); });
 
 struct PriceAnswer {
@@ -173,15 +175,16 @@ TEST_P(CPriceAnswers, thatRefuseAreShownAsANoticeAndAddNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CPriceAnswers,
-    testing::Values(
-        PriceAnswer{"blocked", 1, "BLOQUEADO", "", "Operação bloqueada. Produto indisponivel no momento."},
-        PriceAnswer{"noPrice", 9, "PRECNCAD", "", "Preço do produto deve ser cadastrado."},
-        PriceAnswer{"codeInSmallLetters", 1, "bloqueado", "", "bloqueado"},
-        PriceAnswer{"refusalWithoutCode", 5, "", "", "The host's price function refused without a code (code 5)"},
-        PriceAnswer{"acceptedWithoutPacket", TAV52817_OK, "", "-",
-                    "The host's price function accepted without giving a price reply packet"},
-        PriceAnswer{"replyNotAPacket", TAV52817_OK, "", "<nope/>", "price reply cannot be read: it is damaged or not a list",
-                    "price reply: the document is not a data packet (no DATAPACKET element)"}),
+    testing::Values(PriceAnswer{"blocked", 1, "BLOQUEADO", "", "Operação bloqueada. Produto indisponivel no momento."},
+                    PriceAnswer{"noPrice", 9, "PRECNCAD", "", "Preço do produto deve ser cadastrado."},
+                    PriceAnswer{"codeInSmallLetters", 1, "bloqueado", "", "bloqueado"},
+                    PriceAnswer{"refusalWithoutCode", 5, "", "",
+                                "The host's price function refused without a code (code 5)"},
+                    PriceAnswer{"acceptedWithoutPacket", TAV52817_OK, "", "-",
+                                "The host's price function accepted without giving a price reply packet"},
+                    PriceAnswer{"replyNotAPacket", TAV52817_OK, "", "<nope/>",
+                                "price reply cannot be read: it is damaged or not a list",
+                                "price reply: the document is not a data packet (no DATAPACKET element)"}),
     [](const testing::TestParamInfo<PriceAnswer>& info) { return std::string(info.param.name); });
 
 int FailingReports(void* user, tav52817_reply* reply) {

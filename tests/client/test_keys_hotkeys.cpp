@@ -98,7 +98,8 @@ TEST_P(HotKey, actsAsTheTableSays) {
     WORD key = c.key;
     m_screen->FormKeyDown(m_screen.get(), key, c.shift);
 
-    const Outcome outcome{m_fiscalReports, m_searches, m_screen->cdsListaDest.RecordCount(), m_screen->cdsDestRetorno.Active()};
+    const Outcome outcome{m_fiscalReports, m_searches, m_screen->cdsListaDest.RecordCount(),
+                          m_screen->cdsDestRetorno.Active()};
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(key, c.discarded ? 0 : c.key) << "only Alt+F4 is discarded";
 }

@@ -67,6 +67,8 @@ struct ButtonCase {
     Handler handler = nullptr;  // null: none
 };
 
+// One button per row, its fields by name: kept as written.
+// clang-format off
 const ButtonCase kButtons[] = {
     // The group buttons, hidden until the menu names them, and the search and remove buttons.
     {.name = "tcb1", .left = 6, .top = 30, .width = 75, .height = 40, .font = kSideFont,
@@ -173,6 +175,7 @@ const ButtonCase kButtons[] = {
      .font = {"Arial", 12, clWhite, true}, .normal = {kGreen, clWhite}, .glyph = true,
      .handler = &Form::sbtConfirmaClick},
 };
+// clang-format on
 
 class Layout : public testing::Test {
 protected:
@@ -213,7 +216,8 @@ Handler clickTarget(const TControl& control, const Form& form) {
 
 TEST_F(Layout, everyButtonHasItsPlaceLookColoursStateAndHandler) {
     int buttons = 0;
-    for (int i = 0; i < form->ComponentCount(); ++i) buttons += dynamic_cast<TBlendedBitBtn*>(form->Components(i)) != nullptr;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        buttons += dynamic_cast<TBlendedBitBtn*>(form->Components(i)) != nullptr;
     EXPECT_EQ(buttons, static_cast<int>(std::size(kButtons))) << "buttons on the screen that the layout does not list";
 
     for (const ButtonCase& c : kButtons) {
@@ -278,10 +282,12 @@ TEST_F(Layout, labelsShowTheirTextsInTheirFonts) {
         TAlignment alignment = TAlignment::taLeftJustify;
         bool autoSize = false;
     } cases[] = {
+        // clang-format off
         {.name = "lblMenu", .left = 6, .top = 5, .width = 685, .height = 23, .caption = "Nome",
          .font = {"Arial", 19, clBlack, true}, .alignment = TAlignment::taCenter},
         {.name = "Label1", .left = 11, .top = 81, .width = 61, .height = 19, .caption = "Código ",
          .font = {"Tahoma", 16, clBlack, true}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,9 +410,9 @@ std::vector<std::string> definedFields(const TClientDataSet& list) {
 }
 
 TEST_F(Layout, theScreenOwnsItsListsWithTheirRecordLayouts) {
-    const std::vector<std::string> item{"CDARVPROD",  "NMPRODUTO",  "VRQUANT",      "CDPRODUTO", "CDBARPRODUTO",
-                                        "CDPRODINTE", "IDTIPOPROD", "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD",
-                                        "CDFAMILISALD", "SGUNIDADE", "VRPRECO"};
+    const std::vector<std::string> item{"CDARVPROD",    "NMPRODUTO",  "VRQUANT",      "CDPRODUTO",    "CDBARPRODUTO",
+                                        "CDPRODINTE",   "IDTIPOPROD", "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD",
+                                        "CDFAMILISALD", "SGUNIDADE",  "VRPRECO"};
     EXPECT_EQ(definedFields(form->cdsItens), item);
     EXPECT_EQ(definedFields(form->cdsListaDest), item);
     EXPECT_EQ(definedFields(form->cdsDestRetorno), item);
@@ -455,8 +461,10 @@ protected:
                                                    "Código=Code\n"));
     }
     void TearDown() override {
-        if (m_wasRegistered) RegisterModule(kModuleName, m_savedFile, m_savedResource);
-        else UnregisterModule(kModuleName);
+        if (m_wasRegistered)
+            RegisterModule(kModuleName, m_savedFile, m_savedResource);
+        else
+            UnregisterModule(kModuleName);
     }
 
 private:

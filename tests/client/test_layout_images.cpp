@@ -23,12 +23,12 @@ constexpr QRgb kOrange = 0xFFCC5B2C, kWhite = 0xFFFFFFFF, kGrey = 0xFF808080, kL
 
 TEST(LayoutImages, areThirtyFourSquareOnTheirButtonsColourWithALightGreyDisabledVersion) {
     const ImageCase cases[] = {
-        {"magnifier", kOrange, kLight, kWhite},  {"remove", kOrange, kLight, kWhite},
-        {"nav_first", kWhite, kWhite, kLight},   {"nav_up", kWhite, kWhite, kLight},
-        {"nav_down", kWhite, kWhite, kLight},    {"nav_last", kWhite, kWhite, kLight},
-        {"exit", kGrey, kLight, kWhite},         {"backspace", kGrey, kLight, kWhite},
-        {"clear", kGrey, kLight, kWhite},        {"arrow_left", kGrey, kLight, kWhite},
-        {"arrow_right", kGrey, kLight, kWhite},  {"confirm", kDarkGreen, kLight, kWhite},
+        {"magnifier", kOrange, kLight, kWhite}, {"remove", kOrange, kLight, kWhite},
+        {"nav_first", kWhite, kWhite, kLight},  {"nav_up", kWhite, kWhite, kLight},
+        {"nav_down", kWhite, kWhite, kLight},   {"nav_last", kWhite, kWhite, kLight},
+        {"exit", kGrey, kLight, kWhite},        {"backspace", kGrey, kLight, kWhite},
+        {"clear", kGrey, kLight, kWhite},       {"arrow_left", kGrey, kLight, kWhite},
+        {"arrow_right", kGrey, kLight, kWhite}, {"confirm", kDarkGreen, kLight, kWhite},
     };
     for (const ImageCase& c : cases) {
         SCOPED_TRACE(c.glyph);

@@ -85,20 +85,19 @@ TEST_P(CodeMatch, typedCodeFindsExactlyOneCandidateOfTheGroup) {
 }
 
 const std::vector<Candidate> kTwoPizzas{{"A1", "Calabresa", "P1", "1", "BAR1", "IN1"},
-                                       {"A2", "Mussarela", "P2", "1", "BAR2", "P1X"}};
+                                        {"A2", "Mussarela", "P2", "1", "BAR2", "P1X"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CodeMatch,
-    ::testing::Values(
-        Match{"ProductCode", kTwoPizzas, "P1", "P1"}, Match{"BarCode", kTwoPizzas, "BAR2", "P2"},
-        Match{"TreeCode", kTwoPizzas, "A2", "P2"}, Match{"FurtherCode", kTwoPizzas, "IN1", "P1"},
-        Match{"CapitalsDoNotMatchSmallLetters", {{"A1", "Calabresa", "P1", "1", "bar1"}}, "BAR1", ""},
-        Match{"PartOfACodeDoesNotMatch", kTwoPizzas, "BAR", ""},
-        Match{"OtherGroupOnly", {{"A1", "Suco", "D1", "2"}}, "D1", ""},
-        Match{"TwoCandidatesMatch",
-              {{"A1", "Calabresa", "P1", "1"}, {"A2", "Mussarela", "P2", "1", "", "P1"}},
-              "P1",
-              ""}),
+    ::testing::Values(Match{"ProductCode", kTwoPizzas, "P1", "P1"}, Match{"BarCode", kTwoPizzas, "BAR2", "P2"},
+                      Match{"TreeCode", kTwoPizzas, "A2", "P2"}, Match{"FurtherCode", kTwoPizzas, "IN1", "P1"},
+                      Match{"CapitalsDoNotMatchSmallLetters", {{"A1", "Calabresa", "P1", "1", "bar1"}}, "BAR1", ""},
+                      Match{"PartOfACodeDoesNotMatch", kTwoPizzas, "BAR", ""},
+                      Match{"OtherGroupOnly", {{"A1", "Suco", "D1", "2"}}, "D1", ""},
+                      Match{"TwoCandidatesMatch",
+                            {{"A1", "Calabresa", "P1", "1"}, {"A2", "Mussarela", "P2", "1", "", "P1"}},
+                            "P1",
+                            ""}),
     [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
 
 TEST_F(Adding, newLineCarriesTheEightCopiedFieldsAndNothingElse) {
@@ -153,17 +152,16 @@ TEST_P(Limit, groupLimitCapsDistinctProducts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Limit,
-    ::testing::Values(
-        LimitCase{"RepeatAtTheLimitIsAddedUncounted", 3, true, {"P1", "P2", "P3"}, "P1", true, 3, ""},
-        LimitCase{"NewProductAtTheLimitIsRefused", 3, true, {"P1", "P2", "P3"}, "P4", false, 3, "3"},
-        LimitCase{"RepeatBelowTheLimitIsUncounted", 3, true, {"P1"}, "P1", true, 1, ""},
-        LimitCase{"NewProductBelowTheLimitIsCounted", 3, true, {"P1"}, "P2", true, 2, ""},
-        LimitCase{"NoLimitAddsRepeatsAndNeverCounts", 0, true, {"P1", "P2"}, "P1", true, 0, ""},
-        LimitCase{"EmptyLimitMeansNone", std::nullopt, true, {"P1", "P2", "P3"}, "P4", true, 0, ""},
-        LimitCase{"NoMenuRowMeansNoLimit", 3, false, {"P1", "P2", "P3"}, "P4", true, 0, ""},
-        LimitCase{"NegativeLimitRefusesEverything", -1, true, {}, "P1", false, 0, "-1"},
-        LimitCase{"FractionalLimitAdmitsOneMore", 2.5, true, {"P1", "P2"}, "P3", true, 3, ""},
-        LimitCase{"FractionalLimitThenRefuses", 2.5, true, {"P1", "P2", "P3"}, "P4", false, 3, "2.5"}),
+    ::testing::Values(LimitCase{"RepeatAtTheLimitIsAddedUncounted", 3, true, {"P1", "P2", "P3"}, "P1", true, 3, ""},
+                      LimitCase{"NewProductAtTheLimitIsRefused", 3, true, {"P1", "P2", "P3"}, "P4", false, 3, "3"},
+                      LimitCase{"RepeatBelowTheLimitIsUncounted", 3, true, {"P1"}, "P1", true, 1, ""},
+                      LimitCase{"NewProductBelowTheLimitIsCounted", 3, true, {"P1"}, "P2", true, 2, ""},
+                      LimitCase{"NoLimitAddsRepeatsAndNeverCounts", 0, true, {"P1", "P2"}, "P1", true, 0, ""},
+                      LimitCase{"EmptyLimitMeansNone", std::nullopt, true, {"P1", "P2", "P3"}, "P4", true, 0, ""},
+                      LimitCase{"NoMenuRowMeansNoLimit", 3, false, {"P1", "P2", "P3"}, "P4", true, 0, ""},
+                      LimitCase{"NegativeLimitRefusesEverything", -1, true, {}, "P1", false, 0, "-1"},
+                      LimitCase{"FractionalLimitAdmitsOneMore", 2.5, true, {"P1", "P2"}, "P3", true, 3, ""},
+                      LimitCase{"FractionalLimitThenRefuses", 2.5, true, {"P1", "P2", "P3"}, "P4", false, 3, "2.5"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // --- The outcomes of both actions ---------------------------------------------------------------
@@ -171,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct Outcome {
     const char* name;
     std::function<void(ScreenFixture&)> arrange;  // after a start with P2 already in the list
-    bool search;                               // the search action; the Enter action otherwise
-    const char* code;                          // Enter: the code typed; search: a code pending
-    const char* chosen;                        // search: the product chosen
+    bool search;                                  // the search action; the Enter action otherwise
+    const char* code;                             // Enter: the code typed; search: a code pending
+    const char* chosen;                           // search: the product chosen
     std::vector<std::string> shown;
     bool lineAdded;
     const char* typedCodeAfter;
@@ -211,21 +209,55 @@ const auto kNothing = [](ScreenFixture&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AddingOutcome,
-    ::testing::Values(
-        Outcome{"EnterNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, false, "P1", "", {}, false,
-                "", false},
-        Outcome{"EnterNotExactlyOneMatch", kNothing, false, "ZZ", "", {kNotFound}, false, "", true},
-        Outcome{"EnterLimitReached", [](ScreenFixture& t) { t.m_menu[0].limit = 1; }, false, "P1", "",
-                {LimitText("1")}, false, "", true},
-        Outcome{"EnterAccepted", kNothing, false, "P1", "", {}, true, "", true},
-        Outcome{"SearchNoCandidatesAtAll", [](ScreenFixture& t) { t.m_candidates.clear(); }, true, "12", "", {kNotFound},
-                false, "", false},
-        Outcome{"SearchNothingChosen", kNothing, true, "12", "", {}, false, "", true},
-        Outcome{"SearchRefusedPrice", [](ScreenFixture& t) { t.m_refusals["P3"] = "BLOQUEADO"; }, true, "12", "P3",
-                {kBlocked}, false, "12", false},
-        Outcome{"SearchLimitReached", [](ScreenFixture& t) { t.m_menu[0].limit = 1; }, true, "12", "P3",
-                {LimitText("1")}, false, "", true},
-        Outcome{"SearchAccepted", kNothing, true, "12", "P3", {}, true, "", true}),
+    ::testing::Values(Outcome{"EnterNoCandidatesAtAll",
+                              [](ScreenFixture& t) { t.m_candidates.clear(); },
+                              false,
+                              "P1",
+                              "",
+                              {},
+                              false,
+                              "",
+                              false},
+                      Outcome{"EnterNotExactlyOneMatch", kNothing, false, "ZZ", "", {kNotFound}, false, "", true},
+                      Outcome{"EnterLimitReached",
+                              [](ScreenFixture& t) { t.m_menu[0].limit = 1; },
+                              false,
+                              "P1",
+                              "",
+                              {LimitText("1")},
+                              false,
+                              "",
+                              true},
+                      Outcome{"EnterAccepted", kNothing, false, "P1", "", {}, true, "", true},
+                      Outcome{"SearchNoCandidatesAtAll",
+                              [](ScreenFixture& t) { t.m_candidates.clear(); },
+                              true,
+                              "12",
+                              "",
+                              {kNotFound},
+                              false,
+                              "",
+                              false},
+                      Outcome{"SearchNothingChosen", kNothing, true, "12", "", {}, false, "", true},
+                      Outcome{"SearchRefusedPrice",
+                              [](ScreenFixture& t) { t.m_refusals["P3"] = "BLOQUEADO"; },
+                              true,
+                              "12",
+                              "P3",
+                              {kBlocked},
+                              false,
+                              "12",
+                              false},
+                      Outcome{"SearchLimitReached",
+                              [](ScreenFixture& t) { t.m_menu[0].limit = 1; },
+                              true,
+                              "12",
+                              "P3",
+                              {LimitText("1")},
+                              false,
+                              "",
+                              true},
+                      Outcome{"SearchAccepted", kNothing, true, "12", "P3", {}, true, "", true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
 TEST_F(Adding, searchInAGroupWithoutCandidatesOpensNoDialog) {

@@ -11,9 +11,7 @@ namespace {
 
 using Editing = ScreenFixture;
 
-std::string Current(TfrmProdCombinado& screen) {
-    return screen.cdsListaDest.FieldByName("CDPRODUTO").AsString();
-}
+std::string Current(TfrmProdCombinado& screen) { return screen.cdsListaDest.FieldByName("CDPRODUTO").AsString(); }
 
 TEST_F(Editing, navigationMovesTheHighlightAndStopsAtTheEnds) {
     m_parameters.chargeType = "M";

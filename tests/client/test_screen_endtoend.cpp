@@ -81,8 +81,8 @@ TEST_F(EndToEnd, confirmedCombinationOfThreeFlavours) {
         screen.tcb1->Click();                  // Pizza Grande; the search opens: Calabresa
         ClickDigits(screen, "7891000100102");  // Quatro Queijos by its bar code
         screen.sbtEnter->Click();
-        screen.tcbPesquisar->Click();          // Atum is blocked
-        screen.tcbPesquisar->Click();          // Portuguesa
+        screen.tcbPesquisar->Click();  // Atum is blocked
+        screen.tcbPesquisar->Click();  // Portuguesa
         linesSeen = screen.cdsListaDest.RecordCount();
         screen.sbtConfirma->Click();
     });
@@ -101,8 +101,8 @@ TEST_F(EndToEnd, confirmedCombinationOfThreeFlavours) {
         EXPECT_EQ(packet.FieldByName("IDTIPOPROD").AsString(), "1");
     }
     // Line values 30.00 × 0.334 = 10.02, 45.50 × 0.333 = 15.15, 40.00 × 0.333 = 13.32.
-    EXPECT_EQ(lines, (std::vector<Line>{{"1002", "0.333", "45.50"}, {"1003", "0.333", "45.50"},
-                                        {"1001", "0.334", "45.50"}}));
+    EXPECT_EQ(lines,
+              (std::vector<Line>{{"1002", "0.333", "45.50"}, {"1003", "0.333", "45.50"}, {"1001", "0.334", "45.50"}}));
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
     EXPECT_EQ(inQtdeItens, 3);

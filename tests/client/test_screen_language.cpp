@@ -35,7 +35,6 @@ void CollectTexts(TComponent* component, std::set<std::string>& texts) {
     for (int i = 0; i < component->ComponentCount(); ++i) CollectTexts(component->Components(i), texts);
 }
 
-
 class ScreenCatalogue : public testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenCatalogue, translatesEveryPortugueseTextOfTheScreen) {

@@ -51,17 +51,14 @@ TEST_P(ShareTable, equalSharesWithTheRemainderOnTheFirstLineInserted) {
     EXPECT_TRUE(m_requests.empty()) << "the share-only rule asks for no price";
 }
 
-INSTANTIATE_TEST_SUITE_P(LineCounts, ShareTable,
-                         ::testing::Values(ShareCase{1, "1.000", ""}, ShareCase{2, "0.500", "0.500"},
-                                           ShareCase{3, "0.334", "0.333"}, ShareCase{4, "0.250", "0.250"},
-                                           ShareCase{5, "0.200", "0.200"}, ShareCase{6, "0.165", "0.167"},
-                                           ShareCase{7, "0.142", "0.143"}, ShareCase{8, "0.125", "0.125"},
-                                           ShareCase{9, "0.112", "0.111"}, ShareCase{12, "0.087", "0.083"},
-                                           ShareCase{16, "0.055", "0.063"}, ShareCase{1000, "0.001", "0.001"},
-                                           ShareCase{1001, "0.000", "0.001"}),
-                         [](const ::testing::TestParamInfo<ShareCase>& info) {
-                             return std::to_string(info.param.lines) + "Lines";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LineCounts, ShareTable,
+    ::testing::Values(ShareCase{1, "1.000", ""}, ShareCase{2, "0.500", "0.500"}, ShareCase{3, "0.334", "0.333"},
+                      ShareCase{4, "0.250", "0.250"}, ShareCase{5, "0.200", "0.200"}, ShareCase{6, "0.165", "0.167"},
+                      ShareCase{7, "0.142", "0.143"}, ShareCase{8, "0.125", "0.125"}, ShareCase{9, "0.112", "0.111"},
+                      ShareCase{12, "0.087", "0.083"}, ShareCase{16, "0.055", "0.063"},
+                      ShareCase{1000, "0.001", "0.001"}, ShareCase{1001, "0.000", "0.001"}),
+    [](const ::testing::TestParamInfo<ShareCase>& info) { return std::to_string(info.param.lines) + "Lines"; });
 
 TEST_F(Shares, gridShowsTheLinesInAscendingShare) {
     m_parameters.chargeType = "M";
@@ -94,14 +91,13 @@ TEST_P(HighestPrice, everyLineTakesThePriceOfTheLineOfHighestValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, HighestPrice,
-    ::testing::Values(PriceCase{"OneLineKeepsItsOwnPrice", {"27.9"}, "27.90"},
-                      PriceCase{"HighestLineValueWins", {"30", "45.5", "40"}, "45.50"},
-                      PriceCase{"FirstInsertedWinsATie", {"10", "10.01"}, "10.00"},
-                      PriceCase{"RemainderCanDecide", {"10", "10.02", "9"}, "10.00"},
-                      PriceCase{"AllPricesZero", {"0", "0", "0"}, "0.00"}),
-    [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, HighestPrice,
+                         ::testing::Values(PriceCase{"OneLineKeepsItsOwnPrice", {"27.9"}, "27.90"},
+                                           PriceCase{"HighestLineValueWins", {"30", "45.5", "40"}, "45.50"},
+                                           PriceCase{"FirstInsertedWinsATie", {"10", "10.01"}, "10.00"},
+                                           PriceCase{"RemainderCanDecide", {"10", "10.02", "9"}, "10.00"},
+                                           PriceCase{"AllPricesZero", {"0", "0", "0"}, "0.00"}),
+                         [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
 
 class ChargeType : public ScreenFixture, public ::testing::WithParamInterface<const char*> {};
 

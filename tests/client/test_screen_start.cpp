@@ -111,8 +111,7 @@ TEST_F(ScreenStart, candidatesAreCopiedOrderedByNameAndTheCombinationIsEmpty) {
     EXPECT_FALSE(items.Filtered());
     std::vector<std::string> names;
     for (items.First(); !items.Eof(); items.Next()) names.push_back(items.FieldByName("NMPRODUTO").AsString());
-    EXPECT_EQ(names, (std::vector<std::string>{"Calabresa", "Marguerita", "Mussarela", "Portuguesa",
-                                               "Refrigerante"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Calabresa", "Marguerita", "Mussarela", "Portuguesa", "Refrigerante"}));
     ASSERT_EQ(items.IndexDefs().Count(), 2);
     EXPECT_EQ(items.IndexDefs().Items(0).Name, "CDARVPROD");
     EXPECT_EQ(items.IndexDefs().Items(1).Name, "NMPRODUTO");
@@ -295,11 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStart{"ParametersFileLacksAField",
                      [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
                          TClientDataSet file;
-                         file.SetFieldDefs({TextField("CDFILIAL", 4),
-                                            TextField("CDLOJA", 4),
-                                            TextField("IDESQUEMA", 3),
-                                            BooleanField("SISTEMAKOSTAVENDE"),
-                                            BooleanField("SISTEMAZELNFCE")});
+                         file.SetFieldDefs({TextField("CDFILIAL", 4), TextField("CDLOJA", 4), TextField("IDESQUEMA", 3),
+                                            BooleanField("SISTEMAKOSTAVENDE"), BooleanField("SISTEMAZELNFCE")});
                          file.CreateDataSet();
                          file.Append();
                          file.FieldByName("CDFILIAL").SetAsString("0001");

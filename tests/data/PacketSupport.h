@@ -24,20 +24,34 @@ inline TPacketField Field(std::string name, TFieldType type, std::string xmlType
 // One letter per field type, so that a list's types read as one short word in a table.
 inline char TypeLetter(TFieldType type) {
     switch (type) {
-    case TFieldType::ftString: return 'S';
-    case TFieldType::ftSmallint: return 's';
-    case TFieldType::ftInteger: return 'I';
-    case TFieldType::ftLargeint: return 'L';
-    case TFieldType::ftFloat: return 'F';
-    case TFieldType::ftCurrency: return 'C';
-    case TFieldType::ftBCD: return 'B';
-    case TFieldType::ftBoolean: return 'b';
-    case TFieldType::ftDate: return 'D';
-    case TFieldType::ftTime: return 'T';
-    case TFieldType::ftDateTime: return 'M';
-    case TFieldType::ftAutoInc: return 'A';
-    case TFieldType::ftMemo: return 'm';
-    case TFieldType::ftBlob: return 'X';
+        case TFieldType::ftString:
+            return 'S';
+        case TFieldType::ftSmallint:
+            return 's';
+        case TFieldType::ftInteger:
+            return 'I';
+        case TFieldType::ftLargeint:
+            return 'L';
+        case TFieldType::ftFloat:
+            return 'F';
+        case TFieldType::ftCurrency:
+            return 'C';
+        case TFieldType::ftBCD:
+            return 'B';
+        case TFieldType::ftBoolean:
+            return 'b';
+        case TFieldType::ftDate:
+            return 'D';
+        case TFieldType::ftTime:
+            return 'T';
+        case TFieldType::ftDateTime:
+            return 'M';
+        case TFieldType::ftAutoInc:
+            return 'A';
+        case TFieldType::ftMemo:
+            return 'm';
+        case TFieldType::ftBlob:
+            return 'X';
     }
     return '?';
 }
@@ -66,7 +80,8 @@ inline ::testing::AssertionResult SamePacket(const TDataPacket& a, const TDataPa
     for (std::size_t r = 0; r < a.rows.size(); ++r)
         for (std::size_t f = 0; f < a.fields.size(); ++f)
             if (a.rows[r][f] != b.rows[r][f])
-                return ::testing::AssertionFailure() << "row " << r + 1 << ", field '" << a.fields[f].name << "' differs";
+                return ::testing::AssertionFailure()
+                       << "row " << r + 1 << ", field '" << a.fields[f].name << "' differs";
     return ::testing::AssertionSuccess();
 }
 

@@ -32,10 +32,10 @@ TEST(DataSetCursor, movesAndReportsTheEnds) {
         bool bof, eof;
     };
     const Step steps[] = {
-        {&TClientDataSet::First, "A", true, false}, {&TClientDataSet::Next, "B", false, false},
-        {&TClientDataSet::Next, "C", false, false}, {&TClientDataSet::Next, "C", false, true},
+        {&TClientDataSet::First, "A", true, false},  {&TClientDataSet::Next, "B", false, false},
+        {&TClientDataSet::Next, "C", false, false},  {&TClientDataSet::Next, "C", false, true},
         {&TClientDataSet::Prior, "B", false, false}, {&TClientDataSet::Prior, "A", false, false},
-        {&TClientDataSet::Prior, "A", true, false}, {&TClientDataSet::Last, "C", false, true},
+        {&TClientDataSet::Prior, "A", true, false},  {&TClientDataSet::Last, "C", false, true},
     };
     int n = 0;
     for (const Step& step : steps) {
@@ -96,21 +96,42 @@ TEST(DataSetCursor, naturalOrderEditing) {
     TClientDataSet list;
     MakeItemList(list, {});
     RunSteps(list, {
-        {"append A", Append("A", 1), {"A"}, "A"},
-        {"append B", Append("B", 2), {"A", "B"}, "B"},
-        {"append C", Append("C", 3), {"A", "B", "C"}, "C"},
-        {"insert goes to the end too", [](TClientDataSet& l) {
-             l.First();
-             l.Insert();
-             l.FieldByName("CODE").SetAsString("D");
-             l.Post();
-         }, {"A", "B", "C", "D"}, "D"},
-        {"edit keeps place", [](TClientDataSet& l) { Go("B")(l); SetQty(9)(l); }, {"A", "B", "C", "D"}, "B"},
-        {"delete rests on the following", Remove, {"A", "C", "D"}, "C"},
-        {"delete the last rests on the new last", [](TClientDataSet& l) { l.Last(); l.Delete(); }, {"A", "C"}, "C"},
-        {"delete first", [](TClientDataSet& l) { l.First(); l.Delete(); }, {"C"}, "C"},
-        {"delete the only one", Remove, {}, ""},
-    });
+                       {"append A", Append("A", 1), {"A"}, "A"},
+                       {"append B", Append("B", 2), {"A", "B"}, "B"},
+                       {"append C", Append("C", 3), {"A", "B", "C"}, "C"},
+                       {"insert goes to the end too",
+                        [](TClientDataSet& l) {
+                            l.First();
+                            l.Insert();
+                            l.FieldByName("CODE").SetAsString("D");
+                            l.Post();
+                        },
+                        {"A", "B", "C", "D"},
+                        "D"},
+                       {"edit keeps place",
+                        [](TClientDataSet& l) {
+                            Go("B")(l);
+                            SetQty(9)(l);
+                        },
+                        {"A", "B", "C", "D"},
+                        "B"},
+                       {"delete rests on the following", Remove, {"A", "C", "D"}, "C"},
+                       {"delete the last rests on the new last",
+                        [](TClientDataSet& l) {
+                            l.Last();
+                            l.Delete();
+                        },
+                        {"A", "C"},
+                        "C"},
+                       {"delete first",
+                        [](TClientDataSet& l) {
+                            l.First();
+                            l.Delete();
+                        },
+                        {"C"},
+                        "C"},
+                       {"delete the only one", Remove, {}, ""},
+                   });
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_TRUE(list.Eof());
 }
@@ -120,20 +141,47 @@ TEST(DataSetCursor, sortedEditingFollowsTheRecord) {
     MakeItemList(list, {});
     list.SetIndexFieldNames("QTY");
     RunSteps(list, {
-        {"append A 5", Append("A", 5), {"A"}, "A"},
-        {"append B 3 goes before", Append("B", 3), {"B", "A"}, "B"},
-        {"append C 5 goes after the equal A", Append("C", 5), {"B", "A", "C"}, "C"},
-        {"append D 4", Append("D", 4), {"B", "D", "A", "C"}, "D"},
-        {"B moves to the end", [](TClientDataSet& l) { Go("B")(l); SetQty(9)(l); }, {"D", "A", "C", "B"}, "B"},
-        {"C moves to the front", [](TClientDataSet& l) { Go("C")(l); SetQty(1)(l); }, {"C", "D", "A", "B"}, "C"},
-        {"equal key keeps natural order: A before B", [](TClientDataSet& l) { Go("B")(l); SetQty(5)(l); }, {"C", "D", "A", "B"}, "B"},
-        {"delete rests on the following", [](TClientDataSet& l) { Go("D")(l); l.Delete(); }, {"C", "A", "B"}, "A"},
-        {"a record without value sorts first", [](TClientDataSet& l) {
-             l.Append();
-             l.FieldByName("CODE").SetAsString("E");
-             l.Post();
-         }, {"E", "C", "A", "B"}, "E"},
-    });
+                       {"append A 5", Append("A", 5), {"A"}, "A"},
+                       {"append B 3 goes before", Append("B", 3), {"B", "A"}, "B"},
+                       {"append C 5 goes after the equal A", Append("C", 5), {"B", "A", "C"}, "C"},
+                       {"append D 4", Append("D", 4), {"B", "D", "A", "C"}, "D"},
+                       {"B moves to the end",
+                        [](TClientDataSet& l) {
+                            Go("B")(l);
+                            SetQty(9)(l);
+                        },
+                        {"D", "A", "C", "B"},
+                        "B"},
+                       {"C moves to the front",
+                        [](TClientDataSet& l) {
+                            Go("C")(l);
+                            SetQty(1)(l);
+                        },
+                        {"C", "D", "A", "B"},
+                        "C"},
+                       {"equal key keeps natural order: A before B",
+                        [](TClientDataSet& l) {
+                            Go("B")(l);
+                            SetQty(5)(l);
+                        },
+                        {"C", "D", "A", "B"},
+                        "B"},
+                       {"delete rests on the following",
+                        [](TClientDataSet& l) {
+                            Go("D")(l);
+                            l.Delete();
+                        },
+                        {"C", "A", "B"},
+                        "A"},
+                       {"a record without value sorts first",
+                        [](TClientDataSet& l) {
+                            l.Append();
+                            l.FieldByName("CODE").SetAsString("E");
+                            l.Post();
+                        },
+                        {"E", "C", "A", "B"},
+                        "E"},
+                   });
 }
 
 TEST(DataSetCursor, cancelAndStateRules) {

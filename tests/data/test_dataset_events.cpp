@@ -25,9 +25,9 @@ TEST(DataSetEvents, eachChangeIsToldAfterItHappened) {
     list.Delete();
     list.SetIndexFieldNames("NAME");
     list.FieldByName("NAME").SetDisplayLabel("Nome");
-    EXPECT_EQ(events, (std::vector<TDataEvent>{TDataEvent::CursorMoved, TDataEvent::RecordInserted,
-                                               TDataEvent::RecordChanged, TDataEvent::RecordDeleted,
-                                               TDataEvent::ViewChanged, TDataEvent::ViewChanged}));
+    EXPECT_EQ(events,
+              (std::vector<TDataEvent>{TDataEvent::CursorMoved, TDataEvent::RecordInserted, TDataEvent::RecordChanged,
+                                       TDataEvent::RecordDeleted, TDataEvent::ViewChanged, TDataEvent::ViewChanged}));
     EXPECT_EQ(countSeen, (std::vector<int>{2, 3, 3, 2, 2, 2}));
 }
 

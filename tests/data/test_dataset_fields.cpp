@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rtl/SysUtils.h"
 #include "DataSetSupport.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST_F(DataSetFields, emptyFieldsReadAsZeroAndEmptyText) {
 }
 
 TEST_F(DataSetFields, numbersReadAsTextInGeneralFormat) {
-    const std::pair<double, const char*> cases[] = {{3.0, "3"}, {45.5, "45.5"}, {1.0 / 3, "0.333333333333333"}, {0.333, "0.333"}};
+    const std::pair<double, const char*> cases[] = {
+        {3.0, "3"}, {45.5, "45.5"}, {1.0 / 3, "0.333333333333333"}, {0.333, "0.333"}};
     for (const auto& [value, text] : cases) {
         F("NUM").SetAsFloat(value);
         EXPECT_EQ(F("NUM").AsString(), text);
@@ -97,10 +98,10 @@ TEST_F(DataSetFields, textReadAsATruthValue) {
         const char* text;
         bool truth;
     };
-    const Case cases[] = {{"T", true},     {"t", true},     {"Y", true},      {"y", true},     {"S", true},
-                          {"s", true},     {"True", true},  {"TRUE", true},   {"Sim", true},   {"SIM", true},
-                          {"sim", true},   {"F", false},    {"f", false},     {"N", false},    {"n", false},
-                          {"False", false}, {"false", false}, {"Não", false}, {"NÃO", false},  {"não", false},
+    const Case cases[] = {{"T", true},      {"t", true},      {"Y", true},    {"y", true},    {"S", true},
+                          {"s", true},      {"True", true},   {"TRUE", true}, {"Sim", true},  {"SIM", true},
+                          {"sim", true},    {"F", false},     {"f", false},   {"N", false},   {"n", false},
+                          {"False", false}, {"false", false}, {"Não", false}, {"NÃO", false}, {"não", false},
                           {"", false}};
     for (const Case& c : cases) {
         F("TXT").SetAsString(c.text);
@@ -130,9 +131,9 @@ TEST_F(DataSetFields, textThatDoesNotFitIsRefusedNamingTheField) {
         const char* text;
         const char* mentions;
     } cases[] = {
-        {"123456", "5"},         // one character too many
-        {"中", "U+4E2D"},        // not in code page 1252
-        {"ok\xC3", "UTF-8"},     // malformed
+        {"123456", "5"},      // one character too many
+        {"中", "U+4E2D"},     // not in code page 1252
+        {"ok\xC3", "UTF-8"},  // malformed
     };
     for (const auto& c : cases) {
         try {

@@ -140,18 +140,19 @@ TEST(DataSetPacket, packetsThatDoNotFitLeaveTheListAsItWas) {
 
 TEST(DataSetPacket, createDataSetWritesTheFieldTypesOfThePacketForm) {
     TClientDataSet list;
-    list.SetFieldDefs({Def("S", TFieldType::ftString, 12), Def("S20", TFieldType::ftString), Def("F", TFieldType::ftFloat),
-                       Def("I", TFieldType::ftInteger), Def("B", TFieldType::ftBoolean), Def("D", TFieldType::ftDate),
-                       Def("DT", TFieldType::ftDateTime), Def("M", TFieldType::ftMemo), Def("C", TFieldType::ftCurrency),
-                       Def("L", TFieldType::ftLargeint)});
+    list.SetFieldDefs({Def("S", TFieldType::ftString, 12), Def("S20", TFieldType::ftString),
+                       Def("F", TFieldType::ftFloat), Def("I", TFieldType::ftInteger), Def("B", TFieldType::ftBoolean),
+                       Def("D", TFieldType::ftDate), Def("DT", TFieldType::ftDateTime), Def("M", TFieldType::ftMemo),
+                       Def("C", TFieldType::ftCurrency), Def("L", TFieldType::ftLargeint)});
     list.CreateDataSet();
     const auto& fields = list.Data()->fields;
     const struct {
         const char* xmlType;
         const char* subtype;
         int width;
-    } expected[] = {{"string", "", 12}, {"string", "", 20}, {"r8", "", 0},       {"i4", "", 0},   {"boolean", "", 0},
-                    {"date", "", 0},   {"dateTime", "", 0}, {"bin.hex", "Text", 0}, {"r8", "Money", 0}, {"i8", "", 0}};
+    } expected[] = {{"string", "", 12}, {"string", "", 20}, {"r8", "", 0},       {"i4", "", 0},
+                    {"boolean", "", 0}, {"date", "", 0},    {"dateTime", "", 0}, {"bin.hex", "Text", 0},
+                    {"r8", "Money", 0}, {"i8", "", 0}};
     ASSERT_EQ(fields.size(), std::size(expected));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         EXPECT_EQ(fields[i].xmlType, expected[i].xmlType) << fields[i].name;

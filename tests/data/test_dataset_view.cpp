@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/rtl/SysUtils.h"
 #include "DataSetSupport.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -14,8 +14,12 @@ using namespace dataset_test;
 class DataSetView : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeItemList(list, {{"P1", "pizza", 0.5, "1"}, {"P2", "Pizza", std::nullopt, "2"}, {"P3", "calzone", 10, "1"},
-                            {"P4", "pizza", 2, "2"},   {"P5", "água", 0.5, "1"},         {"P6", "bauru", 0.25, "1"}});
+        MakeItemList(list, {{"P1", "pizza", 0.5, "1"},
+                            {"P2", "Pizza", std::nullopt, "2"},
+                            {"P3", "calzone", 10, "1"},
+                            {"P4", "pizza", 2, "2"},
+                            {"P5", "água", 0.5, "1"},
+                            {"P6", "bauru", 0.25, "1"}});
     }
     TClientDataSet list{"cdsItens"};
 };
@@ -230,13 +234,15 @@ using namespace dataset_test;
 TEST(DataSetSort, matchesAStableSortOfTheValues) {
     TClientDataSet list;
     list.SetFieldDefs({Def("ID", TFieldType::ftInteger), Def("TXT", TFieldType::ftString, 30),
-                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint), Def("TX2", TFieldType::ftString, 40),
-                       Def("BOO", TFieldType::ftBoolean)});
+                       Def("NUM", TFieldType::ftFloat), Def("INT", TFieldType::ftLargeint),
+                       Def("TX2", TFieldType::ftString, 40), Def("BOO", TFieldType::ftBoolean)});
     list.CreateDataSet();
     // Texts that all share a long start, and differ before, at and after eight bytes past it.
-    const char* shared[] = {"Pizza Calabresa 10", "Pizza Calabresa 9", "Pizza Calabresa 10 grande", "Pizza Calabresa ",
-                            "Pizza Calabresa 10 grandf", "Pizza Calabresa 1", "Pizza Calabresa 10 grande e boa"};
-    const char* texts[] = {"Produto 10", "Produto 9", "Produto 10 grande", "Produto ", "Produto 1", "", "produto", "Produto ç"};
+    const char* shared[] = {
+        "Pizza Calabresa 10",        "Pizza Calabresa 9", "Pizza Calabresa 10 grande",      "Pizza Calabresa ",
+        "Pizza Calabresa 10 grandf", "Pizza Calabresa 1", "Pizza Calabresa 10 grande e boa"};
+    const char* texts[] = {"Produto 10", "Produto 9", "Produto 10 grande", "Produto ",
+                           "Produto 1",  "",          "produto",           "Produto ç"};
     const double numbers[] = {-1.5, 0.0, -0.0, 2.25, 1e300, -1e-300, 2.25};
     const std::int64_t integers[] = {(1LL << 60) + 1, (1LL << 60), -7, 0, 9007199254740993LL};
     unsigned seed = 12345;
@@ -266,7 +272,8 @@ TEST(DataSetSort, matchesAStableSortOfTheValues) {
             for (const int c : columns) {
                 const TFieldValue& x = packet.rows[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
                 const TFieldValue& y = packet.rows[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)];
-                const bool xNull = std::holds_alternative<std::monostate>(x), yNull = std::holds_alternative<std::monostate>(y);
+                const bool xNull = std::holds_alternative<std::monostate>(x),
+                           yNull = std::holds_alternative<std::monostate>(y);
                 if (xNull || yNull) {
                     if (xNull != yNull) return xNull;
                     continue;
@@ -294,8 +301,16 @@ TEST(DataSetSort, matchesAStableSortOfTheValues) {
 // width, zero bytes and bytes past ASCII, equal texts, no value; against a stable sort on the
 // plain comparison, alone and with a second column.
 TEST(DataSetSort, SortsManyTextsAsAStableSortDoes) {
-    const std::string parts[] = {"Pizza ", "Pizza Calabresa ", "Calzone ", "", std::string("a\0", 2), std::string(1, '\0'),
-                                 "\xC3\xA7", "Z", "0123456789", "Pizza Calabresa Grande Especial "};
+    const std::string parts[] = {"Pizza ",
+                                 "Pizza Calabresa ",
+                                 "Calzone ",
+                                 "",
+                                 std::string("a\0", 2),
+                                 std::string(1, '\0'),
+                                 "\xC3\xA7",
+                                 "Z",
+                                 "0123456789",
+                                 "Pizza Calabresa Grande Especial "};
     const auto field = [](const char* name, TFieldType type) {
         TPacketField f;
         f.name = name;
@@ -303,7 +318,8 @@ TEST(DataSetSort, SortsManyTextsAsAStableSortDoes) {
         return f;
     };
     TDataPacket packet;
-    packet.fields = {field("TXT", TFieldType::ftString), field("NUM", TFieldType::ftFloat), field("ID", TFieldType::ftInteger)};
+    packet.fields = {field("TXT", TFieldType::ftString), field("NUM", TFieldType::ftFloat),
+                     field("ID", TFieldType::ftInteger)};
     unsigned seed = 777;
     const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
     for (int i = 0; i < 3000; ++i) {
@@ -319,7 +335,9 @@ TEST(DataSetSort, SortsManyTextsAsAStableSortDoes) {
     for (const bool byNumber : {false, true}) {
         std::vector<int> expected(shared->rows.size());
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
-        const auto value = [&](int row, std::size_t column) { return shared->rows[static_cast<std::size_t>(row)][column]; };
+        const auto value = [&](int row, std::size_t column) {
+            return shared->rows[static_cast<std::size_t>(row)][column];
+        };
         std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
             const TFieldValue x = value(a, 0), y = value(b, 0);
             if (x != y) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "PacketSupport.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/rtl/Exception.h"
-#include "PacketSupport.h"
 
 using packettest::Field;
 
@@ -15,12 +15,18 @@ namespace {
 
 // The combination item record; the tests name rows by NMPRODUTO.
 std::vector<TPacketField> ItemFields() {
-    return {Field("CDARVPROD", TFieldType::ftString, "string", 20),  Field("NMPRODUTO", TFieldType::ftString, "string", 50),
-            Field("VRQUANT", TFieldType::ftFloat, "r8"),             Field("CDPRODUTO", TFieldType::ftString, "string", 10),
-            Field("CDBARPRODUTO", TFieldType::ftString, "string", 30), Field("CDPRODINTE", TFieldType::ftString, "string", 20),
-            Field("IDTIPOPROD", TFieldType::ftString, "string", 1),  Field("VRCOMISVENDE", TFieldType::ftFloat, "r8"),
-            Field("NRSEQPRODCOM", TFieldType::ftString, "string", 3), Field("IDPESAPROD", TFieldType::ftString, "string", 1),
-            Field("CDFAMILISALD", TFieldType::ftString, "string", 3), Field("SGUNIDADE", TFieldType::ftString, "string", 10),
+    return {Field("CDARVPROD", TFieldType::ftString, "string", 20),
+            Field("NMPRODUTO", TFieldType::ftString, "string", 50),
+            Field("VRQUANT", TFieldType::ftFloat, "r8"),
+            Field("CDPRODUTO", TFieldType::ftString, "string", 10),
+            Field("CDBARPRODUTO", TFieldType::ftString, "string", 30),
+            Field("CDPRODINTE", TFieldType::ftString, "string", 20),
+            Field("IDTIPOPROD", TFieldType::ftString, "string", 1),
+            Field("VRCOMISVENDE", TFieldType::ftFloat, "r8"),
+            Field("NRSEQPRODCOM", TFieldType::ftString, "string", 3),
+            Field("IDPESAPROD", TFieldType::ftString, "string", 1),
+            Field("CDFAMILISALD", TFieldType::ftString, "string", 3),
+            Field("SGUNIDADE", TFieldType::ftString, "string", 10),
             Field("VRPRECO", TFieldType::ftFloat, "r8")};
 }
 
@@ -75,12 +81,13 @@ TEST_P(FilterSelection, selectsExactlyTheRowsNamed) { EXPECT_EQ(Selected(GetPara
 INSTANTIATE_TEST_SUITE_P(
     ScreenForms, FilterSelection,
     ::testing::Values(
-        SelectCase{"(CDPRODUTO='123' OR CDBARPRODUTO='123' OR CDARVPROD='123' OR CDPRODINTE='123') AND (IDTIPOPROD='2' )",
-                   {"by code", "by bar code", "by inner code", "by tree code, group 2"}},
-        SelectCase{"IDTIPOPROD='2'",
-                   {"by code", "by bar code", "by inner code", "longer code", "code with a blank", "by tree code, group 2"}},
-        SelectCase{"IDTIPOPROD='1'", {"by tree code, group 1"}},
-        SelectCase{"IDTIPOPROD='9'", {}}));
+        SelectCase{
+            "(CDPRODUTO='123' OR CDBARPRODUTO='123' OR CDARVPROD='123' OR CDPRODINTE='123') AND (IDTIPOPROD='2' )",
+            {"by code", "by bar code", "by inner code", "by tree code, group 2"}},
+        SelectCase{
+            "IDTIPOPROD='2'",
+            {"by code", "by bar code", "by inner code", "longer code", "code with a blank", "by tree code, group 2"}},
+        SelectCase{"IDTIPOPROD='1'", {"by tree code, group 1"}}, SelectCase{"IDTIPOPROD='9'", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, FilterSelection,
@@ -94,14 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         // keywords and field names in any case, blanks anywhere
         SelectCase{"idtipoprod = '3'  or  CdProduto='556'", {"by tree code, group 1", "O'Brien"}},
         // texts: exact and case-sensitive, '' for an apostrophe
-        SelectCase{"NMPRODUTO='O''Brien'", {"O'Brien"}},
-        SelectCase{"NMPRODUTO='o''brien'", {}},
+        SelectCase{"NMPRODUTO='O''Brien'", {"O'Brien"}}, SelectCase{"NMPRODUTO='o''brien'", {}},
         SelectCase{"CDPRODUTO='ABC'", {}},
         SelectCase{"CDPRODUTO>'556' AND CDPRODUTO<'abc'", {"by inner code", "by tree code, group 2"}},
         // null satisfies no comparison, not even <>
         SelectCase{"CDPRODUTO<>'123'",
-                   {"by bar code", "by tree code, group 1", "by inner code", "longer code", "code with a blank", "O'Brien",
-                    "by tree code, group 2"}},
+                   {"by bar code", "by tree code, group 1", "by inner code", "longer code", "code with a blank",
+                    "O'Brien", "by tree code, group 2"}},
         SelectCase{"CDPRODINTE IS NULL", {"by bar code", "nothing"}},
         SelectCase{"CDBARPRODUTO IS NOT NULL AND CDBARPRODUTO=''",
                    {"by tree code, group 1", "by inner code", "longer code", "code with a blank", "O'Brien",
@@ -109,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"'x' IS NULL", {}},
         // number fields against numbers, or texts that read as numbers
         SelectCase{"VRQUANT>0.3 AND VRQUANT<=1", {"by code", "by tree code, group 1", "by inner code"}},
-        SelectCase{"VRQUANT='0.25'", {"by bar code"}},
-        SelectCase{"VRQUANT>=2", {"O'Brien"}},
+        SelectCase{"VRQUANT='0.25'", {"by bar code"}}, SelectCase{"VRQUANT>=2", {"O'Brien"}},
         SelectCase{"VRQUANT<>0.5", {"by bar code", "by tree code, group 1", "by inner code", "O'Brien"}},
         // a number against a text field compares as it is written
         SelectCase{"CDPRODUTO=123", {"by code"}},
@@ -119,14 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"VRPRECO>VRQUANT", {"by code", "by tree code, group 1"}},
         SelectCase{"[CDPRODUTO]='557'", {"by inner code"}},
         // a blank expression lets everything through
-        SelectCase{"   ", {"by code", "by bar code", "by tree code, group 1", "by inner code", "longer code",
-                           "code with a blank", "nothing", "O'Brien", "by tree code, group 2"}}));
+        SelectCase{"   ",
+                   {"by code", "by bar code", "by tree code, group 1", "by inner code", "longer code",
+                    "code with a blank", "nothing", "O'Brien", "by tree code, group 2"}}));
 
 TEST(FilterMenu, menuFilterSelectsTheWidenedGroupCode) {
     const std::vector<TPacketField> fields = {Field("DSBUTTON", TFieldType::ftString, "string", 50),
                                               Field("NRBUTTON", TFieldType::ftString, "string", 5)};
-    const std::vector<TDataPacket::Row> menu = {{T("Pizzas"), T("01")}, {T("Calzones"), T("02")}, {T("Two"), T("2")},
-                                                {T("Blank"), T("02 ")}, {T("Twenty"), T("20")}};
+    const std::vector<TDataPacket::Row> menu = {{T("Pizzas"), T("01")},
+                                                {T("Calzones"), T("02")},
+                                                {T("Two"), T("2")},
+                                                {T("Blank"), T("02 ")},
+                                                {T("Twenty"), T("20")}};
     const TBoundFilter filter = TFilterExpression::Parse("NRBUTTON='02'").Bind(fields);
     std::vector<std::string> chosen;
     for (const auto& row : menu)
@@ -136,8 +145,10 @@ TEST(FilterMenu, menuFilterSelectsTheWidenedGroupCode) {
 
 TEST(FilterBinding, aParsedFilterBindsToEachListsOwnColumns) {
     const TFilterExpression parsed = TFilterExpression::Parse("B='x' AND A=1");
-    const std::vector<TPacketField> ab = {Field("A", TFieldType::ftInteger, "i4"), Field("B", TFieldType::ftString, "string", 1)};
-    const std::vector<TPacketField> ba = {Field("B", TFieldType::ftString, "string", 1), Field("A", TFieldType::ftInteger, "i4")};
+    const std::vector<TPacketField> ab = {Field("A", TFieldType::ftInteger, "i4"),
+                                          Field("B", TFieldType::ftString, "string", 1)};
+    const std::vector<TPacketField> ba = {Field("B", TFieldType::ftString, "string", 1),
+                                          Field("A", TFieldType::ftInteger, "i4")};
     EXPECT_TRUE(parsed.Bind(ab).Matches({std::int64_t{1}, T("x")}));
     EXPECT_TRUE(parsed.Bind(ba).Matches({T("x"), std::int64_t{1}}));
     EXPECT_FALSE(parsed.Bind(ba).Matches({T("x"), std::int64_t{2}}));
@@ -170,21 +181,30 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, FilterError,
     ::testing::Values(
         ErrorCase{"IDTIPOPROD='2", "Filter expression error at position 12: the text is not closed with an apostrophe"},
-        ErrorCase{"IDTIPOPROD=", "Filter expression error at position 12: expected a field name, a text or a number but found end of expression"},
-        ErrorCase{"(IDTIPOPROD='2'", "Filter expression error at position 16: expected ')' but found end of expression"},
-        ErrorCase{"IDTIPOPROD '2'", "Filter expression error at position 12: expected a comparison operator but found text '2'"},
-        ErrorCase{"IDTIPOPROD", "Filter expression error at position 11: expected a comparison operator but found end of expression"},
-        ErrorCase{"IDTIPOPROD='2' AND", "Filter expression error at position 19: expected a field name, a text or a number but found end of expression"},
+        ErrorCase{"IDTIPOPROD=",
+                  "Filter expression error at position 12: expected a field name, a text or a number but found end of "
+                  "expression"},
+        ErrorCase{"(IDTIPOPROD='2'",
+                  "Filter expression error at position 16: expected ')' but found end of expression"},
+        ErrorCase{"IDTIPOPROD '2'",
+                  "Filter expression error at position 12: expected a comparison operator but found text '2'"},
+        ErrorCase{"IDTIPOPROD",
+                  "Filter expression error at position 11: expected a comparison operator but found end of expression"},
+        ErrorCase{"IDTIPOPROD='2' AND",
+                  "Filter expression error at position 19: expected a field name, a text or a number but found end of "
+                  "expression"},
         ErrorCase{"IDTIPOPROD='2')", "Filter expression error at position 15: unexpected ')'"},
         ErrorCase{"IDTIPOPROD='2' IDTIPOPROD='3'", "Filter expression error at position 16: unexpected 'IDTIPOPROD'"},
-        ErrorCase{"IDTIPOPROD=='2'", "Filter expression error at position 12: expected a field name, a text or a number but found '='"},
+        ErrorCase{"IDTIPOPROD=='2'",
+                  "Filter expression error at position 12: expected a field name, a text or a number but found '='"},
         ErrorCase{"IDTIPOPROD='1'='2'", "Filter expression error at position 15: unexpected '='"},
         ErrorCase{"IDTIPOPROD IS '2'", "Filter expression error at position 15: expected NULL but found text '2'"},
         ErrorCase{"IDTIPOPROD=\"2\"", "Filter expression error at position 12: unexpected character '\"'"},
         ErrorCase{"NMPRODUTO='caf\xC3\xA9' AND #", "Filter expression error at position 22: unexpected character '#'"},
         ErrorCase{"VRQUANT=1.2.3", "Filter expression error at position 9: '1.2.3' is not a valid number"},
         ErrorCase{"VRQUANT=12abc", "Filter expression error at position 9: '12abc' is not a valid number"},
-        ErrorCase{"()", "Filter expression error at position 2: expected a field name, a text or a number but found ')'"},
+        ErrorCase{"()",
+                  "Filter expression error at position 2: expected a field name, a text or a number but found ')'"},
         ErrorCase{"[CDPRODUTO='1'", "Filter expression error at position 1: the field name is not closed with ']'"},
         ErrorCase{"VRQUANT='abc'", "Filter expression error at position 9: 'abc' is not a valid number"},
         ErrorCase{"NOFIELD='1'", "Field 'NOFIELD' not found"}));

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
-#include "PacketSupport.h"
 
 using packettest::Field;
 using packettest::SamePacket;
@@ -23,7 +23,8 @@ const char* const kEveryType =
     "<FIELD attrname=\"V\" fieldtype=\"ui1\"/><FIELD attrname=\"M\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>"
     "<FIELD attrname=\"B\" fieldtype=\"boolean\"/><FIELD attrname=\"D\" fieldtype=\"date\"/>"
     "<FIELD attrname=\"T\" fieldtype=\"time\"/><FIELD attrname=\"W\" fieldtype=\"dateTime\"/>"
-    "<FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"5\"/><FIELD attrname=\"Long\" fieldtype=\"string\" WIDTH=\"300\"/>"
+    "<FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"5\"/><FIELD attrname=\"Long\" fieldtype=\"string\" "
+    "WIDTH=\"300\"/>"
     "<FIELD attrname=\"N\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\" WIDTH=\"50\"/>"
     "<FIELD attrname=\"G\" fieldtype=\"bin.hex\" SUBTYPE=\"Graphics\"/></FIELDS>"
     "<PARAMS DEFAULT_ORDER=\"1 2\" PRIMARY_KEY=\"1\" LCID=\"1046\" OWNER=\"a&amp;b\"/></METADATA><ROWDATA>"
@@ -69,10 +70,18 @@ std::string Small() {
 TEST(PacketBinary, theSmallPacketIsLaidOutAsTheCasesExpect) {
     const std::string bytes = Small();
     ASSERT_EQ(bytes.size(), 83u);
-    EXPECT_EQ(bytes.substr(24, 3), "\x02" "AB");
-    EXPECT_EQ(bytes.substr(47, 3), "\x02" "CD");
-    EXPECT_EQ(bytes.substr(60, 5), "\x04" "LCID");
-    EXPECT_EQ(bytes.substr(73, 6), std::string("\0\0\x03" "abc", 6));
+    EXPECT_EQ(bytes.substr(24, 3),
+              "\x02"
+              "AB");
+    EXPECT_EQ(bytes.substr(47, 3),
+              "\x02"
+              "CD");
+    EXPECT_EQ(bytes.substr(60, 5),
+              "\x04"
+              "LCID");
+    EXPECT_EQ(bytes.substr(73, 6), std::string("\0\0\x03"
+                                               "abc",
+                                               6));
     EXPECT_EQ(static_cast<unsigned char>(bytes[22]), 73);
 }
 
@@ -105,8 +114,10 @@ class PacketBinaryBadInput : public ::testing::TestWithParam<Patch> {};
 // UndefinedBehaviorSanitizer) fails even where the message came out right.
 TEST_P(PacketBinaryBadInput, isRefusedNamingTheFileAndTheOffset) {
     std::string bytes = Small();
-    if (GetParam().bytes.empty()) bytes += "x";
-    else bytes.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    if (GetParam().bytes.empty())
+        bytes += "x";
+    else
+        bytes.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
     try {
         ReadPacketBinary(bytes, "packet.cds");
         FAIL() << "read";
@@ -125,8 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         Patch{"unknownTypeCode", 29, std::string("\x63\x00", 2), "27: field 1 'AB': unknown type code 0x0063"},
         Patch{"unknownAttribute", 31, std::string("\x10", 1), "31: field 1 'AB': unknown attribute bits 0x0010"},
         Patch{"repeatedFieldName", 48, "ab", "47: field 2: duplicate field name 'ab'"},
-        Patch{"nameLengthPastTheEnd", 47, std::string("\xF0", 1), "48: the file ends inside field 2 name (240 bytes needed, 35 left)"},
-        Patch{"valueTooWide", 45, std::string("\x02", 1), "75: row 1, field 'AB': the text is 3 characters long, more than the field's width of 2"},
+        Patch{"nameLengthPastTheEnd", 47, std::string("\xF0", 1),
+              "48: the file ends inside field 2 name (240 bytes needed, 35 left)"},
+        Patch{"valueTooWide", 45, std::string("\x02", 1),
+              "75: row 1, field 'AB': the text is 3 characters long, more than the field's width of 2"},
         Patch{"textLengthPastTheEnd", 75, std::string("\xF0", 1), "76: the file ends inside row 1, field 'AB'"},
         Patch{"changeLogState", 73, std::string("\x04", 1), "73: row 1 has the state 4: lists with a change log"},
         Patch{"unknownValueMarker", 74, std::string("\x02", 1), "74: row 1, field 'AB': unknown value marker 2"},
@@ -146,9 +159,8 @@ TEST(PacketBinaryRead, aChangeLogParameterIsRefused) {
         ReadPacketBinary(bytes, "log.cds");
         FAIL() << "read";
     } catch (const EDatabaseError& error) {
-        EXPECT_EQ(error.Message().rfind("log.cds: at byte offset " + std::to_string(name - 1) +
-                                            ": the packet carries a change log",
-                                        0),
+        EXPECT_EQ(error.Message().rfind(
+                      "log.cds: at byte offset " + std::to_string(name - 1) + ": the packet carries a change log", 0),
                   0u)
             << error.Message();
     }
@@ -178,13 +190,20 @@ TEST_P(PacketBinaryWriteRefusal, refusesWhatItCouldNotReadBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PacketBinaryWriteRefusal,
     ::testing::Values(
-        WriteRefusal{"bcd", Field("P", TFieldType::ftBCD, "fixed", 10), 1.5, "the binary form of fieldtype 'fixed' is not known"},
-        WriteRefusal{"wideString", Field("U", TFieldType::ftString, "string.uni", 4), std::string("a"), "fieldtype 'string.uni'"},
-        WriteRefusal{"wideMemo", Field("N", TFieldType::ftMemo, "bin.hex", 0, "WideText"), std::string("a"), "wide memos"},
-        WriteRefusal{"tooWide", Field("S", TFieldType::ftString, "string", 2), std::string("abc"), "longer than the field's width of 2"},
-        WriteRefusal{"outsideTheCodePage", Field("S", TFieldType::ftString, "string", 5), std::string("\u20AC\u4E2D"), "outside Windows-1252"},
-        WriteRefusal{"outOfRange", Field("Y", TFieldType::ftSmallint, "i1", 0), std::int64_t{300}, "out of the field's range"},
-        WriteRefusal{"notATruthValue", Field("B", TFieldType::ftBoolean, "boolean", 0), std::int64_t{1}, "not a truth value"},
+        WriteRefusal{"bcd", Field("P", TFieldType::ftBCD, "fixed", 10), 1.5,
+                     "the binary form of fieldtype 'fixed' is not known"},
+        WriteRefusal{"wideString", Field("U", TFieldType::ftString, "string.uni", 4), std::string("a"),
+                     "fieldtype 'string.uni'"},
+        WriteRefusal{"wideMemo", Field("N", TFieldType::ftMemo, "bin.hex", 0, "WideText"), std::string("a"),
+                     "wide memos"},
+        WriteRefusal{"tooWide", Field("S", TFieldType::ftString, "string", 2), std::string("abc"),
+                     "longer than the field's width of 2"},
+        WriteRefusal{"outsideTheCodePage", Field("S", TFieldType::ftString, "string", 5), std::string("\u20AC\u4E2D"),
+                     "outside Windows-1252"},
+        WriteRefusal{"outOfRange", Field("Y", TFieldType::ftSmallint, "i1", 0), std::int64_t{300},
+                     "out of the field's range"},
+        WriteRefusal{"notATruthValue", Field("B", TFieldType::ftBoolean, "boolean", 0), std::int64_t{1},
+                     "not a truth value"},
         WriteRefusal{"notFinite", Field("F", TFieldType::ftFloat, "r8", 0), 1.0 / 0.0, "not a finite number"},
         WriteRefusal{"dateTooLate", Field("D", TFieldType::ftDate, "date", 0), 3e6, "outside the years 1 to 9999"}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
-#include "PacketSupport.h"
 
 using packettest::SamePacket;
 
@@ -48,7 +48,8 @@ std::vector<std::string> Differences(const TDataPacket& binary, const TDataPacke
     for (std::size_t i = 0; i < binary.fields.size(); ++i) {
         const TPacketField& a = binary.fields[i];
         const TPacketField& b = xml.fields[i];
-        if (a.realName != b.realName) found.push_back("field " + a.name + " real name '" + a.realName + "' / '" + b.realName + "'");
+        if (a.realName != b.realName)
+            found.push_back("field " + a.name + " real name '" + a.realName + "' / '" + b.realName + "'");
         TPacketField same = b;
         same.realName = a.realName;
         if (!packettest::SameField(a, same)) found.push_back("field " + a.name + " definition");

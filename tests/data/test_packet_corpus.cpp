@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "PacketSupport.h"
 
 using packettest::SamePacket;
 using packettest::TypeWord;
@@ -81,13 +81,12 @@ TEST_P(PacketCorpus, readsBackUnchangedAfterWriting) {
     EXPECT_EQ(WritePacketXml(*again), xml);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryXmlFile, PacketCorpus, ::testing::ValuesIn(kFiles),
-                         [](const auto& info) {
-                             std::string name = std::filesystem::path(info.param.name).stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryXmlFile, PacketCorpus, ::testing::ValuesIn(kFiles), [](const auto& info) {
+    std::string name = std::filesystem::path(info.param.name).stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 TEST(PacketCorpusSet, everyXmlFileIsInTheTable) {
     SKIP_WITHOUT_CORPUS();
@@ -166,7 +165,8 @@ TEST(PacketCorpusValues, valuesOfEveryFormat) {
     EXPECT_EQ(Value<double>(*biolife, 0, "Length_In"), 19.6850393700787);
     EXPECT_EQ(Value<std::string>(*biolife, 0, "Notes").substr(0, 26), "Also known as the big spot");
     EXPECT_NE(Value<std::string>(*biolife, 0, "Notes").find("teeth.  They"), std::string::npos);
-    EXPECT_NE(Value<std::string>(*biolife, 0, "Notes").find("\r\n\r\nDo not eat this fish.  According to an 1878 account, \"the"),
+    EXPECT_NE(Value<std::string>(*biolife, 0, "Notes")
+                  .find("\r\n\r\nDo not eat this fish.  According to an 1878 account, \"the"),
               std::string::npos);
 
     // Bitmaps: the blob's bytes after a short header are a BMP ("BM").

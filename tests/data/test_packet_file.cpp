@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
-#include "PacketSupport.h"
 
 using packettest::Field;
 using packettest::SamePacket;
@@ -137,8 +137,9 @@ TEST_F(PacketFile, savingRefusesATargetThatIsNoRegularFile) {
     ASSERT_EQ(::mkfifo(PathOf("pipe.xml").c_str(), 0600), 0);
     std::filesystem::create_directory(PathOf("folder.xml"));
     std::filesystem::create_symlink("/dev/null", PathOf("null.xml"));
-    const std::pair<std::string, std::string> cases[] = {
-        {PathOf("pipe.xml"), "it is a pipe"}, {PathOf("folder.xml"), "it is a folder"}, {PathOf("null.xml"), "it is a device"}};
+    const std::pair<std::string, std::string> cases[] = {{PathOf("pipe.xml"), "it is a pipe"},
+                                                         {PathOf("folder.xml"), "it is a folder"},
+                                                         {PathOf("null.xml"), "it is a device"}};
     for (const auto& [name, kind] : cases) {
         try {
             SavePacketFile(Sample("a"), name);

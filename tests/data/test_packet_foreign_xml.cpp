@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml.h"
-#include "PacketSupport.h"
 
 using packettest::SamePacket;
 
@@ -46,15 +46,19 @@ TEST(ForeignXml, indentedPacketsWithFieldParametersAndTheWideBcdAreRead) {
     EXPECT_EQ(std::get<double>(packet->rows[0][1]), 12.3456);
     EXPECT_EQ(std::get<std::string>(packet->rows[1][2]), "Pão");
     ASSERT_EQ(packet->fields[0].params.size(), 1u);
-    EXPECT_EQ(packet->fields[0].params[0], std::string("Name\0PROVFLAGS\0Value\0" "3\0Type\0i4\0Roundtrip\0True", 45));
+    EXPECT_EQ(packet->fields[0].params[0], std::string("Name\0PROVFLAGS\0Value\0"
+                                                       "3\0Type\0i4\0Roundtrip\0True",
+                                                       45));
 }
 
 TEST(ForeignXml, parametersMarkedRoundtripAreWrittenBack) {
     const TDataPacketPtr packet = ReadPacketXml(kIndented);
     const std::string xml = WritePacketXml(*packet);
-    for (const char* written : {R"(<FIELD attrname="CODE" fieldtype="string" WIDTH="6"><PARAM Name="PROVFLAGS" Value="3" Type="i4" Roundtrip="True"/></FIELD>)",
-                                R"(<FIELD attrname="PRICE" fieldtype="fixedFMT" DECIMALS="4" WIDTH="24"/>)",
-                                R"(<PARAMS LCID="1046"><PARAM Name="TABLE_NAME" Value="PRODUTO" Type="string" Roundtrip="True"/></PARAMS>)"})
+    for (
+        const char* written :
+        {R"(<FIELD attrname="CODE" fieldtype="string" WIDTH="6"><PARAM Name="PROVFLAGS" Value="3" Type="i4" Roundtrip="True"/></FIELD>)",
+         R"(<FIELD attrname="PRICE" fieldtype="fixedFMT" DECIMALS="4" WIDTH="24"/>)",
+         R"(<PARAMS LCID="1046"><PARAM Name="TABLE_NAME" Value="PRODUTO" Type="string" Roundtrip="True"/></PARAMS>)"})
         EXPECT_NE(xml.find(written), std::string::npos) << written << "\n" << xml;
     EXPECT_TRUE(SamePacket(*ReadPacketXml(xml), *packet));
 }

@@ -29,15 +29,18 @@ TDataPacketPtr OneValue(const std::string& fieldtype, const std::string& value, 
 }
 
 TEST(PacketXmlEncoding, ansiPrologMeansWindows1252Bytes) {
-    const TDataPacketPtr packet =
-        ReadPacketXml(Packet("<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"10\"/>",
-                             "<ROW N=\"Caf\xE9 \x80" "5\"/>", "<PARAMS/>", kPrologAnsi));
-    EXPECT_EQ(std::get<std::string>(Only(packet)), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+    const TDataPacketPtr packet = ReadPacketXml(Packet("<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"10\"/>",
+                                                       "<ROW N=\"Caf\xE9 \x80"
+                                                       "5\"/>",
+                                                       "<PARAMS/>", kPrologAnsi));
+    EXPECT_EQ(std::get<std::string>(Only(packet)),
+              "Caf\xC3\xA9 \xE2\x82\xAC"
+              "5");
 }
 
 TEST(PacketXmlEncoding, utf8PrologMeansUtf8) {
-    const TDataPacketPtr packet = ReadPacketXml(
-        Packet("<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"4\"/>", "<ROW N=\"Caf\xC3\xA9\"/>"));
+    const TDataPacketPtr packet =
+        ReadPacketXml(Packet("<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"4\"/>", "<ROW N=\"Caf\xC3\xA9\"/>"));
     EXPECT_EQ(std::get<std::string>(Only(packet)), "Caf\xC3\xA9");  // four characters fit a width of 4
 }
 
@@ -77,25 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"string.uni", " WIDTH=\"4\"", "ab", std::string("ab")},
         ValueCase{"bin.hex", " SUBTYPE=\"Text\"", "line 1&#013;&#010;line 2", std::string("line 1\r\nline 2")},
         ValueCase{"bin.hex", " SUBTYPE=\"Graphics\"", "AAH/gA==", std::string("\x00\x01\xFF\x80", 4)},
-        ValueCase{"bin.hex", "", "QUJD", std::string("ABC")},
-        ValueCase{"i1", "", "-128", std::int64_t{-128}},
+        ValueCase{"bin.hex", "", "QUJD", std::string("ABC")}, ValueCase{"i1", "", "-128", std::int64_t{-128}},
         ValueCase{"i2", "", "32767", std::int64_t{32767}},
         ValueCase{"i4", "", "-2147483648", std::int64_t{-2147483648LL}},
         ValueCase{"i8", "", "9223372036854775807", std::int64_t{9223372036854775807LL}},
         ValueCase{"ui4", "", "4294967295", std::int64_t{4294967295LL}},
         ValueCase{"i4", "", "", TFieldValue{}},  // an empty number is null
-        ValueCase{"r8", "", "45.5", 45.5},
-        ValueCase{"r8", "", "-0.001", -0.001},
-        ValueCase{"r8", " SUBTYPE=\"Money\"", "3999.95", 3999.95},
-        ValueCase{"r4", "", "1E10", 1e10},
-        ValueCase{"fixed", " DECIMALS=\"2\" WIDTH=\"10\"", "12.34", 12.34},
-        ValueCase{"boolean", "", "TRUE", true},
-        ValueCase{"boolean", "", "FALSE", false},
-        ValueCase{"date", "", "19960615", EncodeDate(1996, 6, 15)},
-        ValueCase{"date", "", "18991230", 0.0},
-        ValueCase{"date", "", "", TFieldValue{}},
-        ValueCase{"time", "", "10:00:00000", 10.0 / 24},
-        ValueCase{"time", "", "00:00:00001", 1.0 / 86'400'000},
+        ValueCase{"r8", "", "45.5", 45.5}, ValueCase{"r8", "", "-0.001", -0.001},
+        ValueCase{"r8", " SUBTYPE=\"Money\"", "3999.95", 3999.95}, ValueCase{"r4", "", "1E10", 1e10},
+        ValueCase{"fixed", " DECIMALS=\"2\" WIDTH=\"10\"", "12.34", 12.34}, ValueCase{"boolean", "", "TRUE", true},
+        ValueCase{"boolean", "", "FALSE", false}, ValueCase{"date", "", "19960615", EncodeDate(1996, 6, 15)},
+        ValueCase{"date", "", "18991230", 0.0}, ValueCase{"date", "", "", TFieldValue{}},
+        ValueCase{"time", "", "10:00:00000", 10.0 / 24}, ValueCase{"time", "", "00:00:00001", 1.0 / 86'400'000},
         ValueCase{"dateTime", "", "19950202T01:05:03000", EncodeDate(1995, 2, 2) + (3600.0 + 303) / 86400},
         ValueCase{"dateTime", "", "19881228", EncodeDate(1988, 12, 28)},
         ValueCase{"SQLdateTime", "", "20000229T23:59:59999", EncodeDate(2000, 2, 29) + 86'399'999.0 / 86'400'000},
@@ -112,8 +108,8 @@ class PacketXmlFieldType : public ::testing::TestWithParam<TypeCase> {};
 TEST_P(PacketXmlFieldType, mapsTheToken) {
     const TypeCase& c = GetParam();
     const std::string subtype = *c.subtype ? std::string(" SUBTYPE=\"") + c.subtype + "\"" : "";
-    const TDataPacketPtr packet =
-        ReadPacketXml(Packet("<FIELD attrname=\"V\" fieldtype=\"" + std::string(c.fieldtype) + "\"" + subtype + "/>", ""));
+    const TDataPacketPtr packet = ReadPacketXml(
+        Packet("<FIELD attrname=\"V\" fieldtype=\"" + std::string(c.fieldtype) + "\"" + subtype + "/>", ""));
     EXPECT_EQ(packet->fields[0].type, c.type);
     EXPECT_EQ(packet->fields[0].xmlType, c.fieldtype);
     EXPECT_EQ(packet->fields[0].subtype, c.subtype);
@@ -131,10 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"r10", "", TFieldType::ftFloat}, TypeCase{"r8", "Money", TFieldType::ftCurrency},
                       TypeCase{"fixed", "", TFieldType::ftBCD}, TypeCase{"boolean", "", TFieldType::ftBoolean},
                       TypeCase{"date", "", TFieldType::ftDate}, TypeCase{"time", "", TFieldType::ftTime},
-                      TypeCase{"dateTime", "", TFieldType::ftDateTime}, TypeCase{"SQLdateTime", "", TFieldType::ftDateTime},
-                      TypeCase{"bin.hex", "Text", TFieldType::ftMemo}, TypeCase{"bin.hex", "WideText", TFieldType::ftMemo},
-                      TypeCase{"bin.hex", "Graphics", TFieldType::ftBlob}, TypeCase{"bin.hex", "Binary", TFieldType::ftBlob},
-                      TypeCase{"bin.hex", "", TFieldType::ftBlob}));
+                      TypeCase{"dateTime", "", TFieldType::ftDateTime},
+                      TypeCase{"SQLdateTime", "", TFieldType::ftDateTime},
+                      TypeCase{"bin.hex", "Text", TFieldType::ftMemo},
+                      TypeCase{"bin.hex", "WideText", TFieldType::ftMemo},
+                      TypeCase{"bin.hex", "Graphics", TFieldType::ftBlob},
+                      TypeCase{"bin.hex", "Binary", TFieldType::ftBlob}, TypeCase{"bin.hex", "", TFieldType::ftBlob}));
 
 TEST(PacketXmlFields, readsEveryAttributeAndFlag) {
     const TDataPacketPtr packet = ReadPacketXml(Packet(
@@ -156,9 +154,9 @@ TEST(PacketXmlFields, readsEveryAttributeAndFlag) {
 }
 
 TEST(PacketXmlParams, keepsAttributesAndParamElementsInOrder) {
-    const TDataPacketPtr packet = ReadPacketXml(Packet(
-        "<FIELD attrname=\"V\" fieldtype=\"i4\"/>", "",
-        "<PARAMS DEFAULT_ORDER=\"1 2\" LCID=\"1033\"><PARAM Name=\"Owner\" Value=\"a&amp;b\" Type=\"string\"/></PARAMS>"));
+    const TDataPacketPtr packet = ReadPacketXml(Packet("<FIELD attrname=\"V\" fieldtype=\"i4\"/>", "",
+                                                       "<PARAMS DEFAULT_ORDER=\"1 2\" LCID=\"1033\"><PARAM "
+                                                       "Name=\"Owner\" Value=\"a&amp;b\" Type=\"string\"/></PARAMS>"));
     ASSERT_EQ(packet->params.size(), 3u);
     EXPECT_EQ(packet->params[0], (std::pair<std::string, std::string>{"DEFAULT_ORDER", "1 2"}));
     EXPECT_EQ(packet->params[1], (std::pair<std::string, std::string>{"LCID", "1033"}));
@@ -204,29 +202,35 @@ TEST_P(PacketXmlRefusal, namesTheSourceAndThePlace) {
     }
 }
 
-const std::string kTwoFields = "<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"3\"/><FIELD attrname=\"Q\" fieldtype=\"i2\"/>";
+const std::string kTwoFields =
+    "<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"3\"/><FIELD attrname=\"Q\" fieldtype=\"i2\"/>";
 
-std::string Row2(const std::string& attributes) { return Packet(kTwoFields, "<ROW N=\"ok\"/><ROW " + attributes + "/>"); }
+std::string Row2(const std::string& attributes) {
+    return Packet(kTwoFields, "<ROW N=\"ok\"/><ROW " + attributes + "/>");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     BadInput, PacketXmlRefusal,
     ::testing::Values(
         BadCase{"unclosed element", kPrologUtf8 + "<DATAPACKET><METADATA>", "malformed XML at offset"},
-        BadCase{"not XML", "hello", "malformed XML at offset"},
-        BadCase{"empty text", "", "malformed XML at offset"},
+        BadCase{"not XML", "hello", "malformed XML at offset"}, BadCase{"empty text", "", "malformed XML at offset"},
         BadCase{"binary form", std::string("\x96\x19\xE0\xBD\x01\x00", 6), "binary packet form"},
         BadCase{"another root", kPrologUtf8 + "<LIST/>", "no DATAPACKET"},
         BadCase{"no fields", kPrologUtf8 + "<DATAPACKET><METADATA/></DATAPACKET>", "METADATA/FIELDS"},
         BadCase{"unsupported encoding", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><DATAPACKET/>", "'UTF-16'"},
-        BadCase{"unknown field type", Packet("<FIELD attrname=\"V\" fieldtype=\"r16\"/>", ""), "field 1 'V': unknown field type 'r16'"},
+        BadCase{"unknown field type", Packet("<FIELD attrname=\"V\" fieldtype=\"r16\"/>", ""),
+                "field 1 'V': unknown field type 'r16'"},
         BadCase{"nested list", Packet("<FIELD attrname=\"V\" fieldtype=\"nested\"/>", ""), "field 1 'V': nested"},
         BadCase{"no fieldtype", Packet("<FIELD attrname=\"V\"/>", ""), "field 1 'V': the field has no fieldtype"},
         BadCase{"no name", Packet("<FIELD fieldtype=\"i4\"/>", ""), "field 1: the field has no name"},
-        BadCase{"bad width", Packet("<FIELD attrname=\"V\" fieldtype=\"string\" WIDTH=\"-1\"/>", ""), "field 1 'V': WIDTH '-1'"},
-        BadCase{"duplicate field", Packet(kTwoFields + "<FIELD attrname=\"n\" fieldtype=\"i4\"/>", ""), "field 3: duplicate field name 'n'"},
+        BadCase{"bad width", Packet("<FIELD attrname=\"V\" fieldtype=\"string\" WIDTH=\"-1\"/>", ""),
+                "field 1 'V': WIDTH '-1'"},
+        BadCase{"duplicate field", Packet(kTwoFields + "<FIELD attrname=\"n\" fieldtype=\"i4\"/>", ""),
+                "field 3: duplicate field name 'n'"},
         BadCase{"stranger in FIELDS", Packet("<COLUMN/>", ""), "unexpected element 'COLUMN'"},
         BadCase{"stranger in ROWDATA", Packet(kTwoFields, "<ROW/><RECORD/>"), "unexpected element 'RECORD' at row 2"},
-        BadCase{"text too long", Row2("N=\"four\""), "row 2, field 'N': the text is 4 characters long, more than the field's width of 3"},
+        BadCase{"text too long", Row2("N=\"four\""),
+                "row 2, field 'N': the text is 4 characters long, more than the field's width of 3"},
         BadCase{"outside Windows-1252", Row2("N=\"\xE4\xB8\xAD\""), "row 2, field 'N': the character"},
         BadCase{"malformed UTF-8", Row2("N=\"\xC3\""), "row 2, field 'N': the text is not valid UTF-8"},
         BadCase{"bad integer", Row2("Q=\"12x\""), "row 2, field 'Q': '12x' is not a valid integer"},
@@ -234,19 +238,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"integer with decimals", Row2("Q=\"1.5\""), "row 2, field 'Q'"},
         BadCase{"unknown attribute", Row2("X=\"1\""), "row 2: 'X' is not a field"},
         BadCase{"value twice", Row2("Q=\"1\" Q=\"2\""), "row 2, field 'Q': the value is given twice"},
-        BadCase{"character zero", Row2("N=\"a&#0;b\""), "malformed XML at offset 247: the character reference &#0; stands for no character"},
+        BadCase{"character zero", Row2("N=\"a&#0;b\""),
+                "malformed XML at offset 247: the character reference &#0; stands for no character"},
         BadCase{"character zero in hex", Row2("N=\"&#x00;\""), "the character reference &#x00; stands"},
-        BadCase{"a long value quoted short", Row2("Q=\"" + std::string(100000, '7') + "\""), "'7777777777777777777777777777777777777777...' is not a valid integer"},
-        BadCase{"a repeated name after many", Packet([] {
-                    std::string fields;
-                    for (int i = 0; i < 20000; ++i) fields += "<FIELD attrname=\"F" + std::to_string(i) + "\" fieldtype=\"i4\"/>";
-                    return fields + "<FIELD attrname=\"f7\" fieldtype=\"i4\"/>";
-                }(), ""), "field 20001: duplicate field name 'f7'"},
-        BadCase{"a bad first row before many good ones", Packet(kTwoFields, [] {
-                    std::string rows = "<ROW Q=\"x\"/>";
-                    for (int i = 0; i < 50000; ++i) rows += "<ROW N=\"ok\" Q=\"" + std::to_string(i % 1000) + "\"/>";
-                    return rows;
-                }()), "row 1, field 'Q': 'x' is not a valid integer"},
+        BadCase{"a long value quoted short", Row2("Q=\"" + std::string(100000, '7') + "\""),
+                "'7777777777777777777777777777777777777777...' is not a valid integer"},
+        BadCase{"a repeated name after many",
+                Packet(
+                    [] {
+                        std::string fields;
+                        for (int i = 0; i < 20000; ++i)
+                            fields += "<FIELD attrname=\"F" + std::to_string(i) + "\" fieldtype=\"i4\"/>";
+                        return fields + "<FIELD attrname=\"f7\" fieldtype=\"i4\"/>";
+                    }(),
+                    ""),
+                "field 20001: duplicate field name 'f7'"},
+        BadCase{"a bad first row before many good ones",
+                Packet(kTwoFields,
+                       [] {
+                           std::string rows = "<ROW Q=\"x\"/>";
+                           for (int i = 0; i < 50000; ++i)
+                               rows += "<ROW N=\"ok\" Q=\"" + std::to_string(i % 1000) + "\"/>";
+                           return rows;
+                       }()),
+                "row 1, field 'Q': 'x' is not a valid integer"},
         BadCase{"bad row state", Row2("RowState=\"x\""), "row 2: RowState 'x'"},
         BadCase{"decimal comma", OneValueXml("r8", "1,5"), "row 1, field 'V': '1,5' is not a valid number"},
         BadCase{"not a number", OneValueXml("r8", "nan"), "'nan' is not a valid number"},
@@ -257,11 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"short date", OneValueXml("date", "1995021"), "'1995021' is not a valid date"},
         BadCase{"hour 24", OneValueXml("time", "24:00:00000"), "'24:00:00000' is not a valid time"},
         BadCase{"time without milliseconds", OneValueXml("time", "10:00:00"), "'10:00:00' is not a valid time"},
-        BadCase{"date and time with a blank", OneValueXml("dateTime", "19950202 01:05:03000"), "is not a valid date and time"},
+        BadCase{"date and time with a blank", OneValueXml("dateTime", "19950202 01:05:03000"),
+                "is not a valid date and time"},
         BadCase{"bad base64", OneValueXml("bin.hex", "QU@D"), "'QU@D' is not a valid base64 value"},
         BadCase{"truncated base64", OneValueXml("bin.hex", "QUJ"), "'QUJ' is not a valid base64 value"},
-        BadCase{"change log not numbers", Packet(kTwoFields, "<ROW/>", "<PARAMS CHANGE_LOG=\"1 a 4\"/>"), "CHANGE_LOG 'a'"},
-        BadCase{"change log not triples", Packet(kTwoFields, "<ROW/>", "<PARAMS CHANGE_LOG=\"1 0\"/>"), "CHANGE_LOG does not hold whole"},
-        BadCase{"change log names a missing row", Packet(kTwoFields, "<ROW/>", "<PARAMS CHANGE_LOG=\"2 1 8\"/>"), "CHANGE_LOG names row 2"}));
+        BadCase{"change log not numbers", Packet(kTwoFields, "<ROW/>", "<PARAMS CHANGE_LOG=\"1 a 4\"/>"),
+                "CHANGE_LOG 'a'"},
+        BadCase{"change log not triples", Packet(kTwoFields, "<ROW/>", "<PARAMS CHANGE_LOG=\"1 0\"/>"),
+                "CHANGE_LOG does not hold whole"},
+        BadCase{"change log names a missing row", Packet(kTwoFields, "<ROW/>", "<PARAMS CHANGE_LOG=\"2 1 8\"/>"),
+                "CHANGE_LOG names row 2"}));
 
 }  // namespace

@@ -3,20 +3,22 @@
 
 #include <string>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
-#include "PacketSupport.h"
 
 namespace {
 
 using packettest::SamePacket;
 
-const std::string kFields = "<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"40\"/>"
-                            "<FIELD attrname=\"Q\" fieldtype=\"i4\"/><FIELD attrname=\"B\" fieldtype=\"bin.hex\"/>";
+const std::string kFields =
+    "<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"40\"/>"
+    "<FIELD attrname=\"Q\" fieldtype=\"i4\"/><FIELD attrname=\"B\" fieldtype=\"bin.hex\"/>";
 
 std::string Packet(const std::string& rows) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
-           "<FIELDS>" + kFields + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+           "<FIELDS>" +
+           kFields + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
 struct RowShape {
@@ -36,18 +38,18 @@ TEST_P(PacketXmlRowShape, readsAsTheFullParserReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PacketXmlRowShape,
-    ::testing::Values(
-        RowShape{"plain", "<ROW N=\"a\" Q=\"1\" B=\"QUJD\"/><ROW Q=\"2\"/>"},
-        RowShape{"single quotes and blanks around =", "<ROW N='single' Q = \"2\" />"},
-        RowShape{"entities", "<ROW N=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#xe9;&#x20AC;\"/>"},
-        RowShape{"blanks in a value", "<ROW N=\"tab\there\r\nline\nnext\rend\"/>"},
-        RowShape{"closed by an end tag", "<ROW N=\"x\"></ROW><ROW N=\"y\" >  </ROW >"},
-        RowShape{"blanks between rows", "\n  <ROW/>\r\n\t<ROW N=\"z\"/>  "},
-        RowShape{"fields in another order", "<ROW B=\"\" Q=\"-5\" N=\"\"/>"},
-        RowShape{"row states", "<ROW RowState=\"4\" N=\"x\"/><ROW RowState=\"2\" N=\"gone\"/><ROW N=\"kept\"/>"},
-        RowShape{"an ampersand the parser keeps", "<ROW N=\"a &amp b &foo; c\"/>"},
-        RowShape{"a child element", "<ROW N=\"a\"><X/></ROW>"},
-        RowShape{"text between rows", "<ROW N=\"a\"/>loose<ROW N=\"b\"/>"}),
+    ::testing::Values(RowShape{"plain", "<ROW N=\"a\" Q=\"1\" B=\"QUJD\"/><ROW Q=\"2\"/>"},
+                      RowShape{"single quotes and blanks around =", "<ROW N='single' Q = \"2\" />"},
+                      RowShape{"entities", "<ROW N=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#xe9;&#x20AC;\"/>"},
+                      RowShape{"blanks in a value", "<ROW N=\"tab\there\r\nline\nnext\rend\"/>"},
+                      RowShape{"closed by an end tag", "<ROW N=\"x\"></ROW><ROW N=\"y\" >  </ROW >"},
+                      RowShape{"blanks between rows", "\n  <ROW/>\r\n\t<ROW N=\"z\"/>  "},
+                      RowShape{"fields in another order", "<ROW B=\"\" Q=\"-5\" N=\"\"/>"},
+                      RowShape{"row states",
+                               "<ROW RowState=\"4\" N=\"x\"/><ROW RowState=\"2\" N=\"gone\"/><ROW N=\"kept\"/>"},
+                      RowShape{"an ampersand the parser keeps", "<ROW N=\"a &amp b &foo; c\"/>"},
+                      RowShape{"a child element", "<ROW N=\"a\"><X/></ROW>"},
+                      RowShape{"text between rows", "<ROW N=\"a\"/>loose<ROW N=\"b\"/>"}),
     [](const auto& info) {
         std::string name;
         for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

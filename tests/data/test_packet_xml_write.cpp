@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "PacketSupport.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "PacketSupport.h"
 
 using packettest::Field;
 using packettest::SamePacket;
@@ -61,7 +61,8 @@ TEST(PacketXmlWrite, writesFieldAttributesInTheLibrarysOrder) {
     TPacketField bcd = Field("P", TFieldType::ftBCD, "fixed", 12);
     bcd.decimals = 2;
     packet.fields = {wide, bcd};
-    packet.params = {{"DEFAULT_ORDER", "1"}, {"<PARAM>", std::string("Name\0Owner\0Value\0a\"b", 20)}, {"CHANGE_LOG", "1 0 4"}};
+    packet.params = {
+        {"DEFAULT_ORDER", "1"}, {"<PARAM>", std::string("Name\0Owner\0Value\0a\"b", 20)}, {"CHANGE_LOG", "1 0 4"}};
     EXPECT_EQ(WritePacketXml(packet),
               kHead +
                   "<METADATA><FIELDS><FIELD fieldname=\"Real Name\" attrname=\"Real_Name\" fieldtype=\"string.uni\" "
@@ -122,9 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Digits, PacketXmlFloat,
                                            FloatCase{0.1, "0.1"}, FloatCase{0.1 + 0.2, "0.30000000000000004"},
                                            FloatCase{1.0 / 3, "0.3333333333333333"},
                                            FloatCase{19.6850393700787, "19.6850393700787"},
-                                           FloatCase{-2777815.0, "-2777815"},
-                                           FloatCase{1e16, "10000000000000000"}, FloatCase{1e20, "1e+20"},
-                                           FloatCase{5e-324, "5e-324"},
+                                           FloatCase{-2777815.0, "-2777815"}, FloatCase{1e16, "10000000000000000"},
+                                           FloatCase{1e20, "1e+20"}, FloatCase{5e-324, "5e-324"},
                                            FloatCase{std::numeric_limits<double>::max(), "1.7976931348623157e+308"}));
 
 TEST(PacketXmlRoundTrip, aPacketWrittenAndReadIsUnchanged) {
@@ -203,19 +203,26 @@ TDataPacket ShortRow() {
 INSTANTIATE_TEST_SUITE_P(
     BadPackets, PacketXmlWriteRefusal,
     ::testing::Values(
-        WriteRefusal{"text too long", OneValuePacket(Field("N", TFieldType::ftString, "string", 3), std::string("four")),
+        WriteRefusal{"text too long",
+                     OneValuePacket(Field("N", TFieldType::ftString, "string", 3), std::string("four")),
                      "row 1, field 'N': the text is longer than the field's width of 3"},
-        WriteRefusal{"outside Windows-1252", OneValuePacket(Field("N", TFieldType::ftString, "string", 3), std::string("\xE4\xB8\xAD")),
+        WriteRefusal{"outside Windows-1252",
+                     OneValuePacket(Field("N", TFieldType::ftString, "string", 3), std::string("\xE4\xB8\xAD")),
                      "row 1, field 'N': the text holds a character outside Windows-1252"},
-        WriteRefusal{"NUL in text", OneValuePacket(Field("M", TFieldType::ftMemo, "bin.hex", 0, "Text"), std::string("a\0b", 3)),
+        WriteRefusal{"NUL in text",
+                     OneValuePacket(Field("M", TFieldType::ftMemo, "bin.hex", 0, "Text"), std::string("a\0b", 3)),
                      "NUL"},
-        WriteRefusal{"not a number", OneValuePacket(Field("F", TFieldType::ftFloat, "r8"), std::string("1")), "not a number"},
-        WriteRefusal{"infinite", OneValuePacket(Field("F", TFieldType::ftFloat, "r8"), std::numeric_limits<double>::infinity()),
+        WriteRefusal{"not a number", OneValuePacket(Field("F", TFieldType::ftFloat, "r8"), std::string("1")),
+                     "not a number"},
+        WriteRefusal{"infinite",
+                     OneValuePacket(Field("F", TFieldType::ftFloat, "r8"), std::numeric_limits<double>::infinity()),
                      "not a finite number"},
         WriteRefusal{"out of range", OneValuePacket(Field("S", TFieldType::ftSmallint, "i2"), std::int64_t{40000}),
                      "out of the field's range"},
-        WriteRefusal{"fraction in an integer", OneValuePacket(Field("I", TFieldType::ftInteger, "i4"), 1.5), "not an integer"},
-        WriteRefusal{"date beyond 9999", OneValuePacket(Field("D", TFieldType::ftDate, "date"), 1e7), "years 1 to 9999"},
+        WriteRefusal{"fraction in an integer", OneValuePacket(Field("I", TFieldType::ftInteger, "i4"), 1.5),
+                     "not an integer"},
+        WriteRefusal{"date beyond 9999", OneValuePacket(Field("D", TFieldType::ftDate, "date"), 1e7),
+                     "years 1 to 9999"},
         WriteRefusal{"bad name", OneValuePacket(Field("two words", TFieldType::ftInteger, "i4"), TFieldValue{}),
                      "'two words' is not a valid field name"},
         WriteRefusal{"duplicate name", TwoFields("A", "a"), "duplicate field name 'a'"},

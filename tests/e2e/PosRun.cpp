@@ -26,9 +26,11 @@ qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
     const std::string connection = "Provider=SQLite;Data Source=" + folder.toStdString() + "/pos.db";
-    const ProcessOutput seeded = runProgram(posProgram(), {"--init", "--connection", QString::fromStdString(connection)},
-                                            display.environment(), kOnceLimitMs);
-    if (!seeded.finished || seeded.exitCode != 0) throw std::runtime_error("pos --init failed: " + seeded.out + seeded.err);
+    const ProcessOutput seeded =
+        runProgram(posProgram(), {"--init", "--connection", QString::fromStdString(connection)}, display.environment(),
+                   kOnceLimitMs);
+    if (!seeded.finished || seeded.exitCode != 0)
+        throw std::runtime_error("pos --init failed: " + seeded.out + seeded.err);
     const QString written = QFileInfo(posProgram()).absolutePath() + "/PARAMETROSZEL.CDS";
     const QString copy = folder + "/PARAMETROSZEL.CDS";
     QFile::remove(copy);
@@ -59,8 +61,8 @@ PosRun::PosRun(const XDisplay& display, Mode mode)
         if (mode == Mode::Once) {
             waitForScreen();
         } else {
-            m_orderWindow = waitForWindowWhere([this](const std::string& id) { return !isScreen(id); },
-                                               "the order window");
+            m_orderWindow =
+                waitForWindowWhere([this](const std::string& id) { return !isScreen(id); }, "the order window");
         }
     } catch (...) {
         stop();
@@ -84,8 +86,8 @@ std::string PosRun::waitForWindowWhere(const std::function<bool(const std::strin
         if (m_process.state() == QProcess::NotRunning) {
             throw std::runtime_error("pos ended before showing " + what + ": " + printed("pos.err"));
         }
-        const ProcessOutput found = runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid},
-                                               m_display.environment(), 5000);
+        const ProcessOutput found =
+            runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, m_display.environment(), 5000);
         for (const QString& id : QString::fromStdString(found.out).split('\n', Qt::SkipEmptyParts)) {
             if (wanted(id.toStdString())) return id.toStdString();
         }
@@ -111,8 +113,7 @@ void PosRun::waitForScreen() {
 
 void PosRun::waitForDialog() {
     m_dialog = waitForWindowWhere(
-        [this](const std::string& id) { return id != m_orderWindow && id != m_window && !isScreen(id); },
-        "a dialog");
+        [this](const std::string& id) { return id != m_orderWindow && id != m_window && !isScreen(id); }, "a dialog");
     m_display.xdotool({"windowfocus", "--sync", QString::fromStdString(m_dialog)});
 }
 
@@ -138,8 +139,8 @@ PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }
 void PosRun::waitForScreenGone() {
     const QString pid = QString::number(m_process.processId());
     while (now() - m_startedAt < m_limitMs) {
-        const ProcessOutput found = runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid},
-                                               m_display.environment(), 5000);
+        const ProcessOutput found =
+            runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, m_display.environment(), 5000);
         if (!QString::fromStdString(found.out).split('\n').contains(QString::fromStdString(m_window))) return;
         QThread::msleep(100);
     }
@@ -161,8 +162,8 @@ void PosRun::click(int x, int y) { m_display.click(m_window, x, y); }
 void PosRun::clickOrderWindow(int x, int y) { m_display.click(m_orderWindow, x, y); }
 
 void PosRun::moveOrderWindow(int x, int y) {
-    m_display.xdotool({"windowmove", "--sync", QString::fromStdString(m_orderWindow), QString::number(x),
-                       QString::number(y)});
+    m_display.xdotool(
+        {"windowmove", "--sync", QString::fromStdString(m_orderWindow), QString::number(x), QString::number(y)});
     QThread::msleep(100);
 }
 
@@ -173,8 +174,8 @@ std::string PosRun::output() {
     const qint64 left = std::max<qint64>(1000, m_limitMs - (now() - m_startedAt));
     if (!m_process.waitForFinished(static_cast<int>(left))) {
         stop();
-        throw std::runtime_error("pos did not end in time and was killed; it printed: " +
-                                 printed("pos.out") + printed("pos.err"));
+        throw std::runtime_error("pos did not end in time and was killed; it printed: " + printed("pos.out") +
+                                 printed("pos.err"));
     }
     const std::string out = printed("pos.out");
     if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0) {

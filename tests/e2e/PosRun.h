@@ -76,11 +76,10 @@ public:
 
 private:
     // The first shown window of the program that the test accepts, within the run's time.
-    std::string waitForWindowWhere(const std::function<bool(const std::string& id)>& wanted,
-                                   const std::string& what);
+    std::string waitForWindowWhere(const std::function<bool(const std::string& id)>& wanted, const std::string& what);
     bool isScreen(const std::string& id) const;
     Geometry geometryOf(const std::string& id) const;
-    void stop();  // kills the program when it still runs
+    void stop();                                         // kills the program when it still runs
     std::string printed(const QString& fileName) const;  // what the program wrote to that file
 
     const XDisplay& m_display;

@@ -12,5 +12,5 @@ struct ProcessOutput {
     std::string err;
 };
 
-ProcessOutput runProgram(const QString& program, const QStringList& arguments,
-                         const QProcessEnvironment& environment, int timeoutMs);
+ProcessOutput runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+                         int timeoutMs);

@@ -40,8 +40,8 @@ QByteArray AreaImage(const XDisplay& display, const std::string& windowId, Windo
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            const int level = static_cast<int>((((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 +
-                                                (pixel & 0xFF) * 11) / 100);
+            const int level = static_cast<int>(
+                (((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 + (pixel & 0xFF) * 11) / 100);
             grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) + static_cast<std::size_t>(x)] =
                 area.lightText ? 255 - level : level;
         }
@@ -55,8 +55,8 @@ QByteArray AreaImage(const XDisplay& display, const std::string& windowId, Windo
     for (int y = 0; y < area.height; ++y) {
         QByteArray line;
         for (int x = 0; x < area.width; ++x) {
-            const int level = grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) +
-                                   static_cast<std::size_t>(x)];
+            const int level =
+                grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) + static_cast<std::size_t>(x)];
             line.append(kScale, static_cast<char>((level - *low) * 255 / range));
         }
         for (int i = 0; i < kScale; ++i) pgm += line;
@@ -91,8 +91,8 @@ std::string WindowText(const XDisplay& display, const std::string& windowId, con
     if (!file.open(QIODevice::WriteOnly) || file.write(AreaImage(display, windowId, area)) < 0)
         throw std::runtime_error("cannot write the window's image");
     file.close();
-    const ProcessOutput read = runProgram("tesseract", {fileName, "stdout", "-l", "eng"},
-                                          QProcessEnvironment::systemEnvironment(), 60000);
+    const ProcessOutput read =
+        runProgram("tesseract", {fileName, "stdout", "-l", "eng"}, QProcessEnvironment::systemEnvironment(), 60000);
     if (!read.finished || read.exitCode != 0) throw std::runtime_error("tesseract failed: " + read.err);
     return read.out;
 #endif

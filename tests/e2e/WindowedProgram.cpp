@@ -16,9 +16,8 @@ qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
-WindowedProgram::WindowedProgram(const XDisplay& display, const QString& folder,
-                                 const QProcessEnvironment& environment, const QString& program,
-                                 const QStringList& arguments, int limitMs)
+WindowedProgram::WindowedProgram(const XDisplay& display, const QString& folder, const QProcessEnvironment& environment,
+                                 const QString& program, const QStringList& arguments, int limitMs)
     : m_display(display), m_folder(folder), m_name(QFileInfo(program).fileName()), m_limitMs(limitMs) {
     QProcessEnvironment withDisplay = environment;
     withDisplay.insert("DISPLAY", QString::fromStdString(display.name()));
@@ -51,8 +50,8 @@ void WindowedProgram::waitForWindow(int width, int height) {
             throw std::runtime_error(m_name.toStdString() + " ended before showing its window: " +
                                      printed("program.out") + printed("program.err"));
         }
-        const ProcessOutput found = runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid},
-                                               m_display.environment(), 5000);
+        const ProcessOutput found =
+            runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, m_display.environment(), 5000);
         for (const QString& id : QString::fromStdString(found.out).split('\n', Qt::SkipEmptyParts)) {
             if (id.toStdString() == m_window) continue;
             const QString geometry = QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", id}));
@@ -69,7 +68,11 @@ void WindowedProgram::waitForWindow(int width, int height) {
     }
     stop();
     throw std::runtime_error(QString("no new %1x%2 window of %3 appeared within %4 s; it printed: ")
-                                 .arg(width).arg(height).arg(m_name).arg(m_limitMs / 1000).toStdString() +
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(m_name)
+                                 .arg(m_limitMs / 1000)
+                                 .toStdString() +
                              printed("program.out") + printed("program.err"));
 }
 

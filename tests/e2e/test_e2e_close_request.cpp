@@ -29,7 +29,6 @@ protected:
         pos.key("Escape");
         pos.waitForScreen();
     }
-
 };
 
 TEST_F(CloseRequest, endsTheOnceRunWithNull) {

@@ -32,7 +32,8 @@ TEST_F(CodeLabelInRealWindow, widestCodeStopsAtThePanelAndLeavesRemoveItsClicks)
     pos.type(std::string(30, 'W'));
     bool drawnNearTheEdge = false;  // the code reaches the panel's edge, so there is a cut to see
     for (int x = kPanelRight - 30; x < kPanelRight && !drawnNearTheEdge; ++x) {
-        for (int y = kCodeTop; y < kCodeBottom && !drawnNearTheEdge; ++y) drawnNearTheEdge = pos.pixel(x, y) == kCodeColour;
+        for (int y = kCodeTop; y < kCodeBottom && !drawnNearTheEdge; ++y)
+            drawnNearTheEdge = pos.pixel(x, y) == kCodeColour;
     }
     ASSERT_TRUE(drawnNearTheEdge) << "the typed code does not reach the panel's edge";
     for (int x = kPanelRight; x < kRemoveLeft; x += 3) {

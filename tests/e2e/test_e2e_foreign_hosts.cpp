@@ -15,13 +15,12 @@
 
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
-#include "RealWindowTest.h"
 #include "Process.h"
+#include "RealWindowTest.h"
 #include "WindowedProgram.h"
 #include "XDisplay.h"
 
 namespace {
-
 
 std::vector<std::string> resultLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -137,8 +136,8 @@ TEST(ForeignHostWithoutCalls, loadsTheModuleAndExitsCleanly) {
     const ProcessOutput reloaded = runProgram(QString(TAV_C_HOST), lists + QStringList{"reload"}, environment, 30000);
     EXPECT_TRUE(reloaded.finished && reloaded.exitCode == 0) << reloaded.exitCode << reloaded.err;
 #ifndef TAV_SANITIZED
-    const ProcessOutput python = runProgram("/usr/bin/python3", QStringList{QString(TAV_HOST_LISTS) + "/python_host.py"} + lists,
-                                            environment, 30000);
+    const ProcessOutput python = runProgram(
+        "/usr/bin/python3", QStringList{QString(TAV_HOST_LISTS) + "/python_host.py"} + lists, environment, 30000);
     EXPECT_TRUE(python.finished && python.exitCode == 0) << python.exitCode << python.err;
 #endif
 }

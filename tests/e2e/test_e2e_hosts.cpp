@@ -33,7 +33,8 @@ struct Host {
 
 constexpr struct {
     int x, y;
-} kGroupButton1{6 + 75 / 2, 30 + 40 / 2}, kConfirmButton{729 + 70 / 2, 508 + 62 / 2}, kExitKey{8 + 57 / 2, 524 + 46 / 2};
+} kGroupButton1{6 + 75 / 2, 30 + 40 / 2}, kConfirmButton{729 + 70 / 2, 508 + 62 / 2},
+    kExitKey{8 + 57 / 2, 524 + 46 / 2};
 
 struct Line {
     double share = 0;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr TColor kOrange = 2907084;       // #CC5B2C
-constexpr TColor kLightGrey = 13421772;   // #CCCCCC
+constexpr TColor kOrange = 2907084;      // #CC5B2C
+constexpr TColor kLightGrey = 13421772;  // #CCCCCC
 
 class Button : public testing::Test {
 protected:

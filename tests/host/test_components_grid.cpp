@@ -16,8 +16,8 @@ constexpr int kRowHeight = 20;
 class Grid : public testing::Test {
 protected:
     Grid() : form(nullptr) {
-        list.SetFieldDefs({{"CDARVPROD", TFieldType::ftString, 10, "Código"},
-                           {"NMPRODUTO", TFieldType::ftString, 40, "Nome"}});
+        list.SetFieldDefs(
+            {{"CDARVPROD", TFieldType::ftString, 10, "Código"}, {"NMPRODUTO", TFieldType::ftString, 40, "Nome"}});
         list.CreateDataSet();
         for (const char* code : {"101", "202", "303"}) {
             list.Append();
@@ -96,8 +96,8 @@ TEST_F(Grid, noHighlightWithoutTheFocus) {
 }
 
 TEST_F(Grid, arrowKeysMoveTheListAndStopAtItsEnds) {
-    const std::vector<std::pair<WORD, int>> steps = {{VK_DOWN, 2}, {VK_DOWN, 3}, {VK_DOWN, 3}, {VK_UP, 2},
-                                                     {VK_UP, 1},   {VK_UP, 1}};
+    const std::vector<std::pair<WORD, int>> steps = {{VK_DOWN, 2}, {VK_DOWN, 3}, {VK_DOWN, 3},
+                                                     {VK_UP, 2},   {VK_UP, 1},   {VK_UP, 1}};
     for (const auto& [key, recNo] : steps) {
         SendMessageA(&form, WM_KEYDOWN, key, 0);
         EXPECT_EQ(list.RecNo(), recNo) << "key " << key;

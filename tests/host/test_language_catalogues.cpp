@@ -18,9 +18,8 @@
 
 namespace {
 
-const std::span<const TResourceString> kLayers[] = {kRtlStrings,  kDataStrings, kAdoStrings,  kUiStrings,
+const std::span<const TResourceString> kLayers[] = {kRtlStrings,  kDataStrings, kAdoStrings,   kUiStrings,
                                                     kHostStrings, kPosStrings,  kClientStrings};
-
 
 class LanguageCatalogue : public testing::TestWithParam<const char*> {};
 

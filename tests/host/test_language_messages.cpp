@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RtlSeams.h"
 #include "client/ClientStrings.h"
 #include "host/HostServices.h"
 #include "platform/ado/ConnectionString.h"
@@ -20,6 +19,7 @@
 #include "platform/rtl/Log.h"
 #include "platform/rtl/ResourceStrings.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST_F(UserLanguage, theOperatorIsShownTheShortTextAndTheLogGetsTheReadersDetail
         EXPECT_EQ(ShownErrorText(error), "Não é possível ler a lista de produtos: está danificada ou não é uma lista");
         EXPECT_EQ(error.Message(), "a lista de produtos: the document is not a data packet (no DATAPACKET element)");
     }
-    EXPECT_EQ(logged,
-              std::vector<std::string>{"a lista de produtos: the document is not a data packet (no DATAPACKET element)"});
+    EXPECT_EQ(logged, std::vector<std::string>{
+                          "a lista de produtos: the document is not a data packet (no DATAPACKET element)"});
 }
 
 }  // namespace

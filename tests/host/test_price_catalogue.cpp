@@ -44,7 +44,7 @@ protected:
 
 TEST_P(Catalogue, seedingAgainChangesNothingAndKeepsTheStoresEdits) {
     const char* const tables[] = {"PRODUTO", "PRODCOMBINADO", "MENUCOMBINADO", "TABELAPRECO",
-                                  "FILIAL", "LOJA", "CLIENTE", "ITEMTABELAPRECO"};
+                                  "FILIAL",  "LOJA",          "CLIENTE",       "ITEMTABELAPRECO"};
     const std::vector<int> expected = {13, 13, 3, 1, 1, 1, 0, 12};
     std::vector<int> counts;
     for (const char* table : tables) counts.push_back(count(table));
@@ -94,7 +94,8 @@ TEST_P(Catalogue, menuRowsAreTheThreeGroupButtons) {
         std::string number, caption;
         double background, limit;
     };
-    const Row expected[] = {{"01", "Pizza Grande", 2907084, 3}, {"02", "Pizza Broto", 8421504, 2}, {"03", "Esfihas", 6610210, 0}};
+    const Row expected[] = {
+        {"01", "Pizza Grande", 2907084, 3}, {"02", "Pizza Broto", 8421504, 2}, {"03", "Esfihas", 6610210, 0}};
     list.First();
     for (const Row& row : expected) {
         EXPECT_EQ(list.FieldByName("CDFILIAL").AsString(), "0001");
@@ -118,9 +119,9 @@ TEST_P(Catalogue, itsProductsMeetThePriceRules) {
         const char* code;  // "" accepted
         double price;
     };
-    const Case cases[] = {{"1001", "", 30.0},         {"1002", "", 45.5},         {"1005", "BLOQUEADO", 0},
-                          {"1006", "PRECNCAD", 0},    {"1007", "PRECZERO", 0},    {"1008", "", 38.0},
-                          {"2003", "", 25.0},         {"3001", "", 6.5},          {"3002", "", 6.0}};
+    const Case cases[] = {{"1001", "", 30.0},      {"1002", "", 45.5},      {"1005", "BLOQUEADO", 0},
+                          {"1006", "PRECNCAD", 0}, {"1007", "PRECZERO", 0}, {"1008", "", 38.0},
+                          {"2003", "", 25.0},      {"3001", "", 6.5},       {"3002", "", 6.0}};
     TClientDataSet reply;
     for (const Case& c : cases) {
         Variant extra, result;

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
 #include <QSqlQuery>
 #include <QVariant>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
@@ -58,7 +58,6 @@ protected:
         m_connection.reset();
         DatabaseTest::TearDown();
     }
-
 
     int backendPid() {
         QSqlQuery query(m_connection->database());

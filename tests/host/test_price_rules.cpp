@@ -174,7 +174,8 @@ TEST_P(PriceRules, validityIncludesItsFirstAndLastDay) {
         int year, month, day;
         const char* expected;  // "" accepted
     };
-    for (const Day& d : {Day{2019, 12, 31, "DTPAR"}, Day{2020, 1, 1, ""}, Day{2099, 12, 31, ""}, Day{2100, 1, 1, "DTPAR"}}) {
+    for (const Day& d :
+         {Day{2019, 12, 31, "DTPAR"}, Day{2020, 1, 1, ""}, Day{2099, 12, 31, ""}, Day{2100, 1, 1, "DTPAR"}}) {
         setToday(d.year, d.month, d.day);
         const Variant result = ask("0001", "", "P1", "01", "1200").result;
         EXPECT_EQ(result.kind() == Variant::Kind::Text ? result.AsString() : "", d.expected)

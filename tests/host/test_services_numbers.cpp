@@ -22,14 +22,14 @@ TEST_P(Trunc2Table, cutsToCentsTowardsZero) {
     EXPECT_EQ(Trunc2(GetParam().value), GetParam().expected) << "for " << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Trunc2Table,
-    testing::Values(Trunc2Case{10.02, 10.02},  // 10.02 * 100 is 1001.9999999999999
-                    Trunc2Case{1.15, 1.15}, Trunc2Case{4.35, 4.35}, Trunc2Case{0.29, 0.29},
-                    Trunc2Case{3.339, 3.33}, Trunc2Case{3.999, 3.99}, Trunc2Case{45.5 / 3.0, 15.16},
-                    Trunc2Case{30.0 / 3.0, 10.0}, Trunc2Case{0.0, 0.0}, Trunc2Case{0.009, 0.0},
-                    Trunc2Case{-3.339, -3.33}, Trunc2Case{-10.02, -10.02}, Trunc2Case{1234567.891, 1234567.89},
-                    Trunc2Case{1000000.07, 1000000.07}, Trunc2Case{0.1 + 0.2, 0.3}));
+INSTANTIATE_TEST_SUITE_P(Cases, Trunc2Table,
+                         testing::Values(Trunc2Case{10.02, 10.02},  // 10.02 * 100 is 1001.9999999999999
+                                         Trunc2Case{1.15, 1.15}, Trunc2Case{4.35, 4.35}, Trunc2Case{0.29, 0.29},
+                                         Trunc2Case{3.339, 3.33}, Trunc2Case{3.999, 3.99},
+                                         Trunc2Case{45.5 / 3.0, 15.16}, Trunc2Case{30.0 / 3.0, 10.0},
+                                         Trunc2Case{0.0, 0.0}, Trunc2Case{0.009, 0.0}, Trunc2Case{-3.339, -3.33},
+                                         Trunc2Case{-10.02, -10.02}, Trunc2Case{1234567.891, 1234567.89},
+                                         Trunc2Case{1000000.07, 1000000.07}, Trunc2Case{0.1 + 0.2, 0.3}));
 
 TEST(Trunc2, leavesNonFiniteValuesAndGivesNoNegativeZero) {
     EXPECT_TRUE(std::isnan(Trunc2(std::numeric_limits<double>::quiet_NaN())));
@@ -59,8 +59,6 @@ TEST(CheckResultServ, raisesSayingThereWasNoResultForAnythingElse) {
     }
 }
 
-TEST(CheckResultServ, raisesNothingWhenAskedNotTo) {
-    EXPECT_NO_THROW(CheckResultServ(Variant("BLOQUEADO"), false, 0));
-}
+TEST(CheckResultServ, raisesNothingWhenAskedNotTo) { EXPECT_NO_THROW(CheckResultServ(Variant("BLOQUEADO"), false, 0)); }
 
 }  // namespace

@@ -34,9 +34,9 @@ struct Product {
 };
 
 const Product kProducts[] = {
-    {"101", "Calabresa Grande", "1001", "1"},       {"102", "Quatro Queijos Grande", "1002", "1"},
-    {"103", "Açaí Grande", "1003", "1"},             {"201", "Calabresa Broto", "2001", "2"},
-    {"202", "Mussarela Broto", "2002", "2"},         {"104", "Portuguesa Grande", "1004", "1"},
+    {"101", "Calabresa Grande", "1001", "1"}, {"102", "Quatro Queijos Grande", "1002", "1"},
+    {"103", "Açaí Grande", "1003", "1"},      {"201", "Calabresa Broto", "2001", "2"},
+    {"202", "Mussarela Broto", "2002", "2"},  {"104", "Portuguesa Grande", "1004", "1"},
 };
 
 class Search : public testing::Test {
@@ -290,19 +290,19 @@ protected:
 
 private:
     testsupport::ScopedClock m_clock{[] { return EncodeTime(14, 5, 9, 0); }};
-    testsupport::ScopedPriceFunction m_price{[this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&,
-                                                    Variant& result) {
-        requests.push_back(values);
-        if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
-            result = Variant(refusal->second);
-            return;
-        }
-        reply.CreateDataSet();
-        reply.Append();
-        reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
-        reply.Post();
-        result = Variant(true);
-    }};
+    testsupport::ScopedPriceFunction m_price{
+        [this](const TPriceRequestValues& values, TClientDataSet& reply, Variant&, Variant& result) {
+            requests.push_back(values);
+            if (const auto refusal = refusals.find(values[2]); refusal != refusals.end()) {
+                result = Variant(refusal->second);
+                return;
+            }
+            reply.CreateDataSet();
+            reply.Append();
+            reply.FieldByName("VRPRECO").SetAsFloat(prices.count(values[2]) ? prices[values[2]] : 10);
+            reply.Post();
+            result = Variant(true);
+        }};
 };
 
 TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {
@@ -318,7 +318,7 @@ TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {
             int row;
             const char* shown;
             bool greyed;
-        } cases[] = {{0, "30,00", false},     {1, "45,50", false},      {2, "Bloqueado", true},
+        } cases[] = {{0, "30,00", false},    {1, "45,50", false},     {2, "Bloqueado", true},
                      {3, "Sem preço", true}, {4, "Preço zero", true}, {5, "bloqueado", true}};
         for (const auto& c : cases) {
             EXPECT_EQ(cellText(dialog, c.row, 2), QString::fromUtf8(c.shown)) << c.row;
@@ -393,11 +393,14 @@ TEST(CandidatePriceReasons, hostCodesReadAsTheirMeaningAnythingElseAsItIs) {
         const char* error;
         const char* reason;
     } cases[] = {
-        {"BLOQUEADO", "Bloqueado"},   {"PRECNCAD", "Sem preço"},
-        {"PRECZERO", "Preço zero"},   {"TABENCAD", "Sem tabela de preço"},
-        {"DTCLI", "Tabela do cliente fora da vigência"}, {"DTLOJ", "Tabela da loja fora da vigência"},
-        {"DTPAR", "Tabela padrão fora da vigência"},     {"The price function has no open database session",
-                                                          "The price function has no open database session"},
+        {"BLOQUEADO", "Bloqueado"},
+        {"PRECNCAD", "Sem preço"},
+        {"PRECZERO", "Preço zero"},
+        {"TABENCAD", "Sem tabela de preço"},
+        {"DTCLI", "Tabela do cliente fora da vigência"},
+        {"DTLOJ", "Tabela da loja fora da vigência"},
+        {"DTPAR", "Tabela padrão fora da vigência"},
+        {"The price function has no open database session", "The price function has no open database session"},
         {"", "Preço recusado"},
     };
     for (const auto& c : cases) EXPECT_EQ(CandidatePrices::Reason(c.error), c.reason) << c.error;

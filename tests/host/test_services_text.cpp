@@ -8,8 +8,14 @@ namespace {
 
 TEST(MessagesMsg, givesTheTextAfterTheBarOfTheFirstLineWhoseKeyIsExactlyTheKey) {
     TMessages messages(nullptr);
-    messages.Lines() = {"PROD_N|Produto não encontrado.", "PROD_C|Não existe produto para o grupo informado. ",
-                        "PROD|shorter key", "LIM|first", "LIM|second", "EMPTY|", "no bar at all", "A|b|c"};
+    messages.Lines() = {"PROD_N|Produto não encontrado.",
+                        "PROD_C|Não existe produto para o grupo informado. ",
+                        "PROD|shorter key",
+                        "LIM|first",
+                        "LIM|second",
+                        "EMPTY|",
+                        "no bar at all",
+                        "A|b|c"};
     EXPECT_EQ(messages.Msg("PROD_N"), "Produto não encontrado.");
     EXPECT_EQ(messages.Msg("PROD_C"), "Não existe produto para o grupo informado. ") << "trailing blank kept";
     EXPECT_EQ(messages.Msg("PROD"), "shorter key") << "a key is not matched as a prefix of a longer one";
@@ -45,10 +51,9 @@ TEST_P(AjustaTable, widensWithLeadingZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AjustaTable,
-                         testing::Values(AjustaCase{"1", 2, "01"}, AjustaCase{"9", 2, "09"},
-                                         AjustaCase{"12", 2, "12"}, AjustaCase{"123", 2, "123"},
-                                         AjustaCase{"", 2, "00"}, AjustaCase{"7", 5, "00007"},
-                                         AjustaCase{"1", 0, "1"}, AjustaCase{"1", -3, "1"},
+                         testing::Values(AjustaCase{"1", 2, "01"}, AjustaCase{"9", 2, "09"}, AjustaCase{"12", 2, "12"},
+                                         AjustaCase{"123", 2, "123"}, AjustaCase{"", 2, "00"},
+                                         AjustaCase{"7", 5, "00007"}, AjustaCase{"1", 0, "1"}, AjustaCase{"1", -3, "1"},
                                          AjustaCase{"é", 2, "0é"}));
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "tests/support/RtlSeams.h"
 #include "host/HostServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ protected:
 };
 
 TEST_F(Translation, replacesCaptionsAndHintsFoundInTheCatalogueAndLeavesTheRest) {
-    SetTranslationCatalogue(catalogue("# Spanish\r\nConfirmar=Confirmar pedido\r\nCódigo =Código \r\n"
-                                      "Sair=Salir\r\nsair=nunca\r\nA=B=C\r\nno equals sign\r\n\r\n"));
+    SetTranslationCatalogue(
+        catalogue("# Spanish\r\nConfirmar=Confirmar pedido\r\nCódigo =Código \r\n"
+                  "Sair=Salir\r\nsair=nunca\r\nA=B=C\r\nno equals sign\r\n\r\n"));
     Screen screen;
     screen.form.SetCaption("Sair");
     screen.title->SetCaption("Código ");

@@ -91,9 +91,9 @@ static char* read_file(const char* name, size_t* size) {
 static void call(const void* candidates, size_t candidates_size, tav52817_form form, int with_result) {
     void* result = (void*)1;
     size_t size = 99;
-    const tav52817_state state = module.prod_combinado(0, candidates, candidates_size, empty_list,
-                                                       sizeof empty_list - 1, NULL, NULL, form,
-                                                       with_result ? &result : NULL, &size);
+    const tav52817_state state =
+        module.prod_combinado(0, candidates, candidates_size, empty_list, sizeof empty_list - 1, NULL, NULL, form,
+                              with_result ? &result : NULL, &size);
     printf("state: %d\n", (int)state);
     printf("error: %s\n", module.last_error());
     if (with_result) printf("result: %s %lu\n", result == NULL ? "none" : "set", (unsigned long)size);

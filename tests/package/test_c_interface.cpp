@@ -88,9 +88,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CInterfaceCall, testing::ValuesIn(kCallCases), C
 // The module's own texts, and the list names inside the reader's, follow the till's language.
 TEST(CInterfaceLanguage, aTillInBrazilianPortugueseReadsTheCallsErrorsInPortuguese) {
     for (const auto& [name, notice] : {
-             std::pair{"noCandidates", "notice: O sistema não entregou nenhum dado para a lista de produtos (scheme 002)"},
-             std::pair{"notAPacket",
-                       "notice: Não é possível ler a lista de produtos: está danificada ou não é uma lista (scheme 002)"},
+             std::pair{"noCandidates",
+                       "notice: O sistema não entregou nenhum dado para a lista de produtos (scheme 002)"},
+             std::pair{
+                 "notAPacket",
+                 "notice: Não é possível ler a lista de produtos: está danificada ou não é uma lista (scheme 002)"},
              std::pair{"noResultPlace",
                        "notice: tav52817_prod_combinado foi chamado sem lugar para o resultado (scheme 002)"},
          }) {

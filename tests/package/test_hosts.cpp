@@ -14,10 +14,10 @@ namespace {
 
 struct HostCase {
     const char* name;
-    QStringList arguments;   // after the module's file
-    const char* platform;    // QT_QPA_PLATFORM; "" leaves it unset
-    std::string printed;     // expected on standard output
-    std::string logged;      // expected on standard error ("" for nothing of the module's)
+    QStringList arguments;  // after the module's file
+    const char* platform;   // QT_QPA_PLATFORM; "" leaves it unset
+    std::string printed;    // expected on standard output
+    std::string logged;     // expected on standard error ("" for nothing of the module's)
 };
 
 // The environment of a machine without a display: no DISPLAY, no WAYLAND_DISPLAY.
@@ -57,14 +57,15 @@ TEST_P(HostProgram, endsAtOnceWithAClearMessageOrUsesTheHostsApplication) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, HostProgram,
     testing::Values(
-        HostCase{"noDisplayLogsWhereNoMessageBoxCanShow", {"none"}, "", "result: empty\n",
-                 "No display is available"},
-        HostCase{"noDisplayTellsTheHostsOwnMensagem", {"none", "--notices"}, "",
-                 "notice: No display is available", ""},
-        HostCase{"coreApplicationGetsAClearError", {"core"}, "", "result: empty\napplication: the host's\n",
+        HostCase{"noDisplayLogsWhereNoMessageBoxCanShow", {"none"}, "", "result: empty\n", "No display is available"},
+        HostCase{"noDisplayTellsTheHostsOwnMensagem", {"none", "--notices"}, "", "notice: No display is available", ""},
+        HostCase{"coreApplicationGetsAClearError",
+                 {"core"},
+                 "",
+                 "result: empty\napplication: the host's\n",
                  "No window can be shown: the program runs a Qt application without windows (QCoreApplication)"},
-        HostCase{"ownApplicationIsUsedAsItIs", {"widgets"}, "offscreen", "result: null\napplication: the host's\n",
-                 ""}),
+        HostCase{
+            "ownApplicationIsUsedAsItIs", {"widgets"}, "offscreen", "result: null\napplication: the host's\n", ""}),
     [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

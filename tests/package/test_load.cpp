@@ -1,8 +1,8 @@
 // A host that loads libtav52817.so with dlopen, resolves its exports by their plain names and
 // calls it, as a point of sale does.
 
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +27,8 @@
 namespace {
 
 struct Library {
-    explicit Library(const std::string& file, int flags = RTLD_NOW | RTLD_LOCAL) : handle(dlopen(file.c_str(), flags)) {}
+    explicit Library(const std::string& file, int flags = RTLD_NOW | RTLD_LOCAL)
+        : handle(dlopen(file.c_str(), flags)) {}
     ~Library() {
         if (handle) dlclose(handle);
     }
@@ -49,9 +50,9 @@ protected:
 };
 
 TEST_F(LoadedModule, exportsItsEntryVariablesAndHousekeepingByPlainName) {
-    for (const char* name : {"ProdCombinado", "Condicao", "frmProdCombinado", "rdmProdCombinado", "inQtdeItens",
-                             "Initialize", "Finalize", "GetPackageInfoTable", "ProdCombinadoXml",
-                             "ProdCombinadoXmlFree"}) {
+    for (const char* name :
+         {"ProdCombinado", "Condicao", "frmProdCombinado", "rdmProdCombinado", "inQtdeItens", "Initialize", "Finalize",
+          "GetPackageInfoTable", "ProdCombinadoXml", "ProdCombinadoXmlFree"}) {
         EXPECT_NE(module.symbol<void>(name), nullptr) << name;
     }
     EXPECT_TRUE(IsModuleRegistered(kModuleName)) << "registered at load";
@@ -84,7 +85,8 @@ TEST_F(LoadedModule, describesItsUnitsAndTheLibrariesItNeeds) {
 }
 
 TEST_F(LoadedModule, aCallLeftWithExitGivesNull) {
-    auto* entry = module.symbol<Variant(bool, TClientDataSet*, TClientDataSet*, const char*, const char*)>("ProdCombinado");
+    auto* entry =
+        module.symbol<Variant(bool, TClientDataSet*, TClientDataSet*, const char*, const char*)>("ProdCombinado");
     auto** screen = module.symbol<TfrmProdCombinado*>("frmProdCombinado");
     auto** dataModule = module.symbol<void*>("rdmProdCombinado");
     auto* counter = module.symbol<std::int32_t>("inQtdeItens");

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RtlSeams.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Modules.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 

@@ -32,8 +32,10 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        if (connection.isEmpty()) environment.remove("POS_CONNECTION");
-        else environment.insert("POS_CONNECTION", connection);
+        if (connection.isEmpty())
+            environment.remove("POS_CONNECTION");
+        else
+            environment.insert("POS_CONNECTION", connection);
         process.setProcessEnvironment(environment);
         process.start(TAV_POS_PROGRAM, arguments);
         process.write(input);
@@ -72,7 +74,7 @@ TEST_F(Pos, leavingTheScreenWithEscPrintsNullAndSavesThePictureOfTheScreen) {
 
 TEST_F(Pos, aProviderThatIsNotInstalledEndsTheCallWithEmptyAndItsMessage) {
     const PosOutput once = run({"--once", "--screenshot", m_folder.filePath("shot.png")},
-                         "Provider=MSDAORA.1;Data Source=store;User ID=pos;Password=s3cret-word");
+                               "Provider=MSDAORA.1;Data Source=store;User ID=pos;Password=s3cret-word");
     EXPECT_EQ(once.exitCode, 0) << once.err;
     EXPECT_EQ(once.out, "empty\n");
     EXPECT_NE(once.err.find("MSDAORA.1"), std::string::npos) << once.err;
@@ -82,7 +84,7 @@ TEST_F(Pos, aProviderThatIsNotInstalledEndsTheCallWithEmptyAndItsMessage) {
 
 TEST_F(Pos, aMissingDatabaseFileEndsTheCallWithEmpty) {
     const PosOutput once = run({"--once", "--screenshot", m_folder.filePath("shot.png")},
-                         "Provider=SQLite;Data Source=" + m_folder.filePath("missing.db"));
+                               "Provider=SQLite;Data Source=" + m_folder.filePath("missing.db"));
     EXPECT_EQ(once.exitCode, 0) << once.err;
     EXPECT_EQ(once.out, "empty\n");
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("missing.db"))) << "--once must not create a database";
@@ -161,8 +163,8 @@ TEST_F(Pos, initTakesTheConnectionFromTheEnvironmentAFileOrStandardInput) {
     EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
     EXPECT_TRUE(seeded("file.db"));
 
-    const PosOutput fromInput =
-        run({"--init", "--connection-file", "-"}, "", ("Provider=SQLite;Data Source=" + m_folder.filePath("in.db")).toUtf8());
+    const PosOutput fromInput = run({"--init", "--connection-file", "-"}, "",
+                                    ("Provider=SQLite;Data Source=" + m_folder.filePath("in.db")).toUtf8());
     EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err;
     EXPECT_TRUE(seeded("in.db"));
 }
@@ -194,9 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"passwordOnTheCommandLine",
                             {"--init", "--connection", "Provider=PostgreSQL;Host=h;User ID=u;Password=s3cr3t"},
                             "--connection would show the password to every user of this machine"},
-                    Refusal{"passwordInAStringThatDoesNotParse", {"--init", "--connection", "Provider=x;PASSWORD='s3"},
+                    Refusal{"passwordInAStringThatDoesNotParse",
+                            {"--init", "--connection", "Provider=x;PASSWORD='s3"},
                             "pass the string in POS_CONNECTION"},
-                    Refusal{"bothConnectionOptions", {"--init", "--connection", "x", "--connection-file", "f"},
+                    Refusal{"bothConnectionOptions",
+                            {"--init", "--connection", "x", "--connection-file", "f"},
                             "one of --connection and --connection-file"},
                     Refusal{"onceWithoutDisplayOrScreenshot", {"--once"}, "--screenshot FILE"},
                     Refusal{"windowWithoutDisplay", {}, "QT_QPA_PLATFORM=offscreen pos --once --screenshot shot.png"}),
@@ -225,12 +229,11 @@ TEST_P(PosInformation, isPrintedAndNothingRuns) {
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath("pos.db"))) << "no database was touched";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PosInformation,
-    testing::Values(Information{"help", {"--help"}, "usage: pos "},
-                    Information{"helpShort", {"-h"}, "pos --help | --version"},
-                    Information{"helpBesideAMode", {"--init", "--help"}, "pos --init"},
-                    Information{"version", {"--version"}, "pos 1.0.0 (built "}),
-    [](const testing::TestParamInfo<Information>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PosInformation,
+                         testing::Values(Information{"help", {"--help"}, "usage: pos "},
+                                         Information{"helpShort", {"-h"}, "pos --help | --version"},
+                                         Information{"helpBesideAMode", {"--init", "--help"}, "pos --init"},
+                                         Information{"version", {"--version"}, "pos 1.0.0 (built "}),
+                         [](const testing::TestParamInfo<Information>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,16 +27,16 @@ std::vector<std::string> VisibleNames(const std::vector<TFieldDef>& fields) {
 }
 
 const std::vector<std::string> CombinationItemNames = {
-    "CDARVPROD",  "NMPRODUTO",    "VRQUANT",      "CDPRODUTO",  "CDBARPRODUTO", "CDPRODINTE", "IDTIPOPROD",
-    "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD", "CDFAMILISALD", "SGUNIDADE",  "VRPRECO",
+    "CDARVPROD",    "NMPRODUTO",    "VRQUANT",    "CDPRODUTO",    "CDBARPRODUTO", "CDPRODINTE", "IDTIPOPROD",
+    "VRCOMISVENDE", "NRSEQPRODCOM", "IDPESAPROD", "CDFAMILISALD", "SGUNIDADE",    "VRPRECO",
 };
 
 TEST(Records, combinationItemFieldsInOrderWithTypesAndSizes) {
     const auto fields = CombinationItemFields();
     EXPECT_EQ(Names(fields), CombinationItemNames);
     const std::pair<const char*, int> textSizes[] = {
-        {"CDARVPROD", 20}, {"NMPRODUTO", 50}, {"CDPRODUTO", 10}, {"CDBARPRODUTO", 30}, {"CDPRODINTE", 20},
-        {"IDTIPOPROD", 1}, {"NRSEQPRODCOM", 3}, {"IDPESAPROD", 1}, {"CDFAMILISALD", 3}, {"SGUNIDADE", 10},
+        {"CDARVPROD", 20}, {"NMPRODUTO", 50},   {"CDPRODUTO", 10}, {"CDBARPRODUTO", 30}, {"CDPRODINTE", 20},
+        {"IDTIPOPROD", 1}, {"NRSEQPRODCOM", 3}, {"IDPESAPROD", 1}, {"CDFAMILISALD", 3},  {"SGUNIDADE", 10},
     };
     for (const auto& [name, size] : textSizes) {
         EXPECT_EQ(Field(fields, name).type, TFieldType::ftString) << name;
@@ -69,12 +69,14 @@ TEST(Records, eachWorkingListShowsItsOwnFields) {
 }
 
 TEST(Records, menuButtonAndPriceReplyLayouts) {
-    EXPECT_EQ(Names(MenuButtonFields()), (std::vector<std::string>{"CDFILIAL", "NRCONFTELA", "IDTPBUTTON", "DSBUTTON",
-                                                                   "NRBUTTON", "NRCOLORTEXT", "NRCOLORBACK", "NRLIMPRODCOM"}));
+    EXPECT_EQ(Names(MenuButtonFields()),
+              (std::vector<std::string>{"CDFILIAL", "NRCONFTELA", "IDTPBUTTON", "DSBUTTON", "NRBUTTON", "NRCOLORTEXT",
+                                        "NRCOLORBACK", "NRLIMPRODCOM"}));
     EXPECT_EQ(Field(MenuButtonFields(), "DSBUTTON").size, 50);
     EXPECT_EQ(Field(MenuButtonFields(), "NRLIMPRODCOM").type, TFieldType::ftFloat);
-    EXPECT_EQ(Names(PriceReplyFields()), (std::vector<std::string>{"VRPRECO", "VRDESCONTO", "VRACRESCIMO", "VRPRECOCLIE",
-                                                                   "IDPRECVARIA", "IDPERCVALOR", "IDACREDESC", "VRPRECODIA"}));
+    EXPECT_EQ(Names(PriceReplyFields()),
+              (std::vector<std::string>{"VRPRECO", "VRDESCONTO", "VRACRESCIMO", "VRPRECOCLIE", "IDPRECVARIA",
+                                        "IDPERCVALOR", "IDACREDESC", "VRPRECODIA"}));
     EXPECT_EQ(Field(PriceReplyFields(), "IDACREDESC").size, 1);
 }
 

@@ -35,9 +35,9 @@ TEST(CodePage, findsTheFirstCharacterOutsideTheCodePage) {
         {"Pão € ção", std::nullopt},
         {"ab中", 2},
         {"é😀", 2},
-        {"a\xC3", 1},            // cut short
-        {"\xC0\xAF", 0},         // overlong
-        {"x\xED\xA0\x80", 1},    // surrogate
+        {"a\xC3", 1},          // cut short
+        {"\xC0\xAF", 0},       // overlong
+        {"x\xED\xA0\x80", 1},  // surrogate
         {"\xFF", 0},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(FirstNonWin1252(text), expected) << text;

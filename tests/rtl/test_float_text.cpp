@@ -28,7 +28,7 @@ TEST_F(FloatText, formatFloatRoundsHalfAwayFromZeroOnTheDecimalDigits) {
     const FormatCase cases[] = {
         {"#0.000", 1.0 / 6, "0.167"},
         {"#0.000", 1.0 / 3, "0.333"},
-        {"#0.000", 2.0005, "2.001"},   // 2.0005 is below the double nearest it in binary
+        {"#0.000", 2.0005, "2.001"},  // 2.0005 is below the double nearest it in binary
         {"#0.000", -0.0015, "-0.002"},
         {"#0.000", 0.0005, "0.001"},
         {"#0.000", 0.0004999, "0.000"},
@@ -56,8 +56,7 @@ TEST_F(FloatText, formatFloatRoundsHalfAwayFromZeroOnTheDecimalDigits) {
         {"0.0 kg", 2.25, "2.3 kg"},
         {"0.000", 1e20, "100000000000000000000.000"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
 }
 
 TEST_F(FloatText, formatFloatUsesTheSettingsSeparator) {
@@ -72,7 +71,7 @@ TEST_F(FloatText, currencyTextHasTwoDecimalsGroupedInTheSettingsSeparator) {
         double amount;
         const char* expected;
     } cases[] = {
-        {',', 45.5, "45,50"}, {',', 1234.5, "1.234,50"}, {',', 0, "0,00"}, {',', 10.005, "10,01"},
+        {',', 45.5, "45,50"}, {',', 1234.5, "1.234,50"},          {',', 0, "0,00"},     {',', 10.005, "10,01"},
         {'.', 45.5, "45.50"}, {'.', 1234567.891, "1,234,567.89"}, {'.', -3.2, "-3.20"},
     };
     for (const auto& c : cases) {
@@ -119,8 +118,8 @@ TEST_F(FloatText, floatToStrUsesTheSettingsSeparator) {
 TEST_F(FloatText, strToFloatAcceptsTheLocaleForm) {
     UseSeparator('.');
     const std::pair<const char*, double> cases[] = {
-        {"0", 0},         {"45.5", 45.5},  {" 3 ", 3},      {"-0.25", -0.25}, {"+7", 7},
-        {".5", 0.5},      {"5.", 5},       {"1e3", 1000},   {"1.5E-2", 0.015}, {"2e+2", 200},
+        {"0", 0},    {"45.5", 45.5}, {" 3 ", 3},    {"-0.25", -0.25},  {"+7", 7},
+        {".5", 0.5}, {"5.", 5},      {"1e3", 1000}, {"1.5E-2", 0.015}, {"2e+2", 200},
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(StrToFloat(text), expected) << text;
 }

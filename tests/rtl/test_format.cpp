@@ -23,11 +23,11 @@ TEST(Format, refusesWhatItCannotSafelyFormat) {
         const char* format;
         std::initializer_list<TVarRec> args;
     } cases[] = {
-        {"%s", {}},                                       // missing argument
-        {"%s %s", {std::string("one")}},                  // second one missing
-        {"%d", {std::string("x")}},                       // wrong kind
-        {"%d", {2.5}},                                    // a double is no integer
-        {"%x", {std::int64_t{1}}},                        // unknown specifier
+        {"%s", {}},                       // missing argument
+        {"%s %s", {std::string("one")}},  // second one missing
+        {"%d", {std::string("x")}},       // wrong kind
+        {"%d", {2.5}},                    // a double is no integer
+        {"%x", {std::int64_t{1}}},        // unknown specifier
         {"%n", {std::int64_t{1}}},
         {"trailing %", {}},
         {"%-", {}},

@@ -35,7 +35,10 @@ TEST(TimeText, timeToStrIsTwentyFourHourWithTwoDigitsEach) {
         int h, m, s, ms;
         const char* expected;
     } cases[] = {
-        {0, 0, 0, 0, "00:00:00"}, {9, 5, 3, 0, "09:05:03"}, {13, 45, 59, 999, "13:45:59"}, {23, 59, 59, 0, "23:59:59"},
+        {0, 0, 0, 0, "00:00:00"},
+        {9, 5, 3, 0, "09:05:03"},
+        {13, 45, 59, 999, "13:45:59"},
+        {23, 59, 59, 0, "23:59:59"},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeToStr(EncodeTime(c.h, c.m, c.s, c.ms)), c.expected);
     EXPECT_EQ(TimeToStr(EncodeDate(2024, 3, 1) + EncodeTime(18, 30, 0, 0)), "18:30:00");

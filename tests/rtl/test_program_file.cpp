@@ -20,7 +20,12 @@ TEST(ProgramFile, isTheRunningExecutableUnlessReplaced) {
 
 TEST(ProgramFile, extractFileDirDropsTheNameAndTrailingSeparator) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/opt/pos/bin/pos", "/opt/pos/bin"}, {"/pos", "/"}, {"pos", ""}, {"a//b", "a"}, {"/opt/pos/", "/opt/pos"}, {"", ""},
+        {"/opt/pos/bin/pos", "/opt/pos/bin"},
+        {"/pos", "/"},
+        {"pos", ""},
+        {"a//b", "a"},
+        {"/opt/pos/", "/opt/pos"},
+        {"", ""},
     };
     for (const auto& [path, dir] : cases) EXPECT_EQ(ExtractFileDir(path), dir) << path;
 }

@@ -30,9 +30,7 @@ TEST_F(ResourceStrings, comeFromTheCatalogueInUseElseTheOriginal) {
 }
 
 TEST_F(ResourceStrings, aTranslationWhoseArgumentsDifferIsNotUsed) {
-    const struct {
-        const char* translation;
-    } cases[] = {{"%s de"}, {"%s de %s %s"}, {"%d de %s"}, {"%s de %"}};
+    const struct { const char* translation; } cases[] = {{"%s de"}, {"%s de %s %s"}, {"%d de %s"}, {"%s de %"}};
     for (const auto& c : cases) {
         UseResourceCatalogue(TLanguageResource::FromText(std::string("SCount=") + c.translation + "\n"));
         EXPECT_EQ(FormatResourceString(SCount, {std::string("1"), std::string("2")}), "1 of 2") << c.translation;
@@ -49,10 +47,8 @@ TEST(FormatSpecifiers, areTheSpecifiersAsWrittenInOrder) {
         const char* format;
         std::vector<std::string> specifiers;
     } cases[] = {
-        {"no arguments", {}},
-        {"%sField '%s': %3d%%", {"%s", "%s", "%3d", "%%"}},
-        {"[%-5s]", {"%-5s"}},
-        {"100%", {"%"}},
+        {"no arguments", {}},        {"%sField '%s': %3d%%", {"%s", "%s", "%3d", "%%"}},
+        {"[%-5s]", {"%-5s"}},        {"100%", {"%"}},
         {"%q and %s", {"%q", "%s"}},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatSpecifiers(c.format), c.specifiers) << c.format;

@@ -19,7 +19,7 @@ TEST(TextCase, SameTextFoldsTheAsciiLettersAndNothingElse) {
         {"sqlite", "SQLite", true},
         {"abc", "abd", false},
         {"ab", "abc", false},
-        {"[", "{", false},                // 0x5B and 0x7B differ in the case bit but are no letters
+        {"[", "{", false},  // 0x5B and 0x7B differ in the case bit but are no letters
         {"@", "`", false},
         {"\xC3\x87", "\xC3\xA7", false},  // Ç and ç in UTF-8: bytes above 127 compare as they are
         {"\xC7", "\xE7", false},          // the same in Windows-1252, whatever the locale says
@@ -50,12 +50,9 @@ TEST(TextCase, TrimRemovesBlanksAtBothEndsOnly) {
         std::string_view trimmed;
     };
     const Case cases[] = {
-        {" \t 4 5 \t", kBlanks, "4 5"},
-        {"   ", kBlanks, ""},
-        {"", kBlanks, ""},
+        {" \t 4 5 \t", kBlanks, "4 5"},  {"   ", kBlanks, ""}, {"", kBlanks, ""},
         {"\n1\r\n", kBlanks, "\n1\r\n"},  // spaces and tabs unless told
-        {"\n 1\r\n", " \t\r\n", "1"},
-        {"x", kBlanks, "x"},
+        {"\n 1\r\n", " \t\r\n", "1"},    {"x", kBlanks, "x"},
     };
     for (const Case& c : cases) EXPECT_EQ(Trim(c.text, c.blanks), c.trimmed) << c.text;
 }

@@ -109,8 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DataModuleFault,
     testing::Values(
         OpeningFault{"", "The connection string is empty"},
-        OpeningFault{"Data Source=ORCL;User ID=zel;Password=zel",
-                     "The database provider 'MSDAORA.1' is not installed here (installed providers: SQLite, PostgreSQL)"},
+        OpeningFault{
+            "Data Source=ORCL;User ID=zel;Password=zel",
+            "The database provider 'MSDAORA.1' is not installed here (installed providers: SQLite, PostgreSQL)"},
         OpeningFault{"Provider=SQLite;Data Source=/nonexistent/pos.db",
                      "The database file '/nonexistent/pos.db' does not exist"}));
 

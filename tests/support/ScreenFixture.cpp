@@ -17,10 +17,8 @@ namespace screentest {
 
 std::vector<Candidate> DefaultCandidates() {
     return {
-        {"1.01", "Calabresa", "P1", "1", "7890001", "C1"},
-        {"1.02", "Mussarela", "P2", "1", "7890002", "C2"},
-        {"1.03", "Portuguesa", "P3", "1", "7890003", "C3"},
-        {"1.04", "Marguerita", "P4", "1", "7890004", "C4"},
+        {"1.01", "Calabresa", "P1", "1", "7890001", "C1"},    {"1.02", "Mussarela", "P2", "1", "7890002", "C2"},
+        {"1.03", "Portuguesa", "P3", "1", "7890003", "C3"},   {"1.04", "Marguerita", "P4", "1", "7890004", "C4"},
         {"2.01", "Refrigerante", "D1", "2", "7890101", "R1"},
     };
 }
@@ -93,10 +91,14 @@ void WriteParameters(const std::string& fileName, const Parameters& p) {
     file.FieldByName("CDLOJA").SetAsString(p.store);
     file.FieldByName("IDESQUEMA").SetAsString(p.schema);
     file.FieldByName("IDTIPCOBRA").SetAsString(p.chargeType);
-    if (p.kostavendeText) file.FieldByName("SISTEMAKOSTAVENDE").SetAsString(*p.kostavendeText);
-    else file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(p.kostavende);
-    if (p.zelNfceText) file.FieldByName("SISTEMAZELNFCE").SetAsString(*p.zelNfceText);
-    else file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(p.zelNfce);
+    if (p.kostavendeText)
+        file.FieldByName("SISTEMAKOSTAVENDE").SetAsString(*p.kostavendeText);
+    else
+        file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(p.kostavende);
+    if (p.zelNfceText)
+        file.FieldByName("SISTEMAZELNFCE").SetAsString(*p.zelNfceText);
+    else
+        file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(p.zelNfce);
     file.FieldByName("NMFILIAL").SetAsString("Centro");
     file.Post();
     file.SaveToFile(fileName, p.form);
@@ -179,9 +181,7 @@ void ScreenFixture::Start() {
     m_screen->InicializaForm(false, m_callerCandidates, m_callerMenu, "T1", "T2");
 }
 
-void ScreenFixture::TypeAndEnter(const std::string& code) {
-    m_screen->PostText(code, true, true);
-}
+void ScreenFixture::TypeAndEnter(const std::string& code) { m_screen->PostText(code, true, true); }
 
 void ScreenFixture::PressKey(WORD key, TShiftState shift) {
     if (shift == TShiftState{}) {

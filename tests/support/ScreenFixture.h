@@ -29,12 +29,12 @@
 namespace screentest {
 
 struct Candidate {
-    std::string arv;       // CDARVPROD
-    std::string name;      // NMPRODUTO
-    std::string product;   // CDPRODUTO
-    std::string group;     // IDTIPOPROD
-    std::string bar = "";  // CDBARPRODUTO
-    std::string inte = ""; // CDPRODINTE
+    std::string arv;        // CDARVPROD
+    std::string name;       // NMPRODUTO
+    std::string product;    // CDPRODUTO
+    std::string group;      // IDTIPOPROD
+    std::string bar = "";   // CDBARPRODUTO
+    std::string inte = "";  // CDPRODINTE
     std::string family = "F01";
     std::string unit = "UN";
 };
@@ -119,7 +119,7 @@ public:
     std::unique_ptr<TfrmProdCombinado> m_screen;
 
     // Host scripting.
-    std::map<std::string, std::string> m_prices;  // CDPRODUTO -> VRPRECO as text ("" leaves it empty)
+    std::map<std::string, std::string> m_prices;    // CDPRODUTO -> VRPRECO as text ("" leaves it empty)
     std::map<std::string, std::string> m_refusals;  // CDPRODUTO -> error code returned as result
     std::vector<PriceRequest> m_requests;
     std::string m_searchChoice;  // CDPRODUTO chosen by the next search; "" chooses nothing

@@ -47,7 +47,8 @@ protected:
             "<FIELD attrname=\"NRBUTTON\" fieldtype=\"string\" WIDTH=\"5\"/>"
             "<FIELD attrname=\"DSBUTTON\" fieldtype=\"string\" WIDTH=\"50\" required=\"true\"/>"
             "<FIELD attrname=\"NRLIMPRODCOM\" fieldtype=\"r8\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
-            "<ROW NRBUTTON=\"02\" DSBUTTON=\"Pizzas M\xE9" "dias\" NRLIMPRODCOM=\"2\"/>"
+            "<ROW NRBUTTON=\"02\" DSBUTTON=\"Pizzas M\xE9"
+            "dias\" NRLIMPRODCOM=\"2\"/>"
             "<ROW NRBUTTON=\"01\" DSBUTTON=\"Calzones\" NRLIMPRODCOM=\"12.5\"/>"
             "<ROW NRBUTTON=\"03\" DSBUTTON=\"Bebidas\"/></ROWDATA></DATAPACKET>");
     }
@@ -96,7 +97,8 @@ TEST_F(CdsTool, showPrintsTheViewFilteredAndSorted) {
     EXPECT_EQ(outcome.out,
               "NRBUTTON  DSBUTTON       NRLIMPRODCOM\n"
               "--------  -------------  ------------\n"
-              "02        Pizzas M\xC3\xA9" "dias             2\n"
+              "02        Pizzas M\xC3\xA9"
+              "dias             2\n"
               "01        Calzones               12.5\n"
               "03        Bebidas\n"
               "3 records\n");
@@ -107,7 +109,8 @@ TEST_F(CdsTool, showPrintsTheViewFilteredAndSorted) {
               "NRBUTTON  DSBUTTON       NRLIMPRODCOM\n"
               "--------  -------------  ------------\n"
               "01        Calzones               12.5\n"
-              "02        Pizzas M\xC3\xA9" "dias             2\n"
+              "02        Pizzas M\xC3\xA9"
+              "dias             2\n"
               "2 records\n");
 }
 
@@ -122,7 +125,8 @@ TEST_F(CdsTool, convertRewritesInTheXmlForm) {
 TEST_F(CdsTool, helpAndVersionSayWhatTheToolDoes) {
     Outcome outcome = Run({"--help"});
     EXPECT_EQ(outcome.exitCode, 0);
-    for (const char* command : {"cds fields FILE", "cds show FILE", "cds convert IN OUT", "cds set FILE FIELD=VALUE", "cds help"})
+    for (const char* command :
+         {"cds fields FILE", "cds show FILE", "cds convert IN OUT", "cds set FILE FIELD=VALUE", "cds help"})
         EXPECT_NE(outcome.out.find(command), std::string::npos) << command << "\n" << outcome.out;
     outcome = Run({"help", "set"});
     EXPECT_EQ(outcome.exitCode, 0);
@@ -171,7 +175,8 @@ TEST_F(CdsTool, showWritesCsvAndTypedJson) {
     outcome = Run({"show", PathOf("notes.xml"), "--format", "json"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
-              "[\n  {\"N\": 1, \"T\": \"a, \\\"b\\\"\\nc\", \"P\": 2.5, \"B\": true, \"D\": \"1996-06-15\", \"G\": \"AAH/\"},\n"
+              "[\n  {\"N\": 1, \"T\": \"a, \\\"b\\\"\\nc\", \"P\": 2.5, \"B\": true, \"D\": \"1996-06-15\", \"G\": "
+              "\"AAH/\"},\n"
               "  {\"N\": 2, \"T\": null, \"P\": null, \"B\": null, \"D\": null, \"G\": null}\n]\n");
     outcome = Run({"show", PathOf("notes.xml"), "--format", "json", "--limit", "1", "--filter", "N=2"});
     EXPECT_EQ(outcome.out, "[\n  {\"N\": 2, \"T\": null, \"P\": null, \"B\": null, \"D\": null, \"G\": null}\n]\n");
@@ -182,7 +187,8 @@ TEST_F(CdsTool, showCutsLongMemosUnlessFullAndLimitsTheRecords) {
     Put("memo.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
         "<FIELD attrname=\"M\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
-        "<ROW M=\"" + memo + "\"/><ROW M=\"short\"/></ROWDATA></DATAPACKET>");
+        "<ROW M=\"" +
+            memo + "\"/><ROW M=\"short\"/></ROWDATA></DATAPACKET>");
     Outcome outcome = Run({"show", PathOf("memo.xml")});
     EXPECT_NE(outcome.out.find(std::string(57, 'm') + "...\n"), std::string::npos) << outcome.out;
     outcome = Run({"show", PathOf("memo.xml"), "--full", "--limit", "1"});
@@ -217,7 +223,9 @@ TEST_F(CdsTool, setChangesOneRecordAndKeepsTheFilesForm) {
     EXPECT_EQ(Contents(m_dir / "menu.cds").rfind("\x96\x19\xE0\xBD", 0), 0u);
     EXPECT_EQ(std::get<std::string>(changed->rows[1][1]), "Massas");
     EXPECT_EQ(std::get<double>(changed->rows[1][2]), 3);
-    EXPECT_EQ(std::get<std::string>(changed->rows[0][1]), "Pizzas M\xC3\xA9" "dias");
+    EXPECT_EQ(std::get<std::string>(changed->rows[0][1]),
+              "Pizzas M\xC3\xA9"
+              "dias");
 
     outcome = Run({"set", PathOf("menu.xml"), "NRBUTTON=09"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -235,7 +243,9 @@ TEST_F(CdsTool, setRefusesAValueThatDoesNotFitAndLeavesTheFile) {
         std::string message;
     };
     const Case cases[] = {
-        {{"set", PathOf("menu.cds"), "NRBUTTON=123456"}, 1, "NRBUTTON=123456: Field 'NRBUTTON' holds at most 5 characters"},
+        {{"set", PathOf("menu.cds"), "NRBUTTON=123456"},
+         1,
+         "NRBUTTON=123456: Field 'NRBUTTON' holds at most 5 characters"},
         {{"set", PathOf("menu.cds"), "NRLIMPRODCOM=many"}, 1, "NRLIMPRODCOM=many"},
         {{"set", PathOf("menu.cds"), "NOFIELD=1"}, 1, "Field 'NOFIELD' not found"},
         {{"set", PathOf("menu.cds"), "NRBUTTON=1", "--row", "4"}, 1, "has 3 records; there is no record 4"},
@@ -285,29 +295,28 @@ TEST_P(CdsBadInput, saysWhatIsWrongOnOneLineAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CdsBadInput,
-    ::testing::Values(
-        BadCase{{}, 2, "no command given"},
-        BadCase{{"list", "@menu.xml"}, 2, "unknown command 'list'"},
-        BadCase{{"fields"}, 2, "fields takes one file"},
-        BadCase{{"show", "@menu.xml", "--filter"}, 2, "--filter needs a value"},
-        BadCase{{"show", "@menu.xml", "--sort", "A"}, 2, "unexpected argument '--sort'"},
-        BadCase{{"convert", "@menu.xml"}, 2, "convert takes an input and an output file"},
-        BadCase{{"fields", "@absent.xml"}, 1, "Cannot open"},
-        BadCase{{"show", "@binary.cds"}, 1, "binary.cds: at byte offset 4: the file ends inside the header"},
-        BadCase{{"show", "@broken.xml"}, 1, "broken.xml: malformed XML at offset"},
-        BadCase{{"show", "@menu.xml", "--filter", "NRBUTTON=='1'"}, 1, "position 10"},
-        BadCase{{"show", "@menu.xml", "--filter", "NOFIELD='1'"}, 1, "NOFIELD"},
-        BadCase{{"show", "@menu.xml", "--index", "NOFIELD"}, 1, "NOFIELD"},
-        BadCase{{"convert", "@broken.xml", "@kept.xml"}, 1, "malformed XML"},
-        BadCase{{"convert", "@binary.cds", "@new.xml"}, 1, "binary.cds: at byte offset 4"},
-        BadCase{{"convert", "@menu.xml", "@missing/new.xml"}, 1, "Cannot write"},
-        BadCase{{"convert", "@menu.xml", "@out.csv"}, 2, "the form of '"},
-        BadCase{{"convert", "@menu.xml", "@out.xml", "--format", "csv"}, 2, "--format is xml or binary"},
-        BadCase{{"show", "@menu.xml", "--format", "html"}, 2, "--format is table, csv or json"},
-        BadCase{{"show", "@menu.xml", "--limit", "ten"}, 2, "--limit needs a positive whole number"},
-        BadCase{{"show", "@menu.xml", "--log", "--filter", "A='1'"}, 2, "--log shows every stored row"},
-        BadCase{{"show", "@menu.xml", "--full", "--full"}, 2, "--full is given twice"},
-        BadCase{{"help", "list"}, 2, "unknown command 'list'"},
-        BadCase{{"show", "@picture.png"}, 1, "picture.png is not a list file"}));
+    ::testing::Values(BadCase{{}, 2, "no command given"}, BadCase{{"list", "@menu.xml"}, 2, "unknown command 'list'"},
+                      BadCase{{"fields"}, 2, "fields takes one file"},
+                      BadCase{{"show", "@menu.xml", "--filter"}, 2, "--filter needs a value"},
+                      BadCase{{"show", "@menu.xml", "--sort", "A"}, 2, "unexpected argument '--sort'"},
+                      BadCase{{"convert", "@menu.xml"}, 2, "convert takes an input and an output file"},
+                      BadCase{{"fields", "@absent.xml"}, 1, "Cannot open"},
+                      BadCase{
+                          {"show", "@binary.cds"}, 1, "binary.cds: at byte offset 4: the file ends inside the header"},
+                      BadCase{{"show", "@broken.xml"}, 1, "broken.xml: malformed XML at offset"},
+                      BadCase{{"show", "@menu.xml", "--filter", "NRBUTTON=='1'"}, 1, "position 10"},
+                      BadCase{{"show", "@menu.xml", "--filter", "NOFIELD='1'"}, 1, "NOFIELD"},
+                      BadCase{{"show", "@menu.xml", "--index", "NOFIELD"}, 1, "NOFIELD"},
+                      BadCase{{"convert", "@broken.xml", "@kept.xml"}, 1, "malformed XML"},
+                      BadCase{{"convert", "@binary.cds", "@new.xml"}, 1, "binary.cds: at byte offset 4"},
+                      BadCase{{"convert", "@menu.xml", "@missing/new.xml"}, 1, "Cannot write"},
+                      BadCase{{"convert", "@menu.xml", "@out.csv"}, 2, "the form of '"},
+                      BadCase{{"convert", "@menu.xml", "@out.xml", "--format", "csv"}, 2, "--format is xml or binary"},
+                      BadCase{{"show", "@menu.xml", "--format", "html"}, 2, "--format is table, csv or json"},
+                      BadCase{{"show", "@menu.xml", "--limit", "ten"}, 2, "--limit needs a positive whole number"},
+                      BadCase{{"show", "@menu.xml", "--log", "--filter", "A='1'"}, 2, "--log shows every stored row"},
+                      BadCase{{"show", "@menu.xml", "--full", "--full"}, 2, "--full is given twice"},
+                      BadCase{{"help", "list"}, 2, "unknown command 'list'"},
+                      BadCase{{"show", "@picture.png"}, 1, "picture.png is not a list file"}));
 
 }  // namespace

@@ -2,25 +2,25 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QWindow>
-#include <QScreen>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include "platform/rtl/Exception.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
-#include "platform/rtl/Exception.h"
 #include "platform/ui/QtConvert.h"
 
 namespace {
 
 TEST(Color, windowsColourNumbersBecomeRgb) {
     const std::vector<std::pair<TColor, std::uint32_t>> cases = {
-        {clBlack, 0x000000}, {clWhite, 0xFFFFFF}, {clNavy, 0x000080}, {clGray, 0x808080},
-        {clSilver, 0xC0C0C0}, {2907084, 0xCC5B2C}, {6610210, 0x22DD64}, {13421772, 0xCCCCCC},
+        {clBlack, 0x000000},  {clWhite, 0xFFFFFF},      {clNavy, 0x000080},    {clGray, 0x808080},
+        {clSilver, 0xC0C0C0}, {2907084, 0xCC5B2C},      {6610210, 0x22DD64},   {13421772, 0xCCCCCC},
         {clWindow, 0xFFFFFF}, {clWindowText, 0x000000}, {clBtnFace, 0xF0F0F0},
     };
     for (const auto& [color, rgb] : cases) EXPECT_EQ(ColorToRGB(color), rgb) << std::hex << color;

@@ -59,9 +59,8 @@ TEST_F(Dispatch, errorsAreShownAsErrorWithOkAndDoNotEscape) {
 }
 
 TEST_F(Dispatch, aFailingErrorDialogDoesNotEscapeEither) {
-    testsupport::ScopedMessageDlg failing([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int {
-        throw std::runtime_error("no dialog");
-    });
+    testsupport::ScopedMessageDlg failing(
+        [](const std::string&, TMsgDlgType, TMsgDlgButtons, int) -> int { throw std::runtime_error("no dialog"); });
     EXPECT_NO_THROW(Application().Dispatch([] { throw Exception("x"); }));
 }
 

@@ -29,13 +29,17 @@ protected:
     }
     void TearDown() override {
         for (std::size_t i = 0; i < kVariables.size(); ++i) {
-            if (m_wasSet[i]) qputenv(kVariables[i], m_saved[i]);
-            else qunsetenv(kVariables[i]);
+            if (m_wasSet[i])
+                qputenv(kVariables[i], m_saved[i]);
+            else
+                qunsetenv(kVariables[i]);
         }
     }
     static void set(const char* variable, const char* value) {
-        if (*value) qputenv(variable, value);
-        else qunsetenv(variable);
+        if (*value)
+            qputenv(variable, value);
+        else
+            qunsetenv(variable);
     }
 
 private:
@@ -51,18 +55,17 @@ TEST_P(DisplayAvailability, followsThePlatformAndItsDisplay) {
     EXPECT_EQ(DisplayAvailable(), c.available);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, DisplayAvailability,
-    testing::Values(DisplayCase{"nothing", "", "", "", false},
-                    DisplayCase{"anXDisplay", "", ":0", "", true},
-                    DisplayCase{"aWaylandDisplay", "", "", "wayland-0", true},
-                    DisplayCase{"offscreenAskedFor", "offscreen", "", "", true},
-                    DisplayCase{"platformWithOptions", "vnc:size=800x600", "", "", true},
-                    DisplayCase{"xcbWithoutDisplay", "xcb", "", "wayland-0", false},
-                    DisplayCase{"xcbWithDisplay", "xcb", ":1", "", true},
-                    DisplayCase{"waylandWithoutItsDisplay", "wayland", ":1", "", false},
-                    DisplayCase{"fallbackListReachesOne", "wayland;xcb", ":1", "", true},
-                    DisplayCase{"fallbackListReachesNone", "wayland;xcb", "", "", false}),
-    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, DisplayAvailability,
+                         testing::Values(DisplayCase{"nothing", "", "", "", false},
+                                         DisplayCase{"anXDisplay", "", ":0", "", true},
+                                         DisplayCase{"aWaylandDisplay", "", "", "wayland-0", true},
+                                         DisplayCase{"offscreenAskedFor", "offscreen", "", "", true},
+                                         DisplayCase{"platformWithOptions", "vnc:size=800x600", "", "", true},
+                                         DisplayCase{"xcbWithoutDisplay", "xcb", "", "wayland-0", false},
+                                         DisplayCase{"xcbWithDisplay", "xcb", ":1", "", true},
+                                         DisplayCase{"waylandWithoutItsDisplay", "wayland", ":1", "", false},
+                                         DisplayCase{"fallbackListReachesOne", "wayland;xcb", ":1", "", true},
+                                         DisplayCase{"fallbackListReachesNone", "wayland;xcb", "", "", false}),
+                         [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,8 +22,8 @@ std::string TypeText(const TPacketField& field) {
 std::string StateText(int state) {
     if (state == 0) return "unchanged";
     std::string words;
-    for (const auto& [bit, word] : {std::pair{4, "inserted"}, std::pair{8, "modified"}, std::pair{1, "original"},
-                                    std::pair{2, "deleted"}})
+    for (const auto& [bit, word] :
+         {std::pair{4, "inserted"}, std::pair{8, "modified"}, std::pair{1, "original"}, std::pair{2, "deleted"}})
         if (state & bit) words += words.empty() ? word : std::string(" ") + word;
     return words.empty() ? "state " + std::to_string(state) : words;
 }
@@ -51,8 +51,8 @@ void ShowFields(const std::string& fileName, std::ostream& out) {
                                         std::pair{field.hidden, "hidden"}})
             if (set) flags += flags.empty() ? word : std::string(" ") + word;
         table.AddRow({std::to_string(++number), field.name, TypeText(field),
-                      field.width > 0 ? std::to_string(field.width) : "", field.decimals > 0 ? std::to_string(field.decimals) : "",
-                      flags, field.realName});
+                      field.width > 0 ? std::to_string(field.width) : "",
+                      field.decimals > 0 ? std::to_string(field.decimals) : "", flags, field.realName});
     }
     table.Print(out);
 }
@@ -76,9 +76,15 @@ void ShowRecords(const std::string& fileName, const ShowOptions& options, std::o
     records.count = static_cast<std::size_t>(list.RecordCount());
     if (options.limit && *options.limit < records.count) records.count = *options.limit;
     switch (options.format) {
-    case OutputFormat::Table: PrintTable(list, records, options.full, out); return;
-    case OutputFormat::Csv: PrintCsv(list, records, out); return;
-    case OutputFormat::Json: PrintJson(list, records, out); return;
+        case OutputFormat::Table:
+            PrintTable(list, records, options.full, out);
+            return;
+        case OutputFormat::Csv:
+            PrintCsv(list, records, out);
+            return;
+        case OutputFormat::Json:
+            PrintJson(list, records, out);
+            return;
     }
 }
 
@@ -100,7 +106,8 @@ void SetFields(const std::string& fileName, const std::vector<std::pair<std::str
         try {
             list.FieldByName(field).SetAsString(value);
         } catch (const Exception& error) {
-            throw EDatabaseError(fileName + ": " + field + "=" + value + ": " + error.Message() + "; the file is unchanged");
+            throw EDatabaseError(fileName + ": " + field + "=" + value + ": " + error.Message() +
+                                 "; the file is unchanged");
         }
     }
     list.Post();

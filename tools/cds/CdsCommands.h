@@ -17,8 +17,8 @@ struct ShowOptions {
     std::string indexFields;  // "A;B": the order; empty: the file's order
     OutputFormat format = OutputFormat::Table;
     std::optional<std::size_t> limit;  // the first records only
-    bool full = false;  // memos whole in the table
-    bool log = false;   // every stored row with its change-log state
+    bool full = false;                 // memos whole in the table
+    bool log = false;                  // every stored row with its change-log state
 };
 
 // The field definitions of a list file.

@@ -13,14 +13,16 @@ constexpr std::size_t kLongestCell = 60;  // characters; longer memos are cut an
 
 bool IsNumeric(TFieldType type) {
     switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc: return true;
-    default: return false;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD:
+        case TFieldType::ftAutoInc:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -96,8 +98,10 @@ void AppendJsonValue(std::string& out, const TClientDataSet& list, int row, cons
     if (IsNumeric(field.DataType())) {
         char buffer[32];
         std::to_chars_result end{};
-        if (const auto* integer = std::get_if<std::int64_t>(&value)) end = std::to_chars(buffer, buffer + sizeof buffer, *integer);
-        else if (const auto* number = std::get_if<double>(&value)) end = std::to_chars(buffer, buffer + sizeof buffer, *number);
+        if (const auto* integer = std::get_if<std::int64_t>(&value))
+            end = std::to_chars(buffer, buffer + sizeof buffer, *integer);
+        else if (const auto* number = std::get_if<double>(&value))
+            end = std::to_chars(buffer, buffer + sizeof buffer, *number);
         if (end.ptr != nullptr) return out.append(buffer, end.ptr), void();
     }
     AppendJsonString(out, list.ViewText(row, field.Index()));  // texts, dates and times

@@ -3,8 +3,8 @@
 // code 1, a wrong command line exit code 2; nothing is written then.
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,10 +128,14 @@ int RunShow(const std::vector<std::string>& args) {
         throw UsageError("--log shows every stored row; it goes without --filter and --index");
     if (arguments.Has("--limit")) options.limit = PositiveNumber("--limit", arguments.Value("--limit"));
     const std::string format = arguments.Has("--format") ? arguments.Value("--format") : "table";
-    if (format == "table") options.format = OutputFormat::Table;
-    else if (format == "csv") options.format = OutputFormat::Csv;
-    else if (format == "json") options.format = OutputFormat::Json;
-    else throw UsageError("--format is table, csv or json, not '" + format + "'");
+    if (format == "table")
+        options.format = OutputFormat::Table;
+    else if (format == "csv")
+        options.format = OutputFormat::Csv;
+    else if (format == "json")
+        options.format = OutputFormat::Json;
+    else
+        throw UsageError("--format is table, csv or json, not '" + format + "'");
     // The output is built whole before anything is printed, so an error prints only itself.
     std::ostringstream text;
     ShowRecords(arguments.Positional()[0], options, text);
@@ -146,15 +150,22 @@ int RunConvert(const std::vector<std::string>& args) {
     TDataPacketFormat format;
     if (arguments.Has("--format")) {
         const std::string name = arguments.Value("--format");
-        if (name == "xml") format = TDataPacketFormat::dfXML;
-        else if (name == "binary") format = TDataPacketFormat::dfBinary;
-        else throw UsageError("--format is xml or binary, not '" + name + "'");
+        if (name == "xml")
+            format = TDataPacketFormat::dfXML;
+        else if (name == "binary")
+            format = TDataPacketFormat::dfBinary;
+        else
+            throw UsageError("--format is xml or binary, not '" + name + "'");
     } else {
         const std::size_t dot = output.find_last_of("./");
         const std::string extension = dot == std::string::npos || output[dot] == '/' ? "" : output.substr(dot);
-        if (SameText(extension, ".xml")) format = TDataPacketFormat::dfXML;
-        else if (SameText(extension, ".cds")) format = TDataPacketFormat::dfBinary;
-        else throw UsageError("the form of '" + output + "' is not known from its name; give --format xml or --format binary");
+        if (SameText(extension, ".xml"))
+            format = TDataPacketFormat::dfXML;
+        else if (SameText(extension, ".cds"))
+            format = TDataPacketFormat::dfBinary;
+        else
+            throw UsageError("the form of '" + output +
+                             "' is not known from its name; give --format xml or --format binary");
     }
     ConvertFile(arguments.Positional()[0], output, format);
     return 0;
@@ -170,7 +181,10 @@ int RunSet(const std::vector<std::string>& args) {
         if (equals == std::string::npos || equals == 0) throw UsageError("'" + assignment + "' is not FIELD=VALUE");
         assignments.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
     }
-    const int row = arguments.Has("--row") ? static_cast<int>(std::min<std::size_t>(PositiveNumber("--row", arguments.Value("--row")), 1u << 30)) : 1;
+    const int row =
+        arguments.Has("--row")
+            ? static_cast<int>(std::min<std::size_t>(PositiveNumber("--row", arguments.Value("--row")), 1u << 30))
+            : 1;
     SetFields(arguments.Positional()[0], assignments, row);
     return 0;
 }

@@ -22,7 +22,9 @@ const QColor kDarkGreen(0x27, 0xAE, 0x60);
 
 using Drawing = std::function<void(QPainter&, const QColor& line)>;
 
-QPen linePen(const QColor& colour, qreal width) { return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen linePen(const QColor& colour, qreal width) {
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void magnifier(QPainter& p, const QColor& c) {
     p.setPen(linePen(c, 3));
@@ -81,7 +83,7 @@ void backspace(QPainter& p, const QColor& c) {
 void pencil(QPainter& p, const QColor& c) {
     p.setPen(linePen(c, 2));
     QPainterPath body;
-    body.moveTo(9, 25);   // the tip
+    body.moveTo(9, 25);  // the tip
     body.lineTo(11, 18);
     body.lineTo(23, 6);
     body.lineTo(28, 11);

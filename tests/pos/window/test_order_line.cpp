@@ -55,9 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Calabresa", 0.334, 45.5}, {"Quatro Queijos", 0.333, 45.5}, {"Portuguesa", 0.333, 45.5}},
                  4550,
                  {1520, 1515, 1515}},
-        LineCase{"TwoFlavoursSplitEvenly", ChargeRule::HighestPrice, {{"A", 0.5, 39.9}, {"B", 0.5, 39.9}}, 3990,
+        LineCase{"TwoFlavoursSplitEvenly",
+                 ChargeRule::HighestPrice,
+                 {{"A", 0.5, 39.9}, {"B", 0.5, 39.9}},
+                 3990,
                  {1995, 1995}},
-        LineCase{"TwoFlavoursWithAnOddCent", ChargeRule::HighestPrice, {{"A", 0.5, 39.99}, {"B", 0.5, 39.99}}, 3999,
+        LineCase{"TwoFlavoursWithAnOddCent",
+                 ChargeRule::HighestPrice,
+                 {{"A", 0.5, 39.99}, {"B", 0.5, 39.99}},
+                 3999,
                  {2000, 1999}},
         LineCase{"OneFlavourIsTheWholeLine", ChargeRule::HighestPrice, {{"A", 1, 27.9}}, 2790, {2790}},
         // 0.334 × 30 + 0.333 × 45.50 + 0.333 × 40 = 38.4915: rounded to cents once.
@@ -67,11 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
                  3849,
                  {1002, 1515, 1332}},
         // 0.5 × 10.01 + 0.5 × 10.00 = 10.005: half a cent rounds up, once, not per flavour.
-        LineCase{"ShareOnlyRoundsHalfACentUpOnce", ChargeRule::ShareOnly, {{"A", 0.5, 10.01}, {"B", 0.5, 10}}, 1001,
+        LineCase{"ShareOnlyRoundsHalfACentUpOnce",
+                 ChargeRule::ShareOnly,
+                 {{"A", 0.5, 10.01}, {"B", 0.5, 10}},
+                 1001,
                  {501, 500}},
         LineCase{"ShareOnlyWithSixFlavours",
                  ChargeRule::ShareOnly,
-                 {{"A", 0.165, 30}, {"B", 0.167, 30}, {"C", 0.167, 30}, {"D", 0.167, 30}, {"E", 0.167, 30},
+                 {{"A", 0.165, 30},
+                  {"B", 0.167, 30},
+                  {"C", 0.167, 30},
+                  {"D", 0.167, 30},
+                  {"E", 0.167, 30},
                   {"F", 0.167, 30}},
                  3000,
                  {495, 501, 501, 501, 501, 501}},
@@ -79,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(OrderLine, titleNamesTheGroupAndCountsTheFlavours) {
-    EXPECT_EQ(ComposeOrderLine("Pizza Grande", {{"A", 0.334, 1}, {"B", 0.333, 1}, {"C", 0.333, 1}},
-                               ChargeRule::HighestPrice)
-                  .title,
-              "Pizza Grande \u2014 3 sabores");
+    EXPECT_EQ(
+        ComposeOrderLine("Pizza Grande", {{"A", 0.334, 1}, {"B", 0.333, 1}, {"C", 0.333, 1}}, ChargeRule::HighestPrice)
+            .title,
+        "Pizza Grande \u2014 3 sabores");
     EXPECT_EQ(ComposeOrderLine("Esfihas", {{"A", 1, 1}}, ChargeRule::HighestPrice).title, "Esfihas \u2014 1 sabor");
 }
 
@@ -100,10 +113,9 @@ TEST(OrderLine, sharesOfTheEqualSplitReadAsFractionsOthersAsDecimals) {
         double share;
         const char* text;
     } cases[] = {
-        {0.5, "1/2"},    {0.334, "1/3"},  {0.333, "1/3"},  {0.25, "1/4"},  {0.2, "1/5"},
-        {0.165, "1/6"},  {0.167, "1/6"},  {0.142, "1/7"},  {0.143, "1/7"},  {0.125, "1/8"},
-        {0.112, "1/9"},  {0.111, "1/9"},  {1.0, "1.000"},  {0.4, "0.400"},  {0.087, "0.087"},
-        {0.083, "0.083"}, {0.335, "0.335"}, {0.166, "0.166"},
+        {0.5, "1/2"},   {0.334, "1/3"}, {0.333, "1/3"},   {0.25, "1/4"},    {0.2, "1/5"},     {0.165, "1/6"},
+        {0.167, "1/6"}, {0.142, "1/7"}, {0.143, "1/7"},   {0.125, "1/8"},   {0.112, "1/9"},   {0.111, "1/9"},
+        {1.0, "1.000"}, {0.4, "0.400"}, {0.087, "0.087"}, {0.083, "0.083"}, {0.335, "0.335"}, {0.166, "0.166"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShareText(c.share), c.text) << c.share;
 }
@@ -114,12 +126,9 @@ TEST(OrderLine, flavourNamesLoseOnlyTrailingWordsOfTheGroupCaption) {
         const char* group;
         const char* shown;
     } cases[] = {
-        {"Calabresa Grande", "Pizza Grande", "Calabresa"},
-        {"Calabresa Broto", "Pizza Broto", "Calabresa"},
-        {"Esfiha de Carne", "Esfihas", "Esfiha de Carne"},
-        {"Grande", "Pizza Grande", "Grande"},
-        {"Pizza Grande", "Pizza Grande", "Pizza"},
-        {"Grande Calabresa", "Pizza Grande", "Grande Calabresa"},
+        {"Calabresa Grande", "Pizza Grande", "Calabresa"}, {"Calabresa Broto", "Pizza Broto", "Calabresa"},
+        {"Esfiha de Carne", "Esfihas", "Esfiha de Carne"}, {"Grande", "Pizza Grande", "Grande"},
+        {"Pizza Grande", "Pizza Grande", "Pizza"},         {"Grande Calabresa", "Pizza Grande", "Grande Calabresa"},
         {"Calabresa Grande", "", "Calabresa Grande"},
     };
     for (const auto& c : cases) EXPECT_EQ(FlavourName(c.name, c.group), c.shown) << c.name << " / " << c.group;
@@ -131,12 +140,8 @@ TEST(OrderLine, apportionedCentsAlwaysAddUpToTheTotal) {
         std::vector<double> weights;
         std::vector<std::int64_t> parts;
     } cases[] = {
-        {100, {1, 1, 1}, {34, 33, 33}},
-        {200, {1, 1, 1}, {67, 67, 66}},
-        {1, {0.5, 0.5}, {1, 0}},
-        {500, {0, 0}, {500, 0}},
-        {-100, {1, 1, 1}, {-34, -33, -33}},
-        {0, {1, 2}, {0, 0}},
+        {100, {1, 1, 1}, {34, 33, 33}}, {200, {1, 1, 1}, {67, 67, 66}},     {1, {0.5, 0.5}, {1, 0}},
+        {500, {0, 0}, {500, 0}},        {-100, {1, 1, 1}, {-34, -33, -33}}, {0, {1, 2}, {0, 0}},
     };
     for (const auto& c : cases) {
         const std::vector<std::int64_t> parts = ApportionCents(c.total, c.weights);
@@ -147,7 +152,8 @@ TEST(OrderLine, apportionedCentsAlwaysAddUpToTheTotal) {
 
 TEST(OrderLine, onlyExactlyMSelectsTheShareOnlyRule) {
     EXPECT_EQ(ChargeRuleOf("M"), ChargeRule::ShareOnly);
-    for (const char* other : {"", "m", " M", "MM", "X"}) EXPECT_EQ(ChargeRuleOf(other), ChargeRule::HighestPrice) << other;
+    for (const char* other : {"", "m", " M", "MM", "X"})
+        EXPECT_EQ(ChargeRuleOf(other), ChargeRule::HighestPrice) << other;
 }
 
 }  // namespace

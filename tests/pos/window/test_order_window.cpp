@@ -143,9 +143,8 @@ TEST_F(OrderEntry, underTheShareOnlyRuleTheLineIsEachFlavoursOwnPriceTimesItsSha
 }
 
 TEST_F(OrderEntry, aFlavourWhosePriceIsRefusedKeepsTheCombinationOutOfTheOrderAndSaysWhy) {
-    OrderPricing pricing{ChargeRule::ShareOnly, [](const std::vector<std::string>&) -> std::vector<double> {
-                             throw Exception("BLOQUEADO");
-                         }};
+    OrderPricing pricing{ChargeRule::ShareOnly,
+                         [](const std::vector<std::string>&) -> std::vector<double> { throw Exception("BLOQUEADO"); }};
     OrderWindow& order = window(pricing);
     order.addCombination(ResultPacket("1", kThreeFlavours));
     EXPECT_TRUE(order.order().empty());
