@@ -9,8 +9,7 @@ else  # an exported tree without its history
   mapfile -t files < <(find . -path ./build -prune -o -type f \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print)
 fi
 if [ "${1:-}" = --fix ]; then
-  clang-format -i "${files[@]}"
-  exit 0
+  exec clang-format -i "${files[@]}"
 fi
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT

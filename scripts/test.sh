@@ -12,6 +12,8 @@ root=$(pwd)
 bash scripts/deps.sh test
 
 jobs=$(nproc)
+# The source is kept in the style of .clang-format: a change that is not fails here, at once.
+bash scripts/check-format.sh
 build() {  # build PRESET: the configurations of CMakePresets.json, each in its own build folder
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
