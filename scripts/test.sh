@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite, from a fresh Debian 12 machine: installs what is missing, builds with
-# warnings as errors, starts PostgreSQL and Xvfb on loopback, and runs under ctest
+# warnings as errors (after checking the formatting), starts PostgreSQL and Xvfb on loopback, and runs under ctest
 #   1. the fuzzers for a bounded time (clang, libFuzzer),
 #   2. the suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. the suite in the normal build, whose ctest summary closes the output; it installs the build
@@ -14,6 +14,7 @@ bash scripts/deps.sh test
 jobs=$(nproc)
 # The source is kept in the style of .clang-format: a change that is not fails here, at once.
 bash scripts/check-format.sh
+
 build() {  # build PRESET: the configurations of CMakePresets.json, each in its own build folder
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
