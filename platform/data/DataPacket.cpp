@@ -80,25 +80,25 @@ constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
 
 TFieldValue TPacketRows::RowRef::at(std::size_t column) const {
     if (column >= m_size) throw std::out_of_range("no such value in the row");
-    return m_values[column].Owned();
+    return Value(column).Owned();
 }
 
 TPacketRow TPacketRows::RowRef::Owned() const {
     TPacketRow row;
     row.reserve(m_size);
-    for (std::size_t c = 0; c < m_size; ++c) row.push_back(m_values[c].Owned());
+    for (std::size_t c = 0; c < m_size; ++c) row.push_back(Value(c).Owned());
     return row;
 }
 
 TPacketRows::TPacketRows(const TPacketRows& other)
-    : m_values(other.m_values),
+    : m_block(other.m_block),
       m_width(other.m_width),
       m_count(other.m_count),
       m_chunks(other.m_chunks),
       m_chunkSizes(other.m_chunkSizes) {}
 
 TPacketRows::TPacketRows(TPacketRows&& other) noexcept
-    : m_values(std::move(other.m_values)),
+    : m_block(std::move(other.m_block)),
       m_width(std::exchange(other.m_width, 0)),
       m_count(std::exchange(other.m_count, 0)),
       m_chunks(std::move(other.m_chunks)),
@@ -109,7 +109,7 @@ TPacketRows::TPacketRows(TPacketRows&& other) noexcept
 
 TPacketRows& TPacketRows::operator=(TPacketRows&& other) noexcept {
     if (this == &other) return *this;
-    m_values = std::move(other.m_values);
+    m_block = std::move(other.m_block);
     m_width = std::exchange(other.m_width, 0);
     m_count = std::exchange(other.m_count, 0);
     m_chunks = std::move(other.m_chunks);
@@ -117,7 +117,7 @@ TPacketRows& TPacketRows::operator=(TPacketRows&& other) noexcept {
     m_open = std::exchange(other.m_open, nullptr);
     m_openUsed = std::exchange(other.m_openUsed, 0);
     m_openSize = std::exchange(other.m_openSize, 0);
-    other.m_values.clear();
+    other.m_block.clear();
     other.m_chunks.clear();
     other.m_chunkSizes.clear();
     return *this;
@@ -163,19 +163,25 @@ TPacketValue TPacketRows::StoreTextInNewChunk(std::string_view bytes) {
     if (bytes.size() > 0xFFFFFFFFu) throw std::length_error("a value holds at most 4294967295 bytes");
     const auto length = static_cast<std::uint32_t>(bytes.size());
     if (bytes.empty()) return TPacketValue::OfText("", 0);
-    if (!m_open || m_openSize - m_openUsed < bytes.size()) {
+    const std::size_t prefix = length > kLongestShortText ? sizeof length : 0;
+    const std::size_t needed = prefix + bytes.size();
+    if (!m_open || m_openSize - m_openUsed < needed) {
         const std::size_t last = m_chunkSizes.empty() ? kFirstChunk / 2 : m_chunkSizes.back();
-        const std::size_t size = std::max(std::min(last * 2, kLargestChunk), bytes.size());
-        m_chunks.emplace_back(new char[size]);
+        const std::size_t size = std::max(std::min(last * 2, kLargestChunk), needed);
+        std::shared_ptr<char[]> chunk(new char[size]);
+        if ((reinterpret_cast<std::uintptr_t>(chunk.get()) + size) >> kAddressBits != 0)
+            throw std::runtime_error("the text store got memory at an address past 48 bits");
+        m_chunks.push_back(std::move(chunk));
         m_chunkSizes.push_back(size);
         m_open = m_chunks.back().get();
         m_openUsed = 0;
         m_openSize = size;
     }
     char* at = m_open + m_openUsed;
-    std::memcpy(at, bytes.data(), bytes.size());
-    m_openUsed += bytes.size();
-    return TPacketValue::OfText(at, length);
+    if (prefix > 0) std::memcpy(at, &length, sizeof length);
+    std::memcpy(at + prefix, bytes.data(), bytes.size());
+    m_openUsed += needed;
+    return TPacketValue::OfText(at + prefix, length);
 }
 
 TPacketValue TPacketRows::Stored(const TFieldValue& value) {
@@ -183,11 +189,16 @@ TPacketValue TPacketRows::Stored(const TFieldValue& value) {
     return TPacketValue(value);
 }
 
+void TPacketRows::Grow() {
+    m_block.resize(m_block.size() + m_width * kValueSize);
+    ++m_count;
+}
+
 void TPacketRows::push_back(const TPacketRow& row) {
     if (m_count == 0) m_width = row.size();
     if (row.size() != m_width) throw std::logic_error("rows of a packet all have one width");
-    for (const auto& value : row) m_values.push_back(Stored(value));
-    ++m_count;
+    Grow();
+    for (std::size_t c = 0; c < m_width; ++c) SetValue(m_count - 1, c, Stored(row[c]));
 }
 
 void TPacketRows::Assign(std::size_t row, const TPacketRow& values) {
@@ -196,42 +207,51 @@ void TPacketRows::Assign(std::size_t row, const TPacketRow& values) {
     std::vector<TPacketValue> stored;
     stored.reserve(values.size());
     for (const auto& value : values) stored.push_back(Stored(value));
-    std::copy(stored.begin(), stored.end(), m_values.begin() + static_cast<std::ptrdiff_t>(row * m_width));
+    for (std::size_t c = 0; c < m_width; ++c) SetValue(row, c, stored[c]);
 }
 
 void TPacketRows::Erase(std::size_t row) {
-    const auto from = m_values.begin() + static_cast<std::ptrdiff_t>(row * m_width);
-    m_values.erase(from, from + static_cast<std::ptrdiff_t>(m_width));
+    const std::size_t stride = m_width * kValueSize;
+    const auto from = m_block.begin() + static_cast<std::ptrdiff_t>(row * stride);
+    m_block.erase(from, from + static_cast<std::ptrdiff_t>(stride));
     --m_count;
 }
 
-TPacketValue* TPacketRows::AppendRow() {
-    m_values.resize(m_values.size() + m_width);
-    ++m_count;
-    return m_values.data() + (m_count - 1) * m_width;
+TPacketRows::RowWriter TPacketRows::AppendRow() {
+    Grow();
+    return RowWriter(*this, m_count - 1);
 }
 
 void TPacketRows::DropLastRow() {
-    m_values.resize(m_values.size() - m_width);
+    m_block.resize(m_block.size() - m_width * kValueSize);
     --m_count;
 }
 
 void TPacketRows::Reorder(const std::vector<std::size_t>& order) {
-    std::vector<TPacketValue> values;
-    values.reserve(m_values.size());
+    const std::size_t stride = m_width * kValueSize;
+    std::vector<unsigned char> block;
+    block.reserve(m_block.size());
     for (const std::size_t row : order) {
-        const auto from = m_values.begin() + static_cast<std::ptrdiff_t>(row * m_width);
-        values.insert(values.end(), from, from + static_cast<std::ptrdiff_t>(m_width));
+        const auto from = m_block.begin() + static_cast<std::ptrdiff_t>(row * stride);
+        block.insert(block.end(), from, from + static_cast<std::ptrdiff_t>(stride));
     }
-    m_values = std::move(values);
+    m_block = std::move(block);
 }
 
 std::size_t TPacketRows::MemoryUsed() const {
-    std::size_t bytes = m_values.capacity() * sizeof(TPacketValue);
+    std::size_t bytes = m_block.capacity();
     for (const std::size_t size : m_chunkSizes) bytes += size;
     return bytes;
 }
 
 bool operator==(const TPacketRows& a, const TPacketRows& b) {
-    return a.m_count == b.m_count && (a.m_count == 0 || a.m_width == b.m_width) && a.m_values == b.m_values;
+    if (a.m_count != b.m_count) return false;
+    if (a.m_count == 0) return true;
+    if (a.m_width != b.m_width) return false;
+    for (std::size_t r = 0; r < a.m_count; ++r) {
+        for (std::size_t c = 0; c < a.m_width; ++c) {
+            if (!(a.Value(r, c) == b.Value(r, c))) return false;
+        }
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 // A list's whole content as one immutable value: field definitions, packet parameters and rows.
 // Lists share a packet by pointer and copy it only when one of them writes (copy on write).
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -108,6 +109,8 @@ public:
     friend bool operator==(const TPacketValue& a, const TPacketValue& b);
 
 private:
+    friend class TPacketRows;
+
     union {
         const char* m_text = nullptr;
         std::int64_t m_integer;
@@ -128,22 +131,38 @@ static_assert(sizeof(TPacketValue) == 16);
 // A packet's rows: every value in one block, row after row, and the bytes of their texts in a
 // store of large chunks. A copy shares the chunks (they are only ever appended to, and a copy
 // appends to chunks of its own), so copying costs one block and releasing a few.
+//
+// A value takes 9 bytes of the block: an 8-byte cell and a kind byte. A row is its cells, then its
+// kind bytes. The cell of a number, integer or truth value is its payload; a text's cell packs the
+// address of its bytes (user-space addresses fit 48 bits) and a 16-bit length. A longer text's
+// cell holds the address of a 32-bit length the store keeps just before the bytes.
 class TPacketRows {
 public:
     class RowRef {
     public:
-        RowRef(const TPacketRows& rows, std::size_t row) : m_values(rows.Values(row)), m_size(rows.m_width) {}
+        RowRef(const TPacketRows& rows, std::size_t row) : m_at(rows.RowAt(row)), m_size(rows.m_width) {}
         std::size_t size() const { return m_size; }
-        const TPacketValue& Value(std::size_t column) const { return m_values[column]; }
-        TFieldValue operator[](std::size_t column) const { return m_values[column].Owned(); }
+        TPacketValue Value(std::size_t column) const { return Decode(m_at, m_size, column); }
+        TFieldValue operator[](std::size_t column) const { return Value(column).Owned(); }
         TFieldValue at(std::size_t column) const;
-        const TPacketValue* Values() const { return m_values; }
         TPacketRow Owned() const;
         operator TPacketRow() const { return Owned(); }
 
     private:
-        const TPacketValue* m_values;
+        const unsigned char* m_at;
         std::size_t m_size;
+    };
+
+    // Writes the values of one row; a text must show bytes of the same rows' store (StoreText).
+    class RowWriter {
+    public:
+        RowWriter() = default;
+        RowWriter(TPacketRows& rows, std::size_t row) : m_at(rows.RowAt(row)), m_size(rows.m_width) {}
+        void Set(std::size_t column, const TPacketValue& value) { Encode(m_at, m_size, column, value); }
+
+    private:
+        unsigned char* m_at = nullptr;
+        std::size_t m_size = 0;
     };
 
     class Iterator {
@@ -174,26 +193,31 @@ public:
     RowRef at(std::size_t row) const;
     Iterator begin() const { return Iterator(*this, 0); }
     Iterator end() const { return Iterator(*this, size()); }
-    const TPacketValue* Values(std::size_t row) const { return m_values.data() + row * m_width; }
-    const TPacketValue& Value(std::size_t row, std::size_t column) const { return m_values[row * m_width + column]; }
+    TPacketValue Value(std::size_t row, std::size_t column) const { return Decode(RowAt(row), m_width, column); }
+    // Asks the cache for a value's cell ahead of reading it.
+    void Prefetch(std::size_t row, std::size_t column) const { __builtin_prefetch(RowAt(row) + column * kCellSize); }
     std::vector<TPacketRow> Owned() const;
 
     // The width of every row; fixed by the first row added when not set before.
     void SetWidth(std::size_t width);
-    void reserve(std::size_t rows) { m_values.reserve(rows * m_width); }
+    void reserve(std::size_t rows) { m_block.reserve(rows * m_width * kValueSize); }
     void clear();
     void push_back(const TPacketRow& row);
     void Assign(std::size_t row, const TPacketRow& values);
+    void SetValue(std::size_t row, std::size_t column, const TPacketValue& value) {
+        Encode(RowAt(row), m_width, column, value);
+    }
     void Erase(std::size_t row);
-    // A new row of nulls at the end, to be filled through Set*; answers its values.
-    TPacketValue* AppendRow();
+    // A new row of nulls at the end, to be filled through its writer.
+    RowWriter AppendRow();
     void DropLastRow();
     // Keeps the rows in the order given (each row's index once).
     void Reorder(const std::vector<std::size_t>& order);
     // Copies the bytes into the store and answers the value that shows them.
     TPacketValue StoreText(std::string_view bytes) {
         if (bytes.empty()) return TPacketValue::OfText("", 0);
-        if (m_openSize - m_openUsed < bytes.size()) return StoreTextInNewChunk(bytes);
+        if (bytes.size() > kLongestShortText || m_openSize - m_openUsed < bytes.size())
+            return StoreTextInNewChunk(bytes);
         char* at = m_open + m_openUsed;
         std::memcpy(at, bytes.data(), bytes.size());
         m_openUsed += bytes.size();
@@ -206,11 +230,83 @@ public:
     friend bool operator==(const TPacketRows& a, const TPacketRows& b);
 
 private:
-    TPacketValue Stored(const TFieldValue& value);
-    // StoreText when the open chunk has no room (or there is none yet).
-    TPacketValue StoreTextInNewChunk(std::string_view bytes);
+    // Kinds past TPacketValue's own, found only in the block.
+    enum StoredKind : std::uint8_t { LongText = TPacketValue::Boolean + 1 };
+    static constexpr std::size_t kCellSize = 8;
+    static constexpr std::size_t kValueSize = kCellSize + 1;
+    static constexpr std::uint32_t kLongestShortText = 0xFFFF;
+    static constexpr int kAddressBits = 48;
+    static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
+    static_assert(sizeof(void*) == 8, "a text's cell packs a 64-bit address into 48 bits");
 
-    std::vector<TPacketValue> m_values;
+    const unsigned char* RowAt(std::size_t row) const { return m_block.data() + row * m_width * kValueSize; }
+    unsigned char* RowAt(std::size_t row) { return m_block.data() + row * m_width * kValueSize; }
+
+    static TPacketValue Decode(const unsigned char* row, std::size_t width, std::size_t column) {
+        std::uint64_t cell;
+        std::memcpy(&cell, row + column * kCellSize, kCellSize);
+        const auto kind = row[width * kCellSize + column];
+        TPacketValue value;
+        switch (kind) {
+            case TPacketValue::Text:
+                value.m_text = reinterpret_cast<const char*>(cell & kAddressMask);
+                value.m_tail = TPacketValue::Tail(TPacketValue::Text, static_cast<std::uint32_t>(cell >> kAddressBits));
+                return value;
+            case LongText: {
+                const auto* at = reinterpret_cast<const char*>(cell);
+                std::uint32_t length;
+                std::memcpy(&length, at, sizeof length);
+                value.m_text = at + sizeof length;
+                value.m_tail = TPacketValue::Tail(TPacketValue::Text, length);
+                return value;
+            }
+            case TPacketValue::Number:
+                value.m_number = std::bit_cast<double>(cell);
+                break;
+            default:
+                value.m_integer = static_cast<std::int64_t>(cell);
+                break;
+        }
+        value.m_tail = TPacketValue::Tail(static_cast<TPacketValue::Kind>(kind));
+        return value;
+    }
+
+    static void Encode(unsigned char* row, std::size_t width, std::size_t column, const TPacketValue& value) {
+        std::uint64_t cell = 0;
+        std::uint8_t kind = value.kind();
+        switch (value.kind()) {
+            case TPacketValue::Text: {
+                const auto address = reinterpret_cast<std::uintptr_t>(value.m_text);
+                const std::uint32_t length = value.Length();
+                if (length <= kLongestShortText) {
+                    cell = address | std::uint64_t{length} << kAddressBits;
+                } else {
+                    cell = address - sizeof(std::uint32_t);
+                    kind = LongText;
+                }
+                break;
+            }
+            case TPacketValue::Number:
+                cell = std::bit_cast<std::uint64_t>(value.m_number);
+                break;
+            case TPacketValue::Integer:
+            case TPacketValue::Boolean:
+                cell = static_cast<std::uint64_t>(value.m_integer);
+                break;
+            default:
+                break;
+        }
+        std::memcpy(row + column * kCellSize, &cell, kCellSize);
+        row[width * kCellSize + column] = kind;
+    }
+
+    TPacketValue Stored(const TFieldValue& value);
+    // StoreText when the open chunk has no room (or there is none yet), and for every long text.
+    TPacketValue StoreTextInNewChunk(std::string_view bytes);
+    // A new row at the end, its values null.
+    void Grow();
+
+    std::vector<unsigned char> m_block;
     std::size_t m_width = 0;
     std::size_t m_count = 0;
     std::vector<std::shared_ptr<char[]>> m_chunks;

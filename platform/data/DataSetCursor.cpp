@@ -134,7 +134,7 @@ void TClientDataSet::Post() {
     } else {
         int stay = d.cursor;
         if (!inserting) d.view.rows.erase(d.view.rows.begin() + d.cursor);
-        if (d.rule.Accepts(packet.rows.Values(static_cast<std::size_t>(row)))) {
+        if (d.rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) {
             const auto place = std::lower_bound(d.view.rows.begin(), d.view.rows.end(), row,
                                                 [&](int a, int b) { return d.rule.Less(packet, a, b); });
             stay = static_cast<int>(place - d.view.rows.begin());

@@ -11,10 +11,11 @@
 using namespace dataset_detail;
 
 bool TViewRule::Less(const TDataPacket& packet, int a, int b) const {
-    const TPacketValue* rowA = packet.rows.Values(static_cast<std::size_t>(a));
-    const TPacketValue* rowB = packet.rows.Values(static_cast<std::size_t>(b));
+    const TPacketRows::RowRef rowA = packet.rows[static_cast<std::size_t>(a)];
+    const TPacketRows::RowRef rowB = packet.rows[static_cast<std::size_t>(b)];
     for (const int column : sortColumns) {
-        const int order = CompareValues(rowA[static_cast<std::size_t>(column)], rowB[static_cast<std::size_t>(column)]);
+        const int order =
+            CompareValues(rowA.Value(static_cast<std::size_t>(column)), rowB.Value(static_cast<std::size_t>(column)));
         if (order != 0) return order < 0;
     }
     return a < b;
@@ -57,7 +58,7 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::op
     if (rule.sortColumns.empty()) {
         view.rows.reserve(static_cast<std::size_t>(count));
         for (int row = 0; row < count; ++row) {
-            if (rule.Accepts(packet.rows.Values(static_cast<std::size_t>(row)))) view.rows.push_back(row);
+            if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
         }
         return view;
     }
@@ -73,7 +74,7 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::op
     }
     // Records are tested in natural order (sequential memory), then picked in sorted order.
     std::vector<char> accepted(static_cast<std::size_t>(count));
-    for (std::size_t row = 0; row < accepted.size(); ++row) accepted[row] = rule.Accepts(packet.rows.Values(row));
+    for (std::size_t row = 0; row < accepted.size(); ++row) accepted[row] = rule.Accepts(packet.rows[row]);
     for (const int row : sorted->rows) {
         if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
     }
@@ -253,7 +254,7 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     if (!LocateTarget(value, field, target)) return false;
     const int column = field.m_column;
     const int size = d.ViewSize();
-    const auto valueAt = [&](int pos) -> const TPacketValue& {
+    const auto valueAt = [&](int pos) {
         return d.packet->rows.Value(static_cast<std::size_t>(d.view.RowAt(pos)), static_cast<std::size_t>(column));
     };
 

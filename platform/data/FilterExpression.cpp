@@ -142,12 +142,13 @@ TBoundFilter::Node BindNode(const TFilterExpression::Node& node, const std::vect
 
 // ---- Evaluation ---------------------------------------------------------------------------
 
-bool TextOf(const BoundOperand& operand, const TPacketValue* row, std::string_view& text) {
+template <class Row>
+bool TextOf(const BoundOperand& operand, const Row& row, std::string_view& text) {
     if (operand.column < 0) {
         text = operand.text;
         return true;
     }
-    const TPacketValue& value = row[operand.column];
+    const TPacketValue value = row.Value(static_cast<std::size_t>(operand.column));
     if (value.IsText()) {
         text = value.TextView();
         return true;
@@ -155,12 +156,13 @@ bool TextOf(const BoundOperand& operand, const TPacketValue* row, std::string_vi
     return false;  // null (or a value of another kind, which no text equals)
 }
 
-bool NumberOf(const BoundOperand& operand, const TPacketValue* row, double& number) {
+template <class Row>
+bool NumberOf(const BoundOperand& operand, const Row& row, double& number) {
     if (operand.column < 0) {
         number = operand.number;
         return true;
     }
-    const TPacketValue& value = row[operand.column];
+    const TPacketValue value = row.Value(static_cast<std::size_t>(operand.column));
     switch (value.kind()) {
         case TPacketValue::Text:
             return ReadNumber(value.TextView(), number);
@@ -197,7 +199,8 @@ bool Holds(CompareOp op, const T& a, const T& b) {
     return false;
 }
 
-bool Evaluate(const TBoundFilter::Node& node, const TPacketValue* row) {
+template <class Row>
+bool Evaluate(const TBoundFilter::Node& node, const Row& row) {
     switch (node.kind) {
         case NodeKind::All:
             return true;
@@ -213,7 +216,7 @@ bool Evaluate(const TBoundFilter::Node& node, const TPacketValue* row) {
             return !Evaluate(node.children.front(), row);
         case NodeKind::IsNull:
         case NodeKind::IsNotNull: {
-            const bool isNull = node.left.column >= 0 && row[node.left.column].IsNull();
+            const bool isNull = node.left.column >= 0 && row.Value(static_cast<std::size_t>(node.left.column)).IsNull();
             return isNull == (node.kind == NodeKind::IsNull);
         }
         case NodeKind::Compare:
@@ -237,9 +240,19 @@ TBoundFilter TFilterExpression::Bind(const std::vector<TPacketField>& fields) co
     return filter;
 }
 
-bool TBoundFilter::Matches(const TPacketValue* row) const { return !m_root || Evaluate(*m_root, row); }
+bool TBoundFilter::Matches(const TPacketRows::RowRef& row) const { return !m_root || Evaluate(*m_root, row); }
+
+namespace {
+
+// Views of a row being built, read as a packet's row is.
+struct ViewedRow {
+    std::vector<TPacketValue> values;
+    TPacketValue Value(std::size_t column) const { return values[column]; }
+};
+
+}  // namespace
 
 bool TBoundFilter::Matches(const TDataPacket::Row& row) const {
-    const std::vector<TPacketValue> values(row.begin(), row.end());
-    return Matches(values.data());
+    if (!m_root) return true;
+    return Evaluate(*m_root, ViewedRow{{row.begin(), row.end()}});
 }

@@ -35,7 +35,7 @@ private:
 
 class TBoundFilter {
 public:
-    bool Matches(const TPacketValue* row) const;  // the row's values, one per field bound
+    bool Matches(const TPacketRows::RowRef& row) const;  // the row's values, one per field bound
     bool Matches(const TDataPacket::Row& row) const;
 
     struct Node;

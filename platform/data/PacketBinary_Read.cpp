@@ -321,14 +321,16 @@ public:
                             ": lists with a change log in the binary form are not read; save the list without one");
         const std::string_view nulls =
             m_in.Bytes(NullBytes(m_fields.size()), [&] { return where() + " null markers"; });
-        TPacketValue* const row = rows.AppendRow();
+        TPacketRows::RowWriter row = rows.AppendRow();
         for (std::size_t f = 0; f < m_fields.size(); ++f) {
             const unsigned marker = static_cast<unsigned char>(nulls[f / 4]) >> (f % 4 * 2) & 3;
             if (marker == kValueNull) continue;
             if (marker != kValuePresent)
                 m_in.FailAt(start + 1 + f / 4,
                             Where(rowNumber, f) + ": unknown value marker " + std::to_string(marker));
-            ReadValue(rowNumber, f, rows, row[f]);
+            TPacketValue value;
+            ReadValue(rowNumber, f, rows, value);
+            row.Set(f, value);
         }
     }
 

@@ -202,7 +202,9 @@ public:
         }
         if (m_stamp[index] == m_rowNumber) Fail(m_source, Where(m_rowNumber, index) + ": the value is given twice");
         m_stamp[index] = m_rowNumber;
-        Convert(value, index, m_rowNumber, m_rows, m_row[index]);
+        TPacketValue converted;
+        Convert(value, index, m_rowNumber, m_rows, converted);
+        m_row.Set(static_cast<std::size_t>(index), converted);
         m_guess = static_cast<std::size_t>(index) + 1;
         return true;
     }
@@ -369,7 +371,7 @@ private:
     int m_rowNumber = 0;
     int m_state = 0;
     std::size_t m_guess = 0;
-    TPacketValue* m_row = nullptr;
+    TPacketRows::RowWriter m_row;
     bool m_scanning = false;
 };
 

@@ -169,7 +169,6 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
         entries.push_back(MakeEntry(value, row, skip, rests));
     }
 
-    const auto valuesOf = [&](std::uint32_t row) { return packet.rows.Values(row); };
     const auto less = [&](const Entry& a, const Entry& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         if (a.key != b.key) return a.key < b.key;
@@ -184,11 +183,11 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
         }
         const std::size_t from = firstEqual ? 1 : 0;
         if (from == columns.size()) return a.row < b.row;
-        const TPacketValue* ra = valuesOf(a.row);
-        const TPacketValue* rb = valuesOf(b.row);
+        const TPacketRows::RowRef ra = packet.rows[a.row];
+        const TPacketRows::RowRef rb = packet.rows[b.row];
         for (std::size_t k = from; k < columns.size(); ++k) {
             const auto column = static_cast<std::size_t>(columns[k]);
-            const int order = CompareValues(ra[column], rb[column]);
+            const int order = CompareValues(ra.Value(column), rb.Value(column));
             if (order != 0) return order < 0;
         }
         return a.row < b.row;

@@ -150,16 +150,17 @@ private:
     // fetched ahead, then its bytes, so that the memory waits overlap.
     void Reload(TextItem* items, std::size_t n, std::size_t offset) const {
         constexpr std::size_t kAhead = 8;
-        const auto value = [&](std::size_t i) { return &m_packet.rows.Value(items[i].row, m_column); };
-        const auto at = [offset](const TPacketValue* v) {
-            return v->TextView().data() + std::min<std::size_t>(offset, v->TextView().size());
+        const auto value = [&](std::size_t i) { return m_packet.rows.Value(items[i].row, m_column); };
+        const auto fetchValue = [&](std::size_t i) { m_packet.rows.Prefetch(items[i].row, m_column); };
+        const auto at = [offset](const TPacketValue& v) {
+            return v.TextView().data() + std::min<std::size_t>(offset, v.TextView().size());
         };
-        for (std::size_t i = 0; i < std::min(n, 2 * kAhead); ++i) __builtin_prefetch(value(i));
+        for (std::size_t i = 0; i < std::min(n, 2 * kAhead); ++i) fetchValue(i);
         for (std::size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(at(value(i)));
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) __builtin_prefetch(value(i + 2 * kAhead));
+            if (i + 2 * kAhead < n) fetchValue(i + 2 * kAhead);
             if (i + kAhead < n) __builtin_prefetch(at(value(i + kAhead)));
-            LoadKeys(items[i], value(i)->TextView(), offset);
+            LoadKeys(items[i], value(i).TextView(), offset);
         }
     }
 
@@ -170,11 +171,11 @@ private:
     }
 
     bool TieLess(std::uint32_t a, std::uint32_t b) const {
-        const TPacketValue* ra = m_packet.rows.Values(a);
-        const TPacketValue* rb = m_packet.rows.Values(b);
+        const TPacketRows::RowRef ra = m_packet.rows[a];
+        const TPacketRows::RowRef rb = m_packet.rows[b];
         for (std::size_t k = 1; k < m_columns.size(); ++k) {
             const auto column = static_cast<std::size_t>(m_columns[k]);
-            const int order = CompareValues(ra[column], rb[column]);
+            const int order = CompareValues(ra.Value(column), rb.Value(column));
             if (order != 0) return order < 0;
         }
         return a < b;
@@ -238,11 +239,9 @@ bool SortRowsByText(const TDataPacket& packet, const std::vector<int>& columns, 
     starts.reserve(rows.size());
     std::vector<int> nulls;
     constexpr std::size_t kAhead = 16;
-    const auto valueAt = [&](std::size_t i) -> const TPacketValue& {
-        return packet.rows.Value(static_cast<std::size_t>(rows[i]), column);
-    };
+    const auto valueAt = [&](std::size_t i) { return packet.rows.Value(static_cast<std::size_t>(rows[i]), column); };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i + 2 * kAhead < rows.size()) __builtin_prefetch(&valueAt(i + 2 * kAhead));
+        if (i + 2 * kAhead < rows.size()) packet.rows.Prefetch(static_cast<std::size_t>(rows[i + 2 * kAhead]), column);
         if (i + kAhead < rows.size() && valueAt(i + kAhead).IsText())
             __builtin_prefetch(valueAt(i + kAhead).TextView().data());
         const int row = rows[i];

@@ -29,7 +29,7 @@ struct TViewRule {
     std::vector<int> sortColumns;  // packet columns; empty: natural order
 
     bool IsIdentity() const { return !filter && sortColumns.empty(); }
-    bool Accepts(const TPacketValue* row) const { return !filter || filter->Matches(row); }
+    bool Accepts(const TPacketRows::RowRef& row) const { return !filter || filter->Matches(row); }
     // Strict order of two packet rows: by the sort columns, then by natural position, which
     // makes every sort stable and every record's place unique.
     bool Less(const TDataPacket& packet, int a, int b) const;
