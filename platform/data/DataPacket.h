@@ -61,9 +61,10 @@ struct TPacketField {
 // A row being built or edited: one owned value per field.
 using TPacketRow = std::vector<TFieldValue>;
 
-// One value as a packet stores it, in 16 bytes: its kind and its payload. A text's (or blob's)
-// bytes live elsewhere: in the packet's text store, or, for a view made from a TFieldValue, in
-// that value, which must then outlive the view.
+// One value as a packet's reader sees it, in 16 bytes: its kind and its payload (the packet keeps
+// it in 9, see TPacketRows, and decodes it on each read). A text's (or blob's) bytes live
+// elsewhere: in the packet's text store, or, for a view made from a TFieldValue, in that value,
+// which must then outlive the view.
 class TPacketValue {
 public:
     // In the order of TFieldValue's alternatives, so that index() answers alike for both.
