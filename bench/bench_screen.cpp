@@ -3,7 +3,8 @@
 // that adds a sixteenth line under the highest-price rule with the reference price function
 // (16 price requests), on SQLite and on PostgreSQL (the test command's server, TAV_PG_CONNECTION),
 // beside the catalogue alone and among 100,000 more candidates (the code filter runs over them);
-// and the removal of one of 16 lines (15 price requests).
+// the start with its first line (a group's search, then a typed code and Enter); and the removal
+// of one of 16 lines (15 price requests).
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +145,8 @@ void FillMenu(TClientDataSet& list) {
 }
 
 // From the call of ProdCombinado to the first event the shown screen handles; Exit then ends
-// the call, outside the measured time.
+// the call, outside the measured time. The candidates' order by name is made when a record is
+// first read in it, which the start does not do: BM_StartAndFirstEnter shows the next step.
 void BM_ProdCombinadoUntilReady(benchmark::State& state) {
     HostFolder host;
     TClientDataSet candidates;
@@ -172,26 +174,38 @@ BENCHMARK(BM_ProdCombinadoUntilReady)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A started screen on the seeded catalogue, with more candidates after it, and 15 lines of one
-// group without a limit.
-class ScreenWithFifteenLines {
+// The seeded catalogue's candidates and menu, with more candidates after them, and the code of a
+// priced product of the group without a limit.
+class Catalogue {
 public:
-    explicit ScreenWithFifteenLines(int moreCandidates) {
+    explicit Catalogue(int moreCandidates) {
         TADOConnection reader(nullptr);
         reader.SetConnectionString(_GetStringConexZel(""));
         reader.SetConnected(true);
-        LoadCandidates(reader, m_candidates);
-        LoadMenu(reader, m_menu);
+        LoadCandidates(reader, candidates);
+        LoadMenu(reader, menu);
         reader.SetConnected(false);
-        FillCandidates(m_candidates, moreCandidates, 900000);
+        FillCandidates(candidates, moreCandidates, 900000);
+    }
+
+    TClientDataSet candidates;
+    TClientDataSet menu;
+    std::string code;
+};
+
+// A started screen on the catalogue, on the group without a limit, with the given lines of the
+// catalogue's code.
+class Screen {
+public:
+    Screen(Catalogue& catalogue, int lines) : m_code(catalogue.code) {
         m_screen = std::make_unique<TfrmProdCombinado>(nullptr);
         frmProdCombinado = m_screen.get();
-        m_screen->InicializaForm(false, m_candidates, m_menu, "", "");
-        m_screen->tcb3->Click();  // the group without a limit; the search chooses nothing
-        m_code = FirstPricedCodeOfGroup("3");
-        for (int i = 0; i < 15; ++i) Enter();
+        m_screen->InicializaForm(false, catalogue.candidates, catalogue.menu, "", "");
+        m_screen->tcb3->Click();  // the search chooses nothing
+        if (catalogue.code.empty()) catalogue.code = m_code = FirstPricedCodeOfGroup(catalogue.candidates, "3");
+        for (int i = 0; i < lines; ++i) Enter();
     }
-    ~ScreenWithFifteenLines() {
+    ~Screen() {
         delete rdmProdCombinado;
         rdmProdCombinado = nullptr;
         m_screen.reset();
@@ -206,10 +220,10 @@ public:
     int Lines() const { return m_screen->cdsListaDest.RecordCount(); }
 
 private:
-    std::string FirstPricedCodeOfGroup(const std::string& group) {
-        for (m_candidates.First(); !m_candidates.Eof(); m_candidates.Next()) {
-            if (m_candidates.FieldByName("IDTIPOPROD").AsString() != group) continue;
-            const std::string code = m_candidates.FieldByName("CDPRODUTO").AsString();
+    std::string FirstPricedCodeOfGroup(TClientDataSet& candidates, const std::string& group) {
+        for (candidates.First(); !candidates.Eof(); candidates.Next()) {
+            if (candidates.FieldByName("IDTIPOPROD").AsString() != group) continue;
+            const std::string code = candidates.FieldByName("CDPRODUTO").AsString();
             try {
                 m_screen->PedePreco(code, "1200");
                 return code;
@@ -219,11 +233,28 @@ private:
         return {};
     }
 
-    TClientDataSet m_candidates;
-    TClientDataSet m_menu;
     std::unique_ptr<TfrmProdCombinado> m_screen;
     std::string m_code;
 };
+
+// From the start of the screen to its first line, the operator's first action: a typed code and
+// Enter, which filters the candidates by the code and prices the line. The start alone leaves the
+// candidates' order by name to be made when a record is first read in it; this is where that
+// order's cost would show.
+void BM_StartAndFirstEnter(benchmark::State& state) {
+    HostFolder host;
+    Catalogue catalogue(static_cast<int>(state.range(0)));
+    { Screen finding(catalogue, 0); }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point started = Clock::now();
+        Screen screen(catalogue, 1);
+        const Clock::time_point added = Clock::now();
+        if (screen.Lines() != 1) state.SkipWithError("the Enter action added no line");
+        state.SetIterationTime(std::chrono::duration<double>(added - started).count());
+    }
+}
+BENCHMARK(BM_StartAndFirstEnter)->Arg(0)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Arguments: the backend, the candidates beside the catalogue.
 void BM_EnterAddsTheSixteenthLine(benchmark::State& state) {
@@ -232,7 +263,8 @@ void BM_EnterAddsTheSixteenthLine(benchmark::State& state) {
         state.SkipWithError("no PostgreSQL server: TAV_PG_CONNECTION is not set");
         return;
     }
-    ScreenWithFifteenLines screen(static_cast<int>(state.range(1)));
+    Catalogue catalogue(static_cast<int>(state.range(1)));
+    Screen screen(catalogue, 15);
     if (screen.Lines() != 15) state.SkipWithError("could not build 15 priced lines");
     for (auto _ : state) {
         screen.Enter();
@@ -252,7 +284,8 @@ BENCHMARK(BM_EnterAddsTheSixteenthLine)
 
 void BM_RemoveOneOfSixteenLines(benchmark::State& state) {
     HostFolder host;
-    ScreenWithFifteenLines screen(0);
+    Catalogue catalogue(0);
+    Screen screen(catalogue, 15);
     if (screen.Lines() != 15) state.SkipWithError("could not build 15 priced lines");
     for (auto _ : state) {
         state.PauseTiming();

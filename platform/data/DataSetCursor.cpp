@@ -19,11 +19,12 @@ void TClientDataSet::Next() {
     Impl& d = *m_impl;
     d.CheckActive();
     d.CheckBrowseMode();
-    if (d.cursor + 1 >= d.ViewSize()) {
+    const int cursor = d.Cursor();
+    if (cursor + 1 >= d.ViewSize()) {
         d.eof = true;
         return;
     }
-    ++d.cursor;
+    d.MoveCursor(cursor + 1);
     d.bof = d.eof = false;
     d.Notify(TDataEvent::CursorMoved);
 }
@@ -32,11 +33,12 @@ void TClientDataSet::Prior() {
     Impl& d = *m_impl;
     d.CheckActive();
     d.CheckBrowseMode();
-    if (d.cursor == 0 || d.ViewSize() == 0) {
+    const int cursor = d.Cursor();
+    if (cursor == 0 || d.ViewSize() == 0) {
         d.bof = true;
         return;
     }
-    --d.cursor;
+    d.MoveCursor(cursor - 1);
     d.bof = d.eof = false;
     d.Notify(TDataEvent::CursorMoved);
 }
@@ -46,7 +48,7 @@ void TClientDataSet::Last() {
     d.CheckActive();
     d.CheckBrowseMode();
     const int size = d.ViewSize();
-    d.cursor = size > 0 ? size - 1 : 0;
+    d.MoveCursor(size > 0 ? size - 1 : 0);
     d.eof = true;
     d.bof = size == 0;
     d.Notify(TDataEvent::CursorMoved);
@@ -68,7 +70,7 @@ int TClientDataSet::RecordCount() const {
 int TClientDataSet::RecNo() const {
     const Impl& d = *m_impl;
     if (!d.active || d.ViewSize() == 0 || d.state == TDataSetState::dsInsert) return 0;
-    return d.cursor + 1;
+    return d.Cursor() + 1;
 }
 
 void TClientDataSet::SetRecNo(int recNo) {
@@ -78,7 +80,7 @@ void TClientDataSet::SetRecNo(int recNo) {
     if (recNo < 1 || recNo > d.ViewSize())
         throw EDatabaseError(
             FormatResourceString(SRecordNotFound, {d.Prefix(), std::to_string(recNo), std::to_string(d.ViewSize())}));
-    d.cursor = recNo - 1;
+    d.MoveCursor(recNo - 1);
     d.bof = d.eof = false;
     d.Notify(TDataEvent::CursorMoved);
 }
@@ -105,7 +107,7 @@ void TClientDataSet::Edit() {
         Insert();
         return;
     }
-    d.editRow = d.view.RowAt(d.cursor);
+    d.editRow = d.View().RowAt(d.Cursor());
     d.buffer = d.packet->rows[static_cast<std::size_t>(d.editRow)].Owned();
     d.state = TDataSetState::dsEdit;
 }
@@ -118,6 +120,8 @@ void TClientDataSet::Post() {
     Impl& d = *m_impl;
     if (!d.Editing()) throw EDatabaseError(FormatResourceString(SNotEditing, {d.Prefix()}));
     const bool inserting = d.state == TDataSetState::dsInsert;
+    // The view is made over the content it shows before the record joins it.
+    TDataSetView& view = d.View();
     TDataPacket& packet = d.MutablePacket();
     int row = d.editRow;
     if (inserting) {
@@ -129,18 +133,18 @@ void TClientDataSet::Post() {
     d.buffer.clear();
     d.state = TDataSetState::dsBrowse;
 
-    if (d.view.identity) {
-        d.cursor = inserting ? row : d.cursor;
+    if (view.identity) {
+        if (inserting) d.MoveCursor(row);
     } else {
-        int stay = d.cursor;
-        if (!inserting) d.view.rows.erase(d.view.rows.begin() + d.cursor);
+        int stay = d.Cursor();
+        if (!inserting) view.rows.erase(view.rows.begin() + stay);
         if (d.rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) {
-            const auto place = std::lower_bound(d.view.rows.begin(), d.view.rows.end(), row,
+            const auto place = std::lower_bound(view.rows.begin(), view.rows.end(), row,
                                                 [&](int a, int b) { return d.rule.Less(packet, a, b); });
-            stay = static_cast<int>(place - d.view.rows.begin());
-            d.view.rows.insert(place, row);
+            stay = static_cast<int>(place - view.rows.begin());
+            view.rows.insert(place, row);
         }
-        d.cursor = std::clamp(stay, 0, std::max(d.ViewSize() - 1, 0));
+        d.MoveCursor(std::clamp(stay, 0, std::max(d.ViewSize() - 1, 0)));
     }
     d.bof = d.eof = d.ViewSize() == 0;
     d.Notify(inserting ? TDataEvent::RecordInserted : TDataEvent::RecordChanged);
@@ -163,16 +167,18 @@ void TClientDataSet::Delete() {
     }
     if (d.state == TDataSetState::dsEdit) Cancel();
     if (d.ViewSize() == 0) throw EDatabaseError(FormatResourceString(SDataSetEmpty, {d.Prefix()}));
-    const int row = d.view.RowAt(d.cursor);
+    TDataSetView& view = d.View();
+    const int cursor = d.Cursor();
+    const int row = view.RowAt(cursor);
     TDataPacket& packet = d.MutablePacket();
     packet.rows.Erase(static_cast<std::size_t>(row));
-    if (!d.view.identity) {
-        d.view.rows.erase(d.view.rows.begin() + d.cursor);
-        for (int& r : d.view.rows) {
+    if (!view.identity) {
+        view.rows.erase(view.rows.begin() + cursor);
+        for (int& r : view.rows) {
             if (r > row) --r;
         }
     }
-    d.cursor = std::min(d.cursor, std::max(d.ViewSize() - 1, 0));
+    d.MoveCursor(std::min(cursor, std::max(d.ViewSize() - 1, 0)));
     d.bof = d.eof = d.ViewSize() == 0;
     d.Notify(TDataEvent::RecordDeleted);
 }

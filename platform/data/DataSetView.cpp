@@ -50,35 +50,62 @@ TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText,
     return rule;
 }
 
+namespace {
+
+std::vector<int> AllRows(const TDataPacket& packet) {
+    std::vector<int> rows(packet.rows.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+const std::vector<int>& SortedAll(const TDataPacket& packet, const TViewRule& rule,
+                                  std::optional<TSortedRows>& sorted) {
+    if (!sorted || sorted->columns != rule.sortColumns) {
+        TSortedRows all{rule.sortColumns, AllRows(packet)};
+        SortRows(packet, all.columns, all.rows);
+        sorted = std::move(all);
+    }
+    return sorted->rows;
+}
+
+}  // namespace
+
 TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted) {
     TDataSetView view;
     if (rule.IsIdentity()) return view;
     view.identity = false;
-    const int count = static_cast<int>(packet.rows.size());
-    if (rule.sortColumns.empty()) {
-        view.rows.reserve(static_cast<std::size_t>(count));
-        for (int row = 0; row < count; ++row) {
-            if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) view.rows.push_back(row);
-        }
-        return view;
-    }
-    if (!sorted || sorted->columns != rule.sortColumns) {
-        TSortedRows all{rule.sortColumns, std::vector<int>(static_cast<std::size_t>(count))};
-        std::iota(all.rows.begin(), all.rows.end(), 0);
-        SortRows(packet, all.columns, all.rows);
-        sorted = std::move(all);
-    }
+    const bool sortKnown = sorted && sorted->columns == rule.sortColumns;
     if (!rule.filter) {
-        view.rows = sorted->rows;
+        // Every record is shown: the order waits until a record is read in it.
+        view.pending = !sortKnown;
+        if (sortKnown) view.rows = sorted->rows;
         return view;
     }
-    // Records are tested in natural order (sequential memory), then picked in sorted order.
-    std::vector<char> accepted(static_cast<std::size_t>(count));
-    for (std::size_t row = 0; row < accepted.size(); ++row) accepted[row] = rule.Accepts(packet.rows[row]);
-    for (const int row : sorted->rows) {
-        if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
+    // Records are tested in natural order (sequential memory).
+    const std::size_t count = packet.rows.size();
+    std::vector<char> accepted(count);
+    std::size_t shown = 0;
+    for (std::size_t row = 0; row < count; ++row) shown += accepted[row] = rule.Accepts(packet.rows[row]);
+    if (rule.sortColumns.empty() || (!sortKnown && shown < count / 2)) {
+        // A filter that shows few records sorts only those, in natural order first.
+        view.rows.reserve(shown);
+        for (std::size_t row = 0; row < count; ++row)
+            if (accepted[row]) view.rows.push_back(static_cast<int>(row));
+        if (!rule.sortColumns.empty()) SortRows(packet, rule.sortColumns, view.rows);
+        return view;
     }
+    // One that shows most picks them from the whole content's order, kept for the next views.
+    view.rows.reserve(shown);
+    for (const int row : SortedAll(packet, rule, sorted))
+        if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
     return view;
+}
+
+void MakePendingView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted,
+                     TDataSetView& view) {
+    if (!view.pending) return;
+    view.rows = SortedAll(packet, rule, sorted);
+    view.pending = false;
 }
 
 }  // namespace dataset_detail
@@ -148,22 +175,43 @@ bool LocateTarget(const Variant& value, const TField& field, TFieldValue& target
 }  // namespace
 
 void TClientDataSet::Impl::RebuildView(TViewRule newRule, bool keepRecord) {
-    const int keptRow = keepRecord && ViewSize() > 0 ? view.RowAt(cursor) : -1;
+    int keptRow = -1;
+    if (keepRecord && ViewSize() > 0) keptRow = cursorRow >= 0 ? cursorRow : View().RowAt(cursor);
     TDataSetView newView = BuildView(*packet, newRule, sortedRows);
     rule = std::move(newRule);
     view = std::move(newView);
     PositionsChanged();
     PlaceCursorAtStart();
-    if (keptRow >= 0) {
-        const int size = ViewSize();
-        for (int pos = 0; pos < size; ++pos) {
-            if (view.RowAt(pos) == keptRow) {
-                cursor = pos;
-                bof = eof = false;
-                break;
-            }
+    if (keptRow < 0) return;
+    if (view.pending) {
+        // Every record is shown, the kept one too: its place is found when the order is made.
+        cursorRow = keptRow;
+        bof = eof = false;
+        return;
+    }
+    const int size = ViewSize();
+    for (int pos = 0; pos < size; ++pos) {
+        if (view.RowAt(pos) == keptRow) {
+            cursor = pos;
+            bof = eof = false;
+            break;
         }
     }
+}
+
+TDataSetView& TClientDataSet::Impl::View() const {
+    if (!view.pending) return view;
+    MakePendingView(*packet, rule, sortedRows, view);
+    if (cursorRow >= 0) {
+        cursor = static_cast<int>(std::find(view.rows.begin(), view.rows.end(), cursorRow) - view.rows.begin());
+        cursorRow = -1;
+    }
+    return view;
+}
+
+int TClientDataSet::Impl::Cursor() const {
+    if (cursorRow >= 0) View();
+    return cursor;
 }
 
 std::vector<std::string> TClientDataSet::Impl::SortFieldNames() const {
@@ -255,7 +303,7 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     const int column = field.m_column;
     const int size = d.ViewSize();
     const auto valueAt = [&](int pos) {
-        return d.packet->rows.Value(static_cast<std::size_t>(d.view.RowAt(pos)), static_cast<std::size_t>(column));
+        return d.packet->rows.Value(static_cast<std::size_t>(d.View().RowAt(pos)), static_cast<std::size_t>(column));
     };
 
     // A second search on the same column of an unchanged list builds a map of first positions,
@@ -288,7 +336,7 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
         }
     }
     if (found < 0) return false;
-    d.cursor = found;
+    d.MoveCursor(found);
     d.bof = d.eof = false;
     d.Notify(TDataEvent::CursorMoved);
     return true;
@@ -302,8 +350,8 @@ TPacketValue TClientDataSet::Shown(int viewRow, int fieldIndex) const {
         throw EDatabaseError(FormatResourceString(SRecordOutsideView, {d.Prefix(), std::to_string(viewRow)}));
     const TField& field = const_cast<TClientDataSet*>(this)->Fields(fieldIndex);
     const auto column = static_cast<std::size_t>(field.m_column);
-    if (d.state == TDataSetState::dsEdit && viewRow == d.cursor) return d.buffer[column];
-    return d.packet->rows.Value(static_cast<std::size_t>(d.view.RowAt(viewRow)), column);
+    if (d.state == TDataSetState::dsEdit && viewRow == d.Cursor()) return d.buffer[column];
+    return d.packet->rows.Value(static_cast<std::size_t>(d.View().RowAt(viewRow)), column);
 }
 
 std::string TClientDataSet::ViewText(int viewRow, int fieldIndex) const {

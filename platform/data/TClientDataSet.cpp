@@ -64,7 +64,7 @@ TPacketValue TClientDataSet::Impl::CurrentValue(int column) const {
     if (!active || column < 0) return {};
     if (Editing()) return buffer[static_cast<std::size_t>(column)];
     if (ViewSize() == 0) return {};
-    return packet->rows.Value(static_cast<std::size_t>(view.RowAt(cursor)), static_cast<std::size_t>(column));
+    return packet->rows.Value(static_cast<std::size_t>(View().RowAt(Cursor())), static_cast<std::size_t>(column));
 }
 
 void TClientDataSet::Impl::CheckBrowseMode() {
@@ -78,7 +78,7 @@ void TClientDataSet::Impl::CheckActive() const {
 std::string TClientDataSet::Impl::Prefix() const { return self.m_name.empty() ? std::string() : self.m_name + ": "; }
 
 void TClientDataSet::Impl::PlaceCursorAtStart() {
-    cursor = 0;
+    MoveCursor(0);
     bof = true;
     eof = ViewSize() == 0;
 }

@@ -12,13 +12,15 @@
 
 // The records shown, in view order, as row numbers of the packet. With neither filter nor
 // order the view is the natural order itself and holds no vector, so that taking a packet of
-// any size costs nothing here.
+// any size costs nothing here. An unfiltered sorted view may be pending: it shows every record,
+// so its size is known, and its order is made only when a record is first read in it.
 struct TDataSetView {
     bool identity = true;
+    bool pending = false;
     std::vector<int> rows;
 
     int Size(const TDataPacket& packet) const {
-        return identity ? static_cast<int>(packet.rows.size()) : static_cast<int>(rows.size());
+        return identity || pending ? static_cast<int>(packet.rows.size()) : static_cast<int>(rows.size());
     }
     int RowAt(int viewPos) const { return identity ? viewPos : rows[static_cast<std::size_t>(viewPos)]; }
 };
@@ -45,7 +47,7 @@ struct TLocateCache {
 };
 
 // The whole packet in the order of some sort columns, kept while the content stays the same, so
-// that switching a filter on or off over a sorted view only filters and never sorts again.
+// that a view in that order, filtered or not, picks its records from it and never sorts again.
 struct TSortedRows {
     std::vector<int> columns;
     std::vector<int> rows;
@@ -68,14 +70,16 @@ struct TClientDataSet::Impl {
     bool active = false;
     TDataSetState state = TDataSetState::dsInactive;
 
-    // View and cursor.
+    // View and cursor. A pending view is made by View(), from const reads too; until then the
+    // cursor may wait on a record (cursorRow) whose position only the made view tells.
     std::string filterText;
     bool filtered = false;
     std::string indexName;
     std::string indexFieldNames;
     TViewRule rule;
-    TDataSetView view;
-    int cursor = 0;  // view position; meaningful when the view is not empty
+    mutable TDataSetView view;
+    mutable int cursor = 0;  // view position; meaningful when the view is not empty
+    mutable int cursorRow = -1;
     bool bof = true;
     bool eof = true;
 
@@ -84,7 +88,7 @@ struct TClientDataSet::Impl {
     int editRow = -1;
 
     TLocateCache locateCache;
-    std::optional<TSortedRows> sortedRows;
+    mutable std::optional<TSortedRows> sortedRows;
 
     std::map<int, TListener> listeners;
     int nextSubscription = 1;
@@ -103,6 +107,13 @@ struct TClientDataSet::Impl {
     std::vector<std::string> SortFieldNames() const;
     void PlaceCursorAtStart();
     int ViewSize() const { return packet ? view.Size(*packet) : 0; }
+    // The view with its order made, and the cursor's position in it.
+    TDataSetView& View() const;
+    int Cursor() const;
+    void MoveCursor(int position) {
+        cursor = position;
+        cursorRow = -1;
+    }
     bool Editing() const { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
     TPacketValue CurrentValue(int column) const;  // valid until the list or its buffer changes
     // After a write or a new packet: every cache is stale.
@@ -150,8 +161,11 @@ void SortRows(const TDataPacket& packet, const std::vector<int>& columns, std::v
 bool SortRowsByText(const TDataPacket& packet, const std::vector<int>& columns, std::vector<int>& rows,
                     std::size_t skip);
 // sorted: the packet's rows in the rule's sort order when already known for this content; it is
-// filled in when the rule sorts and it was empty or for other columns.
+// filled in when the view sorts all of them. An unfiltered sort not known yet gives a pending view,
+// which MakePendingView makes.
 TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted);
+void MakePendingView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted,
+                     TDataSetView& view);
 std::vector<std::string> SplitFieldNames(const std::string& names);
 
 }  // namespace dataset_detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "DataSetSupport.h"
 #include "platform/rtl/SysUtils.h"
@@ -47,6 +48,56 @@ TEST_F(DataSetView, changingTheOrderKeepsTheCurrentRecord) {
     list.SetIndexFieldNames("NAME");
     EXPECT_EQ(Current(list), "P3");
     EXPECT_EQ(list.RecNo(), 3);
+}
+
+// A new order is made when a record is first read in it: whatever comes first (a move, a read,
+// a write, another order) finds the records in that order and the cursor on the record it kept.
+TEST(DataSetNewOrder, theFirstActionSeesTheOrderAndTheKeptRecord) {
+    const struct {
+        const char* action;
+        std::function<void(TClientDataSet&)> act;
+        Codes order;
+        std::string current;
+    } cases[] = {
+        {"read", [](TClientDataSet&) {}, {"P2", "P6", "P3", "P1", "P4", "P5"}, "P1"},
+        {"next", [](TClientDataSet& l) { l.Next(); }, {"P2", "P6", "P3", "P1", "P4", "P5"}, "P4"},
+        {"first", [](TClientDataSet& l) { l.First(); }, {"P2", "P6", "P3", "P1", "P4", "P5"}, "P2"},
+        {"last", [](TClientDataSet& l) { l.Last(); }, {"P2", "P6", "P3", "P1", "P4", "P5"}, "P5"},
+        {"append",
+         [](TClientDataSet& l) {
+             AddItems(l, {{"P0", "aaa"}});
+         },
+         {"P2", "P0", "P6", "P3", "P1", "P4", "P5"},
+         "P0"},
+        {"delete", [](TClientDataSet& l) { l.Delete(); }, {"P2", "P6", "P3", "P4", "P5"}, "P4"},
+        {"edit",
+         [](TClientDataSet& l) {
+             l.Edit();
+             l.FieldByName("NAME").SetAsString("a");
+             l.Post();
+         },
+         {"P2", "P1", "P6", "P3", "P4", "P5"},
+         "P1"},
+        {"another order",
+         [](TClientDataSet& l) { l.SetIndexFieldNames("QTY"); },
+         {"P2", "P6", "P1", "P5", "P4", "P3"},
+         "P1"},
+    };
+    for (const auto& c : cases) {
+        TClientDataSet list;
+        MakeItemList(list, {{"P1", "pizza", 0.5, "1"},
+                            {"P2", "Pizza", std::nullopt, "2"},
+                            {"P3", "calzone", 10, "1"},
+                            {"P4", "pizza", 2, "2"},
+                            {"P5", "água", 0.5, "1"},
+                            {"P6", "bauru", 0.25, "1"}});
+        list.SetIndexFieldNames("NAME");  // on P1, the first record
+        EXPECT_EQ(list.RecordCount(), 6) << c.action;
+        c.act(list);
+        EXPECT_EQ(Current(list), c.current) << c.action;
+        EXPECT_EQ(ViewColumn(list, "CODE"), c.order) << c.action;
+        EXPECT_EQ(list.RecNo(), std::find(c.order.begin(), c.order.end(), c.current) - c.order.begin() + 1) << c.action;
+    }
 }
 
 TEST_F(DataSetView, indexDefinitionsSelectTheOrderByName) {
