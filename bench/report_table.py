@@ -30,6 +30,8 @@ TIMES = [
     ("ProdCombinado to ready, 1k", "BM_ProdCombinadoUntilReady/1000/manual_time"),
     ("ProdCombinado to ready, 100k", "BM_ProdCombinadoUntilReady/100000/manual_time"),
     ("ProdCombinado to ready, 1M", "BM_ProdCombinadoUntilReady/1000000/manual_time"),
+    ("start, group search, first line, 100k", "BM_StartAndFirstEnter/100000/manual_time"),
+    ("start, group search, first line, 1M", "BM_StartAndFirstEnter/1000000/manual_time"),
     ("Enter, 16th line, SQLite", "BM_EnterAddsTheSixteenthLine/postgres:0/candidates:0"),
     ("Enter, 16th line, SQLite, 100k candidates", "BM_EnterAddsTheSixteenthLine/postgres:0/candidates:100000"),
     ("Enter, 16th line, PostgreSQL", "BM_EnterAddsTheSixteenthLine/postgres:1/candidates:0"),
