@@ -64,13 +64,6 @@ public:
         return false;
     }
 
-    std::optional<PriceTable> table(const char* sql, const std::vector<QString>& values) {
-        QSqlQuery& query = run(sql, values);
-        if (!next(query) || query.value(0).isNull()) return std::nullopt;
-        return PriceTable{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
-                          query.value(2).toString().trimmed()};
-    }
-
 private:
     [[noreturn]] void fail(const QSqlQuery& query) const {
         m_scope.Fail(LoadResourceString(SPriceQueryFailed), query.lastError());
@@ -105,72 +98,101 @@ bool windowHolds(const QString& from, const QString& to, const QString& time) {
     return time >= from || time < to;
 }
 
-// The price of the product in the table at the time: of the windows that hold the time, the one
-// that starts latest (the narrower offer inside a wider one); without one, the price without a
-// window. None: nullopt.
-std::optional<double> priceAt(Reader& reader, const QString& table, const QString& product, const QString& time) {
-    QSqlQuery& query =
-        reader.run("SELECT HRINIPREC, HRFINPREC, VRPRECO FROM ITEMTABELAPRECO WHERE CDTABEPREC = ? AND CDPRODUTO = ?",
-                   {table, product});
-    std::optional<double> allDay;
-    std::optional<double> windowed;
-    QString windowStart;
-    while (reader.next(query)) {
+// Everything a request's rules read, in one statement (one round trip to a server): whether the
+// product is blocked; the customer's, the store's and the branch's tables, each with its validity;
+// and the rows of the product's prices in the table that applies, the first of those three that
+// exists (none: one row whose price columns are null). Every key is a table's primary key, so the
+// statement gives one row per price row.
+constexpr const char* kRequestSql =
+    "SELECT P.IDBLOQUEADO,"
+    " TC.CDTABEPREC, TC.DTINIVIGE, TC.DTFINVIGE,"
+    " TL.CDTABEPREC, TL.DTINIVIGE, TL.DTFINVIGE,"
+    " TF.CDTABEPREC, TF.DTINIVIGE, TF.DTFINVIGE,"
+    " I.CDPRODUTO, I.HRINIPREC, I.HRFINPREC, I.VRPRECO"
+    " FROM (SELECT 1 AS ONE) R"
+    " LEFT JOIN PRODUTO P ON P.CDPRODUTO = ?"
+    " LEFT JOIN CLIENTE C ON C.CDCLIENTE = ?"
+    " LEFT JOIN TABELAPRECO TC ON TC.CDTABEPREC = C.CDTABEPREC"
+    " LEFT JOIN LOJA L ON L.CDFILIAL = ? AND L.CDLOJA = ?"
+    " LEFT JOIN TABELAPRECO TL ON TL.CDTABEPREC = L.CDTABEPREC"
+    " LEFT JOIN FILIAL F ON F.CDFILIAL = ?"
+    " LEFT JOIN TABELAPRECO TF ON TF.CDTABEPREC = F.CDTABEPREC"
+    " LEFT JOIN ITEMTABELAPRECO I ON I.CDPRODUTO = ?"
+    " AND I.CDTABEPREC = COALESCE(TC.CDTABEPREC, TL.CDTABEPREC, TF.CDTABEPREC)";
+enum Column { Blocked = 0, CustomerTable = 1, StoreTable = 4, BranchTable = 7, PriceRow = 10 };
+
+std::optional<PriceTable> tableAt(const QSqlQuery& row, int column) {
+    if (row.value(column).isNull()) return std::nullopt;
+    return PriceTable{row.value(column).toString().trimmed(), row.value(column + 1).toString().trimmed(),
+                      row.value(column + 2).toString().trimmed()};
+}
+
+// The price of the product at the time, from its rows in the table: of the windows that hold the
+// time, the one that starts latest (the narrower offer inside a wider one); without one, the price
+// without a window. None: nullopt.
+class PriceAtTime {
+public:
+    PriceAtTime(QString table, QString time) : m_table(std::move(table)), m_time(std::move(time)) {}
+
+    void add(const QSqlQuery& row) {
+        if (row.value(PriceRow).isNull()) return;  // the product has no price in the table
         bool ok = false;
-        const double price = query.value(2).toDouble(&ok);
-        if (!ok) throw EDatabaseError(FormatResourceString(SPriceNotNumber, {table.toStdString()}));
-        if (query.value(0).isNull() || query.value(1).isNull()) {
-            allDay = price;
-            continue;
+        const double price = row.value(PriceRow + 3).toDouble(&ok);
+        if (!ok) throw EDatabaseError(FormatResourceString(SPriceNotNumber, {m_table.toStdString()}));
+        if (row.value(PriceRow + 1).isNull() || row.value(PriceRow + 2).isNull()) {
+            m_allDay = price;
+            return;
         }
-        const QString from = query.value(0).toString().trimmed();
-        const QString to = query.value(1).toString().trimmed();
-        if (!windowHolds(from, to, time)) continue;
-        if (!windowed || from > windowStart) {
-            windowed = price;
-            windowStart = from;
+        const QString from = row.value(PriceRow + 1).toString().trimmed();
+        const QString to = row.value(PriceRow + 2).toString().trimmed();
+        if (!windowHolds(from, to, m_time)) return;
+        if (!m_windowed || from > m_windowStart) {
+            m_windowed = price;
+            m_windowStart = from;
         }
     }
-    return windowed ? windowed : allDay;
-}
+
+    std::optional<double> price() const { return m_windowed ? m_windowed : m_allDay; }
+
+private:
+    QString m_table;
+    QString m_time;
+    std::optional<double> m_allDay;
+    std::optional<double> m_windowed;
+    QString m_windowStart;
+};
 
 // The price, or the host error code that refuses it, by the rules in their order.
 std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValues& values) {
     const QString product = QString::fromStdString(values[Product]);
     const QString time = checkedTime(values[Time]);
+    const QString branch = QString::fromStdString(values[Branch]);
+    // No customer given: no customer's table, whatever code a customer may have.
+    const QString customer = values[Customer].empty() ? QString() : QString::fromStdString(values[Customer]);
 
-    QSqlQuery& blocked = reader.run("SELECT IDBLOQUEADO FROM PRODUTO WHERE CDPRODUTO = ?", {product});
-    if (reader.next(blocked) && blocked.value(0).toString().trimmed() == QLatin1String("S"))
-        return std::string("BLOQUEADO");
+    QSqlQuery& row =
+        reader.run(kRequestSql, {product, customer, branch, QString::fromStdString(values[Store]), branch, product});
+    if (!reader.next(row)) return std::string("TABENCAD");  // the statement always gives a row
+    if (row.value(Blocked).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
 
     const QString day = today();
-    std::optional<PriceTable> table;
-    bool customerTable = false;
-    if (!values[Customer].empty()) {
-        table = reader.table(
-            "SELECT T.CDTABEPREC, T.DTINIVIGE, T.DTFINVIGE FROM CLIENTE C "
-            "JOIN TABELAPRECO T ON T.CDTABEPREC = C.CDTABEPREC WHERE C.CDCLIENTE = ?",
-            {QString::fromStdString(values[Customer])});
-        if (table && !table->validOn(day)) return std::string("DTCLI");
-        customerTable = table.has_value();
-    }
+    std::optional<PriceTable> table = tableAt(row, CustomerTable);
+    const bool customerTable = table.has_value();
+    if (table && !table->validOn(day)) return std::string("DTCLI");
     if (!table) {
-        table = reader.table(
-            "SELECT T.CDTABEPREC, T.DTINIVIGE, T.DTFINVIGE FROM LOJA L "
-            "JOIN TABELAPRECO T ON T.CDTABEPREC = L.CDTABEPREC WHERE L.CDFILIAL = ? AND L.CDLOJA = ?",
-            {QString::fromStdString(values[Branch]), QString::fromStdString(values[Store])});
+        table = tableAt(row, StoreTable);
         if (table && !table->validOn(day)) return std::string("DTLOJ");
     }
     if (!table) {
-        table = reader.table(
-            "SELECT T.CDTABEPREC, T.DTINIVIGE, T.DTFINVIGE FROM FILIAL F "
-            "JOIN TABELAPRECO T ON T.CDTABEPREC = F.CDTABEPREC WHERE F.CDFILIAL = ?",
-            {QString::fromStdString(values[Branch])});
+        table = tableAt(row, BranchTable);
         if (!table) return std::string("TABENCAD");
         if (!table->validOn(day)) return std::string("DTPAR");
     }
 
-    const std::optional<double> price = priceAt(reader, table->code, product, time);
+    PriceAtTime prices(table->code, time);
+    do prices.add(row);
+    while (reader.next(row));
+    const std::optional<double> price = prices.price();
     if (!price) return std::string("PRECNCAD");
     if (!(*price > 0)) return std::string("PRECZERO");
     return Price{*price, customerTable};
