@@ -42,6 +42,7 @@ constexpr const char* kConnectionVariable = "TAV_TILLS_CONNECTION";
 constexpr const char* kStartVariable = "TAV_TILLS_START_MS";  // when every till begins, epoch ms
 constexpr const char* kEndVariable = "TAV_TILLS_END_MS";
 constexpr const char* kIntervalVariable = "TAV_TILLS_INTERVAL_MS";
+constexpr const char* kOffsetVariable = "TAV_TILLS_OFFSET_MS";  // a paced till's first call after the start
 
 std::int64_t EpochMs() {
     using namespace std::chrono;
@@ -79,8 +80,9 @@ int RunTill() {
     const std::int64_t startMs = std::atoll(start), endMs = std::atoll(end);
     const char* interval = std::getenv(kIntervalVariable);
     const std::int64_t intervalMs = interval ? std::atoll(interval) : 0;
-    // Paced tills start at spread-out moments, as operators do.
-    std::int64_t nextMs = startMs + (intervalMs > 0 ? static_cast<std::int64_t>(getpid()) % intervalMs : 0);
+    // Paced tills start at moments spread evenly over the interval, as operators' calls fall.
+    const char* offset = std::getenv(kOffsetVariable);
+    std::int64_t nextMs = startMs + (intervalMs > 0 && offset ? std::atoll(offset) % intervalMs : 0);
     TClientDataSet reply;
     std::string out;
     while (true) {
@@ -150,6 +152,7 @@ bool RunTills(int tills, double seconds, int intervalMs, const std::string& labe
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         char argument[] = "--till";
         char* argv[] = {self, argument, nullptr};
+        setenv(kOffsetVariable, std::to_string(intervalMs > 0 ? i * intervalMs / tills : 0).c_str(), 1);
         pid_t pid = 0;
         const int failed = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
