@@ -167,6 +167,9 @@ public:
     bool Locate(const std::string& fieldName, const Variant& value);
     TIndexDefs& IndexDefs() { return m_indexDefs; }
     const std::string& IndexName() const;
+    // A new order is checked at once and made when a record is first read in it: counting the
+    // records, going to the first or last one, or setting a filter first costs no sort, and a
+    // filter that shows few records sorts only those.
     void SetIndexName(const std::string& name);  // "" restores the natural order
     const std::string& IndexFieldNames() const;
     void SetIndexFieldNames(const std::string& fields);  // "A;B"; "" restores the natural order
