@@ -86,7 +86,9 @@ int RunTill() {
     TClientDataSet reply;
     std::string out;
     while (true) {
-        while (EpochMs() < nextMs) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // One sleep to the moment, not a poll: fifty tills waking every millisecond would load the
+        // machine they measure.
+        std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::milliseconds(nextMs)));
         if (EpochMs() >= endMs) break;
         nextMs += intervalMs;
         using Clock = std::chrono::steady_clock;
