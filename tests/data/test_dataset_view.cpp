@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "DataSetSupport.h"
 #include "platform/rtl/SysUtils.h"
@@ -97,6 +98,81 @@ TEST(DataSetNewOrder, theFirstActionSeesTheOrderAndTheKeptRecord) {
         EXPECT_EQ(Current(list), c.current) << c.action;
         EXPECT_EQ(ViewColumn(list, "CODE"), c.order) << c.action;
         EXPECT_EQ(list.RecNo(), std::find(c.order.begin(), c.order.end(), c.current) - c.order.begin() + 1) << c.action;
+    }
+}
+
+// The same random actions on two lists, one of which reads its current record after every action
+// (so its orders are always made at once): whenever an order is made, both agree on the records
+// shown, their order and the cursor.
+TEST(DataSetNewOrder, actionsAgreeWhetherAnOrderIsMadeAtOnceOrLater) {
+    const char* const orders[] = {"", "NAME", "QTY", "GRP;NAME", "NAME;QTY"};
+    const char* const filters[] = {"GRP='1'", "GRP='2'", "GRP='1' OR GRP='2' OR GRP='3'"};
+    std::mt19937 random(20261219u);
+    int code = 0;
+    const auto item = [&] {
+        ++code;
+        return Item{"C" + std::to_string(code), std::string(1, static_cast<char>('a' + random() % 4)),
+                    random() % 5 == 0 ? std::nullopt : std::optional<double>(random() % 3),
+                    std::to_string(1 + random() % 3)};
+    };
+    TClientDataSet lazy;
+    TClientDataSet eager;
+    std::vector<Item> start;
+    for (int i = 0; i < 30; ++i) start.push_back(item());
+    MakeItemList(lazy, start);
+    MakeItemList(eager, start);
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned action = random() % 10;
+        const unsigned pick = random();
+        const auto act = [&](TClientDataSet& list, const Item& added) {
+            switch (action) {
+                case 0:
+                    list.SetIndexFieldNames(orders[pick % std::size(orders)]);
+                    break;
+                case 1:
+                    list.SetFilter(filters[pick % std::size(filters)]);
+                    break;
+                case 2:
+                    list.SetFiltered(!list.Filtered());
+                    break;
+                case 3:
+                    AddItems(list, {added});
+                    break;
+                case 4:
+                    if (!list.IsEmpty()) list.Delete();
+                    break;
+                case 5:
+                    if (list.IsEmpty()) break;
+                    list.Edit();
+                    list.FieldByName("NAME").SetAsString(std::string(1, static_cast<char>('a' + pick % 4)));
+                    list.Post();
+                    break;
+                case 6:
+                    list.Next();
+                    break;
+                case 7:
+                    list.Prior();
+                    break;
+                case 8:
+                    (pick % 2 ? list.First() : list.Last());
+                    break;
+                default:
+                    list.Locate("CODE", "C" + std::to_string(1 + pick % code));
+                    break;
+            }
+        };
+        const Item added = item();
+        act(lazy, added);
+        act(eager, added);
+        if (!eager.IsEmpty()) Current(eager);
+        if (random() % 4 != 0) continue;  // reading the lazy list makes its order too
+        ASSERT_EQ(ViewColumn(lazy, "CODE"), ViewColumn(eager, "CODE")) << "step " << step;
+        ASSERT_EQ(lazy.RecNo(), eager.RecNo()) << "step " << step;
+        if (!lazy.IsEmpty()) {
+            ASSERT_EQ(Current(lazy), Current(eager)) << "step " << step;
+        }
+        ASSERT_EQ(lazy.Eof(), eager.Eof()) << "step " << step;
+        ASSERT_EQ(lazy.Bof(), eager.Bof()) << "step " << step;
     }
 }
 
