@@ -186,11 +186,15 @@ public:
         LoadMenu(reader, menu);
         reader.SetConnected(false);
         FillCandidates(candidates, moreCandidates, 900000);
+        FindPricedCode();
     }
 
     TClientDataSet candidates;
     TClientDataSet menu;
     std::string code;
+
+private:
+    void FindPricedCode();
 };
 
 // A started screen on the catalogue, on the group without a limit, with the given lines of the
@@ -202,7 +206,6 @@ public:
         frmProdCombinado = m_screen.get();
         m_screen->InicializaForm(false, catalogue.candidates, catalogue.menu, "", "");
         m_screen->tcb3->Click();  // the search chooses nothing
-        if (catalogue.code.empty()) catalogue.code = m_code = FirstPricedCodeOfGroup(catalogue.candidates, "3");
         for (int i = 0; i < lines; ++i) Enter();
     }
     ~Screen() {
@@ -219,7 +222,6 @@ public:
     void Remove() { m_screen->sbtRetorna->Click(); }
     int Lines() const { return m_screen->cdsListaDest.RecordCount(); }
 
-private:
     std::string FirstPricedCodeOfGroup(TClientDataSet& candidates, const std::string& group) {
         for (candidates.First(); !candidates.Eof(); candidates.Next()) {
             if (candidates.FieldByName("IDTIPOPROD").AsString() != group) continue;
@@ -233,9 +235,12 @@ private:
         return {};
     }
 
+private:
     std::unique_ptr<TfrmProdCombinado> m_screen;
     std::string m_code;
 };
+
+void Catalogue::FindPricedCode() { code = Screen(*this, 0).FirstPricedCodeOfGroup(candidates, "3"); }
 
 // From the start of the screen to its first line, the operator's first action: a typed code and
 // Enter, which filters the candidates by the code and prices the line. The start alone leaves the
@@ -244,7 +249,6 @@ private:
 void BM_StartAndFirstEnter(benchmark::State& state) {
     HostFolder host;
     Catalogue catalogue(static_cast<int>(state.range(0)));
-    { Screen finding(catalogue, 0); }
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const Clock::time_point started = Clock::now();

@@ -119,7 +119,18 @@ constexpr const char* kRequestSql =
     " LEFT JOIN TABELAPRECO TF ON TF.CDTABEPREC = F.CDTABEPREC"
     " LEFT JOIN ITEMTABELAPRECO I ON I.CDPRODUTO = ?"
     " AND I.CDTABEPREC = COALESCE(TC.CDTABEPREC, TL.CDTABEPREC, TF.CDTABEPREC)";
-enum Column { Blocked = 0, CustomerTable = 1, StoreTable = 4, BranchTable = 7, PriceRow = 10 };
+// The columns: each table as code, first and last day; a price row as product, window start and
+// end, and price.
+enum Column {
+    Blocked = 0,
+    CustomerTable = 1,
+    StoreTable = 4,
+    BranchTable = 7,
+    PriceProduct = 10,
+    PriceFrom,
+    PriceTo,
+    PriceValue
+};
 
 std::optional<PriceTable> tableAt(const QSqlQuery& row, int column) {
     if (row.value(column).isNull()) return std::nullopt;
@@ -135,16 +146,16 @@ public:
     PriceAtTime(QString table, QString time) : m_table(std::move(table)), m_time(std::move(time)) {}
 
     void add(const QSqlQuery& row) {
-        if (row.value(PriceRow).isNull()) return;  // the product has no price in the table
+        if (row.value(PriceProduct).isNull()) return;  // the product has no price in the table
         bool ok = false;
-        const double price = row.value(PriceRow + 3).toDouble(&ok);
+        const double price = row.value(PriceValue).toDouble(&ok);
         if (!ok) throw EDatabaseError(FormatResourceString(SPriceNotNumber, {m_table.toStdString()}));
-        if (row.value(PriceRow + 1).isNull() || row.value(PriceRow + 2).isNull()) {
+        if (row.value(PriceFrom).isNull() || row.value(PriceTo).isNull()) {
             m_allDay = price;
             return;
         }
-        const QString from = row.value(PriceRow + 1).toString().trimmed();
-        const QString to = row.value(PriceRow + 2).toString().trimmed();
+        const QString from = row.value(PriceFrom).toString().trimmed();
+        const QString to = row.value(PriceTo).toString().trimmed();
         if (!windowHolds(from, to, m_time)) return;
         if (!m_windowed || from > m_windowStart) {
             m_windowed = price;
@@ -172,7 +183,8 @@ std::variant<Price, std::string> lookUp(Reader& reader, const TPriceRequestValue
 
     QSqlQuery& row =
         reader.run(kRequestSql, {product, customer, branch, QString::fromStdString(values[Store]), branch, product});
-    if (!reader.next(row)) return std::string("TABENCAD");  // the statement always gives a row
+    // The statement always gives a row; none would read as one with every column empty.
+    if (!reader.next(row)) return std::string("TABENCAD");
     if (row.value(Blocked).toString().trimmed() == QLatin1String("S")) return std::string("BLOQUEADO");
 
     const QString day = today();

@@ -302,8 +302,9 @@ bool TClientDataSet::Locate(const std::string& fieldName, const Variant& value) 
     if (!LocateTarget(value, field, target)) return false;
     const int column = field.m_column;
     const int size = d.ViewSize();
+    const TDataSetView& view = d.View();
     const auto valueAt = [&](int pos) {
-        return d.packet->rows.Value(static_cast<std::size_t>(d.View().RowAt(pos)), static_cast<std::size_t>(column));
+        return d.packet->rows.Value(static_cast<std::size_t>(view.RowAt(pos)), static_cast<std::size_t>(column));
     };
 
     // A second search on the same column of an unchanged list builds a map of first positions,

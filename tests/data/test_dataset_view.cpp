@@ -13,16 +13,14 @@ namespace {
 
 using namespace dataset_test;
 
+// Names that differ in case and accent and repeat; quantities that repeat or are missing.
+const std::vector<Item> kSixItems = {{"P1", "pizza", 0.5, "1"},  {"P2", "Pizza", std::nullopt, "2"},
+                                     {"P3", "calzone", 10, "1"}, {"P4", "pizza", 2, "2"},
+                                     {"P5", "água", 0.5, "1"},   {"P6", "bauru", 0.25, "1"}};
+
 class DataSetView : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MakeItemList(list, {{"P1", "pizza", 0.5, "1"},
-                            {"P2", "Pizza", std::nullopt, "2"},
-                            {"P3", "calzone", 10, "1"},
-                            {"P4", "pizza", 2, "2"},
-                            {"P5", "água", 0.5, "1"},
-                            {"P6", "bauru", 0.25, "1"}});
-    }
+    void SetUp() override { MakeItemList(list, kSixItems); }
     TClientDataSet list{"cdsItens"};
 };
 
@@ -86,12 +84,7 @@ TEST(DataSetNewOrder, theFirstActionSeesTheOrderAndTheKeptRecord) {
     };
     for (const auto& c : cases) {
         TClientDataSet list;
-        MakeItemList(list, {{"P1", "pizza", 0.5, "1"},
-                            {"P2", "Pizza", std::nullopt, "2"},
-                            {"P3", "calzone", 10, "1"},
-                            {"P4", "pizza", 2, "2"},
-                            {"P5", "água", 0.5, "1"},
-                            {"P6", "bauru", 0.25, "1"}});
+        MakeItemList(list, kSixItems);
         list.SetIndexFieldNames("NAME");  // on P1, the first record
         EXPECT_EQ(list.RecordCount(), 6) << c.action;
         c.act(list);
