@@ -58,14 +58,14 @@ public:
         SetMensagemHandler([](const TMensagemCall&) {});
         SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) { return mrOk; });
         SetKeyStateSource([](int) -> short { return 0; });
-        Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
-            return false;
-        };
+        SetPesquisaHandler(
+            [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) { return false; });
     }
     ~HostFolder() {
         SetProgramFileNameForTesting("");
         SetStringConexZel("");
         SetMensagemHandler({});
+        SetPesquisaHandler({});
         SetMessageDlgHandler({});
         SetKeyStateSource({});
         std::error_code ignored;

@@ -160,7 +160,6 @@ void TfrmProdCombinado::tcbPesquisarClick(TObject*) {
             } else {
                 cdsItens.FieldByName("NMPRODUTO").SetDisplayLabel(msgPadrao->Msg("NOME"));
                 cdsItens.FieldByName("CDARVPROD").SetDisplayLabel(msgPadrao->Msg("CODIGO"));
-                if (!Pesquisa) throw Exception(LoadResourceString(SNoProductSearch));
                 const bool chosen = Pesquisa(&cdsItens, "", "N", 0, 0, 0, 0, 0);
                 if (chosen && !cdsItens.IsEmpty()) {
                     Application().ProcessMessages();

@@ -133,7 +133,7 @@ void TfrmProdCombinado::FormKeyPress(TObject* sender, unsigned char& key) {
 // other key goes on to the focused control.
 void TfrmProdCombinado::FormKeyDown(TObject*, WORD& key, TShiftState shift) {
     const bool altOnly = shift == TShiftState::AltOnly();
-    if (key == VK_F1 && !callerFlag && !kostavendeSystem && !zelNfceSystem && RelFiscais) RelFiscais();
+    if (key == VK_F1 && !callerFlag && !kostavendeSystem && !zelNfceSystem) RelFiscais();
     if (key == VK_ESCAPE && isEnabled(spbSair)) spbSairClick(spbSair);
     if (key == VK_RETURN && isEnabled(sbtEnter)) sbtEnterClick(sbtEnter);
     if (key == VK_BACK) lblCod->SetCaption(withoutLastCharacter(lblCod->Caption()));

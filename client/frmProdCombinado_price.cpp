@@ -34,7 +34,6 @@ std::string MessageOf(const std::exception& error) { return ShownErrorText(error
 }  // namespace
 
 void TfrmProdCombinado::PedePreco(const std::string& productCode, const std::string& timeText) {
-    if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SNoPriceFunction));
     const TPriceRequestValues values{branchCode, callerText1, productCode, storeCode, callerText2, timeText, "S"};
     Variant unused;  // passed empty, as the host expects, and never read back
     Variant result;

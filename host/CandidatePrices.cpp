@@ -4,8 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "host/HostStrings.h"
+#include "host/PriceFunction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
@@ -61,7 +62,6 @@ const CandidatePrices::Price& CandidatePrices::of(int viewRow) {
     Price price;
     try {
         if (!available()) throw Exception(LoadResourceString(SCandidatesWithoutCode));
-        if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SNoPriceFunction));
         ++m_requests;
         TClientDataSet reply;
         reply.SetFieldDefs(PriceReplyFields());

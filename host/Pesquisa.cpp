@@ -3,9 +3,10 @@
 #include <QApplication>
 
 #include "host/DialogPlacement_p.h"
-#include "host/HostServices.h"
 #include "host/HostStrings.h"
+#include "host/Pesquisa.h"
 #include "host/SearchDialog.h"
+#include "host/ServiceSlot_p.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -20,6 +21,16 @@ bool referencePesquisa(TClientDataSet* list, const std::string& title, const std
     return dialog.exec() == QDialog::Accepted;
 }
 
+ServiceSlot<TPesquisaFunction>& search() {
+    static ServiceSlot<TPesquisaFunction> instance(referencePesquisa);
+    return instance;
+}
+
 }  // namespace
 
-TPesquisaFunction Pesquisa = referencePesquisa;
+void SetPesquisaHandler(TPesquisaFunction handler) { search().Install(std::move(handler)); }
+
+bool Pesquisa(TClientDataSet* list, const std::string& title, const std::string& multiSelect, int a, int b, int c,
+              int d, int e) {
+    return search().Current()(list, title, multiSelect, a, b, c, d, e);
+}

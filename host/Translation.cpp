@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostServices.h"
 #include "host/TDBSortGrid.h"
+#include "host/TMessages.h"
+#include "host/Translation.h"
 #include "platform/rtl/Modules.h"
 #include "platform/ui/Controls.h"
 

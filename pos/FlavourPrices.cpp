@@ -25,7 +25,6 @@ FlavourPrices::FlavourPrices(std::string connectionString, PosParameters paramet
     : m_connection(std::move(connectionString)), m_parameters(std::move(parameters)) {}
 
 std::vector<double> FlavourPrices::unitPrices(const std::vector<std::string>& productCodes) const {
-    if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SPosNoPriceFunction));
     TADOConnection connection(nullptr);
     connection.SetConnectionString(m_connection);
     connection.Open();

@@ -17,7 +17,6 @@
     X(SPosDiscardQuestion, "Descartar o pedido em andamento? Total: %s")                                    \
     X(SPosDiscard, "&Descartar")                                                                            \
     X(SPosKeepOrder, "&Continuar o pedido")                                                                 \
-    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")                  \
-    X(SPosNoPriceFunction, "The host installed no price function.")
+    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")
 
 TAV_RESOURCE_STRINGS(kPosStrings, TAV_POS_STRINGS)

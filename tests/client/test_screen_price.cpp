@@ -76,9 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Price, errorRaisedByThePriceFunctionItselfIsMappedAlike) {
     Start();
-    ChamaFuncaoGetRetornaPreco = [](const TPriceRequestValues&, TClientDataSet&, Variant&, Variant&) {
-        throw Exception("PRECZERO");
-    };
+    testsupport::ScopedPriceFunction raising{
+        [](const TPriceRequestValues&, TClientDataSet&, Variant&, Variant&) { throw Exception("PRECZERO"); }};
     SearchAndChoose("P1");
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Preço do produto deve ser maior que zero."});
 }

@@ -10,10 +10,12 @@ namespace testsupport {
 using ScopedMensagem = ScopedSeam<&SetMensagemHandler>;
 // The database connection string of the host's setting; the environment decides after the guard.
 using ScopedConnectionString = ScopedSeam<&SetStringConexZel>;
-
-// The services held in variables: the product search, the price request, the fiscal reports.
-using ScopedSearch = ScopedVariable<Pesquisa>;
-using ScopedPriceFunction = ScopedVariable<ChamaFuncaoGetRetornaPreco>;
-using ScopedFiscalReports = ScopedVariable<RelFiscais>;
+// The host's own source of the connection string, asked before the setting.
+using ScopedConnectionStringFunction = ScopedSeam<&SetStringConexZelHandler>;
+// The product search, the price request and the fiscal reports; an empty function in a guard
+// runs the reference service.
+using ScopedSearch = ScopedSeam<&SetPesquisaHandler>;
+using ScopedPriceFunction = ScopedSeam<&SetChamaFuncaoGetRetornaPrecoHandler>;
+using ScopedFiscalReports = ScopedSeam<&SetRelFiscaisHandler>;
 
 }  // namespace testsupport
