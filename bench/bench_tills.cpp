@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "bench/BenchDatabase.h"
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <iostream>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "platform/rtl/Log.h"
 #include "platform/ui/Application.h"
 

@@ -10,7 +10,6 @@
 #include "client/ClientStrings.h"
 #include "client/EntryChecks_p.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"

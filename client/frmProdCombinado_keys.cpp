@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-#include "host/HostServices.h"
+#include "host/RelFiscais.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/SysUtils.h"

@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "host/HostStrings.h"
+#include "host/Mensagem.h"
+#include "host/PriceFunction.h"
+#include "host/TMessages.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Trunc2.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
+#include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"

@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <iostream>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/Pesquisa.h"
 #include "platform/ui/Dialogs.h"
 
 bool isHeadless() {

@@ -12,7 +12,7 @@
 #include <numeric>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"

@@ -15,7 +15,6 @@
 
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"

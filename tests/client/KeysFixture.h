@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
 #include "platform/ui/Forms.h"

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
 #include "host/ReferenceDatabase.h"
 #include "host/TBlendedBitBtn.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TDBSortGrid.h"
+#include "host/TMessages.h"
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/SysUtils.h"
 

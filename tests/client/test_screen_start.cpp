@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
+#include "host/Footer.h"
+#include "host/Session.h"
 #include "host/TBlendedBitBtn.h"
 #include "tests/support/ScreenFixture.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/ClientStrings.h"
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet.h"

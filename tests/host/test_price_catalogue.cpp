@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostServices.h"
+#include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/ado/TestDatabases.h"

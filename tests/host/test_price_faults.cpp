@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
+#include "host/Session.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/ado/TestDatabases.h"

@@ -9,8 +9,9 @@
 #include <string>
 #include <variant>
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "host/ReferenceDatabase.h"
+#include "host/Session.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "tests/ado/TestDatabases.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "host/TouchMessageBox.h"
 #include "tests/support/HostSeams.h"
 

@@ -8,9 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "host/HostServices.h"
 #include "host/HostStrings.h"
+#include "host/Mensagem.h"
+#include "host/Pesquisa.h"
+#include "host/PriceFunction.h"
+#include "host/RelFiscais.h"
 #include "host/SearchDialog.h"
+#include "host/Session.h"
 #include "host/TouchMessageBox.h"
 #include "platform/rtl/Exception.h"
 #include "tests/support/HostSeams.h"

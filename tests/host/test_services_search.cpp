@@ -14,7 +14,8 @@
 #include <map>
 
 #include "host/CandidatePrices.h"
-#include "host/HostServices.h"
+#include "host/Pesquisa.h"
+#include "host/PriceFunction.h"
 #include "host/SearchDialog.h"
 #include "host/SearchPrices.h"
 #include "platform/rtl/DateTime.h"

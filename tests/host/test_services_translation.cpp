@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "host/HostServices.h"
+#include "host/Translation.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/RtlSeams.h"

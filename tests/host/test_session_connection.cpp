@@ -1,5 +1,5 @@
 // The host's connection setting and its session.
-#include "host/HostServices.h"
+#include "host/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "package/Pkg_tav52817.h"
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/SysUtils.h"

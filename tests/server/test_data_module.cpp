@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/HostServices.h"
+#include "host/Session.h"
 #include "platform/rtl/Exception.h"
 #include "tests/ado/TestDatabases.h"
 #include "tests/support/HostSeams.h"

@@ -1,7 +1,11 @@
 #pragma once
 // Guards for the services of the host library that the module calls.
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/Pesquisa.h"
+#include "host/PriceFunction.h"
+#include "host/RelFiscais.h"
+#include "host/Session.h"
 #include "tests/support/ScopedSeam.h"
 
 namespace testsupport {

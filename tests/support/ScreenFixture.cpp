@@ -4,7 +4,8 @@
 #include <random>
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/PriceFunction.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <map>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "pos/CombinationModule.h"
