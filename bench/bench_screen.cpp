@@ -29,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows.h"
+#include "records/ParametersFile.h"
 #include "records/Records.h"
 #include "server/Srv_tav52817.h"
 
@@ -79,18 +80,9 @@ public:
 
 private:
     void writeParameters() {
-        TClientDataSet file;
-        file.SetFieldDefs(ParametersFields());
-        file.CreateDataSet();
-        file.Append();
-        file.FieldByName(ParamCDFILIAL).SetAsString("0001");
-        file.FieldByName(ParamCDLOJA).SetAsString("01");
-        file.FieldByName(ParamIDESQUEMA).SetAsString("002");
-        file.FieldByName(ParamIDTIPCOBRA).SetAsString("A");  // the highest-price rule
-        file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsBoolean(false);
-        file.FieldByName(ParamSISTEMAZELNFCE).SetAsBoolean(false);
-        file.Post();
-        file.SaveToFile((m_dir / "PARAMETROSZEL.CDS").string());
+        // IDTIPCOBRA "A": the highest-price rule.
+        WriteParametersFile((m_dir / "PARAMETROSZEL.CDS").string(),
+                            {.branch = "0001", .store = "01", .scheme = "002", .chargeType = "A"});
     }
 
     std::filesystem::path m_dir;
