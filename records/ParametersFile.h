@@ -11,10 +11,10 @@
 
 // The values of the parameters record.
 struct ParametersRecord {
-    std::string branch;      // CDFILIAL
-    std::string store;       // CDLOJA
-    std::string scheme;      // IDESQUEMA
-    std::string chargeType;  // IDTIPCOBRA: "M" the share-only rule, anything else the highest price
+    std::string branch;       // CDFILIAL
+    std::string store;        // CDLOJA
+    std::string scheme;       // IDESQUEMA
+    std::string chargeType;   // IDTIPCOBRA: "M" the share-only rule, anything else the highest price
     bool kostavende = false;  // SISTEMAKOSTAVENDE
     bool zelNfce = false;     // SISTEMAZELNFCE
 };

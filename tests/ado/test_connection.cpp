@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
-#include "tests/ado/TestDatabases.h"
+#include "tests/support/TestDatabases.h"
 
 namespace {
 

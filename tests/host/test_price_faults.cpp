@@ -18,7 +18,7 @@
 #include "host/Session.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/ado/TestDatabases.h"
+#include "tests/support/ReferenceDatabaseTest.h"
 
 namespace {
 
@@ -36,14 +36,11 @@ std::string ask() {
     return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
 }
 
-class PriceFaults : public DatabaseTest {
+class PriceFaults : public ReferenceDatabaseTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReferenceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_connection = open();
-        CreateSchema(*m_connection);
-        SeedCatalogue(*m_connection);
         m_connection->Close();
         // The session as a host prepares it on every opening, reopenings included.
         m_connection->SetConnectionString(connectionString() + ";Command Timeout=1");
@@ -54,18 +51,11 @@ protected:
         m_connection->Open();
     }
 
-    void TearDown() override {
-        m_connection.reset();
-        DatabaseTest::TearDown();
-    }
-
     int backendPid() {
         QSqlQuery query(m_connection->database());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next());
         return query.value(0).toInt();
     }
-
-    std::unique_ptr<TADOConnection> m_connection;
 };
 
 // A frozen server process: the request fails after the limit instead of waiting for ever, and
