@@ -1,99 +1,12 @@
 #pragma once
-// Conversions between numbers, times and text with the component library's formats, and the
-// few operating-system facts the screen asks for. Decimal separators come from FormatSettings().
+// The conversions and text helpers of the component library's SysUtils unit, one header each;
+// this header includes them all, for code written against the unit's name.
 
-#include <cstdint>
-#include <initializer_list>
-#include <string>
-#include <string_view>
-#include <variant>
-#include <vector>
-
-#include "platform/rtl/DateTime.h"
-
-#pragma GCC visibility push(default)
-
-struct TFormatSettings {
-    char DecimalSeparator = '.';
-    char TimeSeparator = ':';
-};
-
-// The one settings object; defaults to UserFormatSettings() at first use. Tests may assign to it.
-TFormatSettings& FormatSettings();
-// The settings of the user's language: the decimal separator of its catalogue (ResourceStrings.h),
-// else of the user's numeric locale.
-TFormatSettings UserFormatSettings();
-
-// Patterns of '0' (digit, always shown) and '#' (digit, shown when significant) with an optional
-// '.' for the decimal point: "#0.000", "0.00", "#,##0.00" (',' groups thousands). Rounds half
-// away from zero on the decimal value as written by the shortest round-trip form.
-std::string FormatFloat(std::string_view pattern, double value);
-// General format: up to 15 significant digits, no trailing zeros, exponent form only where the
-// plain form would need more than 15 digits: 3 for 3.0, 45.5 for 45.50, 0.001.
-std::string FloatToStr(double value);
-// An amount of money as every price of the system is shown: two decimals, thousands grouped, the
-// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma),
-// written in the currency text of the user's language ("R$ 45,50" under pt_BR).
-std::string CurrencyText(double amount);
-// Accepts the locale's decimal separator, surrounding blanks and an optional exponent; raises
-// EConvertError "'abc' is not a valid floating point value" otherwise.
-double StrToFloat(std::string_view text);
-bool TryStrToFloat(std::string_view text, double& value);
-std::string IntToStr(std::int64_t value);
-// Raises EConvertError "'abc' is not a valid integer value" for anything but an optional sign
-// and decimal digits (surrounding blanks allowed) within 32 bits.
-int StrToInt(std::string_view text);
-// HH:MM:SS, 24 hours, two digits each.
-std::string TimeToStr(TDateTime time);
-
-// The arguments Format accepts; %s takes text (or a number written by FloatToStr), %d an integer.
-using TVarRec = std::variant<std::string, std::int64_t, double>;
-// %s, %d and %% only (with optional width such as %3d and "-" for left alignment). A specifier
-// it does not know, a missing argument or an argument of the wrong kind raises EConvertError
-// naming the format; it never reads past its arguments.
-std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
-// The specifiers of a Format text in order, as written: "%s", "%-3d", "%%". A '%' that starts
-// no specifier is one of them as far as it goes ("%" at the end, "%q").
-std::vector<std::string> FormatSpecifiers(std::string_view format);
-
-// A value quoted in a message: 'text', or its first 40 characters followed by "..." inside the
-// quotes when it is longer (cut at a whole UTF-8 character), so that no message grows with the
-// value it names.
-std::string QuotedValue(std::string_view text);
-// A message as a dialog shows it: at most kDialogTextLimit characters, cut at a whole character
-// and ended with "...". Laying out a text of megabytes would freeze the screen for a minute.
-inline constexpr std::size_t kDialogTextLimit = 1000;
-std::string DialogText(std::string_view text);
-
-// Text compared and folded by one rule everywhere, as the component library's SameText and
-// LowerCase do: the ASCII letters A to Z fold to a to z and nothing else folds, under every locale
-// (the bytes of UTF-8 and Windows-1252 letters above 127 compare as they are).
-inline char LowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-inline char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-inline bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerCaseChar(a[i]) != LowerCaseChar(b[i])) return false;
-    return true;
-}
-inline std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = LowerCaseChar(c);
-    return lower;
-}
-// text without the blanks at either end: spaces and tabs, or the characters given.
-inline constexpr std::string_view kBlanks{" \t"};
-inline std::string_view Trim(std::string_view text, std::string_view blanks = kBlanks) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The running program's own file (as the process reports it) and folder without trailing
-// separator. Tests may replace the program file name.
-std::string ProgramFileName();
-void SetProgramFileNameForTesting(std::string path);  // empty restores the real one
-std::string ExtractFileDir(std::string_view path);
-bool FileExists(const std::string& path);
-
-#pragma GCC visibility pop
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/MessageText.h"
+#include "platform/rtl/ProgramFile.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/Trim.h"

@@ -1,0 +1,42 @@
+#pragma once
+// Language resources: catalogues of translations, and the choice of the one for the user's
+// language beside a library.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+// A catalogue of translations: a text file of lines "original=translation" (UTF-8). Blank lines
+// and lines starting with '#' are skipped; the first '=' splits a line, so an original holds no
+// '=' while a translation may. A later line for the same original replaces an earlier one.
+class TLanguageResource {
+public:
+    // Raises Exception naming the file when it cannot be read.
+    static std::shared_ptr<const TLanguageResource> LoadFromFile(const std::string& fileName);
+    static std::shared_ptr<const TLanguageResource> FromText(const std::string& text, const std::string& fileName = "");
+
+    const std::string& FileName() const { return m_fileName; }
+    int Count() const { return static_cast<int>(m_translations.size()); }
+    // The translation of text, or text itself when the catalogue has none.
+    std::string Translate(const std::string& text) const;
+    // The translation of key, or fallback when the catalogue has none.
+    std::string Translate(const std::string& key, const std::string& fallback) const;
+
+private:
+    std::string m_fileName;
+    std::map<std::string, std::string, std::less<>> m_translations;
+};
+
+// The user's language names, most specific first, from the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not "C" or "POSIX": "pt_BR.UTF-8@euro" gives {"pt_BR", "pt"}; none gives {}.
+std::vector<std::string> UserLanguageNames();
+
+// The language resource of a module library: "<folder>/<base>.<language>.lng" for each of the
+// user's language names in turn, the first that exists; "" when none does. base is the library's
+// file name without the "lib" prefix and the ".so" suffix ("libtav52817.so" gives "tav52817").
+std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages);
+
+#pragma GCC visibility pop
