@@ -12,9 +12,10 @@
 #include "host/Pesquisa.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TMessages.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 

@@ -11,8 +11,9 @@
 #include "host/RelFiscais.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Windows.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace {
 

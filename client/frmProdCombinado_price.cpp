@@ -12,10 +12,10 @@
 #include "host/Mensagem.h"
 #include "host/PriceFunction.h"
 #include "host/TMessages.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
 
 namespace {

@@ -6,8 +6,9 @@
 
 #include "client/TfrmProdCombinado.h"
 #include "host/Trunc2.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -12,9 +12,11 @@
 #include "host/TDBSortGrid.h"
 #include "host/Translation.h"
 #include "platform/data/DataStrings.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Windows.h"
+#include "platform/rtl/ProgramFile.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyState.h"
 #include "records/Records.h"
 #include "server/Srv_tav52817.h"
 

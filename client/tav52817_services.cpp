@@ -20,7 +20,7 @@
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 struct tav52817_session {
     TADOConnection* connection;

@@ -6,7 +6,7 @@
 #include "host/Mensagem.h"
 #include "host/ServiceSlot_p.h"
 #include "host/TouchMessageBox.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 #include "platform/ui/Application.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "host/TDBSortGrid.h"
 #include "host/TMessages.h"
 #include "host/Translation.h"
-#include "platform/rtl/Modules.h"
-#include "platform/ui/Controls.h"
+#include "platform/rtl/LanguageResource.h"
+#include "platform/ui/Control.h"
 
 namespace {
 

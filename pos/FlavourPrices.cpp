@@ -6,9 +6,9 @@
 #include "host/PriceFunction.h"
 #include "host/Session.h"
 #include "platform/ado/ADODB.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 #include "pos/PosStrings.h"
 #include "records/Records.h"
 

@@ -13,9 +13,9 @@
 
 #include "client/TfrmProdCombinado.h"
 #include "host/Mensagem.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
 #include "pos/CombinationModule.h"
 #include "pos/PosStrings.h"
 #include "pos/ResultOutput.h"

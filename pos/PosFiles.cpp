@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "platform/data/TClientDataSet.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
 #include "records/ParametersFile.h"
 #include "records/Records.h"
 

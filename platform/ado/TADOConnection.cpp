@@ -16,7 +16,7 @@
 #include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

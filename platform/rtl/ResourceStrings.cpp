@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Log.h"
 
 namespace {

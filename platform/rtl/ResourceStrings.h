@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Modules.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/LanguageResource.h"
 
 #pragma GCC visibility push(default)
 

@@ -16,7 +16,8 @@
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/WindowMessages.h"
 #include "tests/support/ScreenFixture.h"
 
 class KeysFixture : public screentest::ScreenFixture {

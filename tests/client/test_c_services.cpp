@@ -10,7 +10,8 @@
 #include "client/tav52817.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Log.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/KeyCodes.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {

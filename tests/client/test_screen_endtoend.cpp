@@ -14,7 +14,7 @@
 #include "host/ReferenceDatabase.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace screentest {

@@ -11,8 +11,9 @@
 #include "client/TfrmProdCombinado.h"
 #include "host/TDBSortGrid.h"
 #include "host/TMessages.h"
-#include "platform/rtl/Modules.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/LanguageResource.h"
+#include "platform/rtl/ProgramFile.h"
 
 namespace {
 

@@ -15,10 +15,11 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/ResourceStrings.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "host/ReferenceDatabase.h"
 #include "host/Session.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/support/ReferenceDatabaseTest.h"
 
 namespace {

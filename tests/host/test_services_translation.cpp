@@ -8,6 +8,8 @@
 #include "host/Translation.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {

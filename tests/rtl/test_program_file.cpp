@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ProgramFile.h"
 #include "platform/rtl/ResourceStrings.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/support/ScopedSeam.h"
 
 namespace testsupport {

@@ -20,7 +20,7 @@
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
 #include "records/Records.h"
 #include "tests/support/HostSeams.h"
 #include "tests/support/RtlSeams.h"

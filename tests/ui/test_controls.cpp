@@ -11,9 +11,17 @@
 #include <QWindow>
 
 #include "platform/rtl/Exception.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/KeyState.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/Shape.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "pos/OrderLine.h"
 
 namespace {
