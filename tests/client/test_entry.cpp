@@ -130,13 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StartErrorCase{"connectionFails",
                        [](EntryFixture& t) {
-                           SetStringConexZel("Provider=SQLite;Data Source=" + t.Path("missing/folder/pos.db"));
+                           testsupport::ScopedConnectionString missing{"Provider=SQLite;Data Source=" +
+                                                                       t.Path("missing/folder/pos.db")};
                            return t.call();
                        },
                        "missing/folder"},
         StartErrorCase{"providerUnknown",
                        [](EntryFixture& t) {
-                           SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
+                           testsupport::ScopedConnectionString unknown{"Provider=NoSuchProvider;Data Source=x"};
                            return t.call();
                        },
                        "NoSuchProvider"},

@@ -85,7 +85,7 @@ TEST_F(Price, errorRaisedByThePriceFunctionItselfIsMappedAlike) {
 TEST_F(Price, noticesCarryTheFixedArguments) {
     std::vector<TMensagemCall> calls;
     Start();
-    SetMensagemHandler([&](const TMensagemCall& call) { calls.push_back(call); });
+    testsupport::ScopedMensagem recording{[&](const TMensagemCall& call) { calls.push_back(call); }};
     TypeAndEnter("NOPE");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "Produto não encontrado.");

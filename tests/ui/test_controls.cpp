@@ -22,6 +22,7 @@
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/WindowMessages.h"
+#include "tests/support/UiSeams.h"
 
 namespace {
 
@@ -236,9 +237,10 @@ TEST(Form, closeRequestOfTheWindowSystemEndsTheModalRun) {
 }
 
 TEST(KeyState, sourceReplacesTheKeyboardUntilCleared) {
-    SetKeyStateSource([](int key) -> short { return key == VK_CAPITAL ? 1 : 0; });
-    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
-    SetKeyStateSource({});
+    {
+        testsupport::ScopedKeyState capsLock{[](int key) -> short { return key == VK_CAPITAL ? 1 : 0; }};
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+    }
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);  // no X display under the offscreen platform
 }
 
