@@ -4,8 +4,8 @@
 # PREFIX is the tree's prefix: a folder of `cmake --install`, the /usr of a private dpkg root, or
 # /usr itself. Where the tree is not installed under the prefix its files name (a private root
 # of a package made for /usr), PKG_CONFIG_PREFIX names the prefix for pkg-config instead.
-# Leaves in WORK-DIR the C host example built with CMake (c-host/c_host) and with pkg-config
-# (c-host-pkg-config/c_host), for the runs in a real window.
+# Leaves in WORK-DIR the installed C host example built with CMake (c-host/c_host) and with
+# pkg-config (c-host-pkg-config/c_host), for the runs in a real window.
 set -euo pipefail
 build=$1 source=$2 prefix=$3 work=$4
 mkdir -p "$work"
@@ -78,12 +78,14 @@ cmake -S "$source/tests/install/headers" -B "$work/headers" -DCMAKE_PREFIX_PATH=
   || { cat "$work/headers.log"; fail "the headers' project did not configure"; }
 cmake --build "$work/headers" -j 4 >>"$work/headers.log" 2>&1 || { tail -n 40 "$work/headers.log"; fail "a header does not compile alone"; }
 
-# The C host example, built with the CMake package and with pkg-config.
-cmake -S "$source/examples/c-host" -B "$work/c-host" -DCMAKE_PREFIX_PATH="$prefix" >"$work/c-host.log"
+# The C host example as installed, built with the CMake package and with pkg-config.
+example=$prefix/share/doc/libtav52817-dev/examples/c-host
+[ -f "$example/c_host.c" ] || fail "the C host example is not in $example"
+cmake -S "$example" -B "$work/c-host" -DCMAKE_PREFIX_PATH="$prefix" >"$work/c-host.log"
 cmake --build "$work/c-host" >>"$work/c-host.log"
 mkdir -p "$work/c-host-pkg-config"
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror $cflags "-DTAV52817_MODULE=\"$module\"" \
-  -o "$work/c-host-pkg-config/c_host" "$source/examples/c-host/c_host.c" -ldl
+  -o "$work/c-host-pkg-config/c_host" "$example/c_host.c" -ldl
 
 # A C++ host linked to the module through the CMake package, run from the installed tree.
 cmake -S "$source/tests/install/cxx-host" -B "$work/cxx-host" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cxx-host.log"
