@@ -57,13 +57,14 @@ std::string Words(const std::string& text) {
     return words;
 }
 
-std::string Cds(const std::string& arguments) { return Output(Quote(Setting("TAV_CDS_PROGRAM", CDS_PROGRAM)) + " " + arguments); }
+std::string Cds(const std::string& arguments) {
+    return Output(Quote(Setting("TAV_CDS_PROGRAM", CDS_PROGRAM)) + " " + arguments);
+}
 
 // The page as man shows it, plain text (no overstriking), by section ("NAME", "SYNOPSIS", ...).
 std::map<std::string, std::string> ManualSections() {
     const std::string page = Setting("TAV_CDS_MANUAL", CDS_MANUAL);
-    const std::string shown =
-        Output("LC_ALL=C MANWIDTH=200 MANPAGER=cat PAGER=cat man -l " + Quote(page) + " 2>&1");
+    const std::string shown = Output("LC_ALL=C MANWIDTH=200 MANPAGER=cat PAGER=cat man -l " + Quote(page) + " 2>&1");
     std::string plain;
     for (char c : shown) {
         if (c == '\b') {
