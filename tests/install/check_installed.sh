@@ -90,7 +90,12 @@ cc -std=c99 -Wall -Wextra -Wpedantic -Werror $cflags "-DTAV52817_MODULE=\"$modul
 # A C++ host linked to the module through the CMake package, run from the installed tree.
 cmake -S "$source/tests/install/cxx-host" -B "$work/cxx-host" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cxx-host.log"
 cmake --build "$work/cxx-host" >>"$work/cxx-host.log"
-QT_QPA_PLATFORM=offscreen "$work/cxx-host/cxx_host" | head -n 1 | grep -qx 'module linked' || fail "the C++ host did not run"
+QT_QPA_PLATFORM=offscreen LC_ALL= LC_MESSAGES= LANG=pt_BR.UTF-8 "$work/cxx-host/cxx_host" >"$work/cxx-host.out"
+[ "$(sed -n 1p "$work/cxx-host.out")" = "module linked" ] || fail "the C++ host did not run"
+# The installed runtime finds its catalogues in share/tav52817, not beside itself.
+catalogue=$(sed -n 3p "$work/cxx-host.out")
+[ -n "$catalogue" ] && [ "$(realpath "$catalogue")" = "$(realpath "$prefix/share/tav52817/tav52817-rtl.pt_BR.lng")" ] \
+  || fail "the installed runtime chose the catalogue '$catalogue' for pt_BR"
 
 # cds runs from bin/, and its manual page says what its help says.
 "$prefix/bin/cds" --version | grep -qx "cds $(pc --modversion)" || fail "the installed cds does not run"

@@ -34,6 +34,13 @@ case "$how" in
     apt-get --simulate --no-install-recommends install "$runtime" >"$work/apt.log" 2>&1 \
       || { cat "$work/apt.log"; echo "apt cannot install the runtime package here"; exit 1; }
     dpkg-deb -f "$runtime" Depends | tr ',' '\n' | grep -q '^ *libpq5\b' || { echo "the runtime package does not depend on libpq5"; exit 1; }
+    # The shipped programs and libraries are stripped; their debug symbols are in the -dbgsym
+    # packages, under the build ID that the debugger looks them up by.
+    for binary in "$root"/usr/lib/*/libtav52817*.so.1.* "$root/usr/bin/cds"; do
+      file -L "$binary" | grep -q ', stripped' || { echo "$binary is not stripped"; exit 1; }
+      id=$(readelf -n "$binary" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+      [ -f "$root/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] || { echo "no debug symbols for $binary"; exit 1; }
+    done
     export PKG_CONFIG_PREFIX=$root/usr
     prefix=$root/usr ;;
   *) echo "usage: install_and_build.sh install|deb BUILD-DIR SOURCE-DIR WORK-DIR"; exit 2 ;;
