@@ -87,6 +87,11 @@ for host in c-host c-host-pkg-config; do
     run_hosts 'Hosts/HostInRealWindow.*/CHost' TAV_C_HOST_PROGRAM="$work/tree/$host/c_host"
   fi
 done
+if [ -n "$python" ]; then
+  binding=$(env -u PYTHONPATH /usr/bin/python3 -c 'import tav52817; print(tav52817.__file__)')
+  [ "$binding" = /usr/lib/python3/dist-packages/tav52817/__init__.py ] \
+    || fail "the system's Python imports tav52817 from $binding"
+fi
 cds --help | grep -q '^usage:' || fail "cds --help says no usage"
 man -l /usr/share/man/man1/cds.1.gz 2>&1 | grep -q 'cds - look into' || fail "man -l cannot show the page of cds"
 
