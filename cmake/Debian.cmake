@@ -9,8 +9,8 @@
 # runtime package declares its libraries (shlibs) and activates the ldconfig trigger.
 #
 # Each package carries its copyright file (machine-readable, with the text of LICENSE), the
-# changelog and, where lintian has a warning that does not apply, an override saying why
-# (cmake/debian/<component>/lintian-overrides).
+# changelog, and an override for each lintian warning that does not apply to packages of ours,
+# saying why (cmake/debian/lintian-overrides).
 set(TAV_DEBIAN_RELEASE 1)
 set(TAV_DEBIAN_VERSION ${PROJECT_VERSION}-${TAV_DEBIAN_RELEASE})
 set(TAV_DEBIAN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/debian)
@@ -56,10 +56,8 @@ function(tav_debian_package component package section description)
   set(CPACK_COMPONENT_${upper}_DESCRIPTION "${description}" PARENT_SCOPE)
   install(FILES ${TAV_DEBIAN_BUILD}/copyright ${TAV_DEBIAN_BUILD}/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
-  if(EXISTS ${TAV_DEBIAN_SOURCE}/${component}/lintian-overrides)
-    install(FILES ${TAV_DEBIAN_SOURCE}/${component}/lintian-overrides RENAME ${package}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component} EXCLUDE_FROM_ALL)
-  endif()
+  install(FILES ${TAV_DEBIAN_SOURCE}/lintian-overrides RENAME ${package}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component} EXCLUDE_FROM_ALL)
 endfunction()
 
 set(TAV_RUNTIME_PACKAGE libtav52817-${TAV_SOVERSION})

@@ -2,7 +2,7 @@
 # The Debian packages on this machine's own system, the way a store installs them:
 #   debian.sh BUILD-DIR SOURCE-DIR WORK-DIR
 # 1. cpack makes the packages; lintian finds no error in any of them, and no warning that is not
-#    overridden with its reason (cmake/debian/<component>/lintian-overrides).
+#    overridden with its reason (cmake/debian/lintian-overrides).
 # 2. The runtime package alone installs with apt-get, which brings its dependencies (libpq5
 #    among them), and gives a working module: a C host that loads it by its SONAME runs the
 #    screen in the X server.
