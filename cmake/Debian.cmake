@@ -117,6 +117,12 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_POST_BUILD_SCRIPTS ${TAV_DEBIAN_SOURCE}/MendPackages.cmake)
 
+# The single package "tav52817" of earlier builds held what the runtime and development packages
+# now hold (in other folders): they take its place, and apt removes it.
+foreach(component RUNTIME DEVELOPMENT)
+  set(CPACK_DEBIAN_${component}_PACKAGE_BREAKS "tav52817 (<< ${TAV_DEBIAN_VERSION})")
+  set(CPACK_DEBIAN_${component}_PACKAGE_REPLACES "tav52817 (<< ${TAV_DEBIAN_VERSION})")
+endforeach()
 # The runtime: what dpkg-shlibdeps finds, and the SQLite driver of Qt SQL, which the module loads
 # as a plugin (no link names it): every call opens a database connection, an empty SQLite file at
 # least. PostgreSQL's driver for stores that keep their database on a server.
