@@ -157,8 +157,9 @@ TAV52817_API int tav52817_session_execute(tav52817_session* session, const char*
 TAV52817_API const char* tav52817_session_provider(const tav52817_session* session);
 
 /* The translation catalogue for the screen's texts: a file of "original=translation" lines in
- * UTF-8, such as tavhost.en.lng or tavhost.es.lng installed beside the library (the messages of
- * the runtime follow the user's language by themselves; docs/host-guide.md, "The operator's
+ * UTF-8, such as tavhost.en.lng or tavhost.es.lng in the installed catalogues' folder
+ * (/usr/share/tav52817; pkg-config --variable=cataloguedir tav52817). The messages of the
+ * runtime follow the user's language by themselves (docs/host-guide.md, "The operator's
  * language"). NULL or "" turns translation off. Returns TAV52817_OK, or another number (the file
  * cannot be read; the catalogue in use stays) with the reason in tav52817_last_error(). */
 TAV52817_API int tav52817_set_translation_catalogue(const char* path);

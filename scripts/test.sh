@@ -3,8 +3,9 @@
 # warnings as errors (after checking the formatting), starts PostgreSQL and Xvfb on loopback, and runs under ctest
 #   1. the fuzzers for a bounded time (clang, libFuzzer),
 #   2. the suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the suite in the normal build, whose ctest summary closes the output; it installs the build
-#      and its Debian package and runs the example hosts against them.
+#   3. the Debian packages installed into this machine's system, checked, and purged again,
+#   4. the suite in the normal build, whose ctest summary closes the output; it installs the build
+#      and its Debian packages into folders of its own and runs the example hosts against them.
 # A build without tests (TAV_TESTS=OFF) shows that the libraries need no test framework.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,6 +80,11 @@ if [ -d "$root/../shared/interop" ]; then
   fi
   grep "tests passed" "$tav_services_dir/interop.log" || true
 fi
+
+# The Debian packages installed into this machine's own system (apt-get), their hosts run, and
+# purged again (tests/install/debian.sh).
+echo "Debian packages on this system"
+bash tests/install/debian.sh "$root/build/test" "$root" "$tav_services_dir/debian"
 
 echo "Suite"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300

@@ -115,10 +115,13 @@ std::vector<std::string> UserLanguageNames() {
 }
 
 std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages) {
-    const std::string stem = FolderOf(libraryFileName) + "/" + ModuleBaseName(libraryFileName) + ".";
-    for (const std::string& language : languages) {
-        const std::string candidate = stem + language + ".lng";
-        if (IsRegularFile(candidate)) return candidate;
+    const std::string folder = FolderOf(libraryFileName);
+    const std::string base = ModuleBaseName(libraryFileName) + ".";
+    for (const std::string& catalogues : {folder, folder + "/" + TAV_CATALOGUES_FROM_LIBRARY}) {
+        for (const std::string& language : languages) {
+            const std::string candidate = catalogues + "/" + base + language + ".lng";
+            if (IsRegularFile(candidate)) return candidate;
+        }
     }
     return {};
 }

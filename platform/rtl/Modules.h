@@ -38,8 +38,11 @@ private:
 std::vector<std::string> UserLanguageNames();
 
 // The language resource of a module library: "<folder>/<base>.<language>.lng" for each of the
-// user's language names in turn, the first that exists; "" when none does. base is the library's
-// file name without the "lib" prefix and the ".so" suffix ("libtav52817.so" gives "tav52817").
+// user's language names in turn, the first that exists, where folder is the library's own (the
+// build tree, or catalogues a host put beside the library) and then the installed catalogue
+// folder as seen from an installed library ("<folder>/../../share/tav52817"); "" when none
+// exists. base is the library's file name without the "lib" prefix and the ".so" suffix
+// ("libtav52817.so" gives "tav52817").
 std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages);
 
 // Registration. A second registration under the same name replaces the first.

@@ -36,9 +36,10 @@ std::string LoadResourceString(const TResourceString& string);
 std::string FormatResourceString(const TResourceString& string, std::initializer_list<TVarRec> args);
 
 // The catalogue in use (null: none), chosen at the first lookup from the user's language names
-// (UserLanguageNames) among the catalogues beside the runtime library.
+// (UserLanguageNames) among the catalogues of the runtime library (FindLanguageResource: beside
+// it, or installed).
 std::shared_ptr<const TLanguageResource> ResourceCatalogue();
-// The file name of the user's catalogue beside the runtime library ("" when there is none).
+// The file name of the user's catalogue of the runtime library ("" when there is none).
 std::string ResourceCatalogueFileName(const std::vector<std::string>& languages);
 // Uses catalogue (null: none, the originals) instead of the user's, until ReloadUserLanguage: for
 // a host that keeps its own language setting.
