@@ -39,6 +39,9 @@
     X(SListFileUnopened, "Cannot %s '%s': %s")                                         \
     X(SListFileNotRegular, "Cannot %s '%s': it is %s, not a list file")                \
     X(SNotAListFile, "%s is not a list file")                                          \
+    X(SListFileBusy, "'%s' is busy: another program is saving it; try again in a moment") \
+    X(SListFileForeignLink,                                                            \
+      "Cannot write '%s': '%s' is a link that another user (uid %s) put in the shared folder '%s'; it is not followed") \
     X(SFilterInvalid, "The list's filter cannot be used")                              \
     X(SFilterFieldNotFound, "Field '%s' not found")
 

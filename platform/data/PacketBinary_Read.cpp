@@ -214,10 +214,13 @@ ValueKind KindOf(const TPacketField& field, std::string_view xmlType) {
 }
 
 // Any other property of a field is a parameter the writer marked to travel with the list: it
-// becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one.
+// becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one. A text of no
+// bytes at all (not even the closing NUL) is a PARAM without a Value.
 std::string ParamElement(const ByteReader& in, const Property& property, const std::string& what) {
     std::string type = "string", value;
+    bool hasValue = true;
     if (IsText(property)) {
+        hasValue = !property.value.empty();
         value = PropertyText(in, property, what);
     } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsInteger(property)) {
         type = std::string(*token);
@@ -230,8 +233,11 @@ std::string ParamElement(const ByteReader& in, const Property& property, const s
                                        std::to_string(property.size) + " is not known");
     }
     if (!packetxml::IsXmlName(property.name)) in.FailAt(property.offset, what + ": the name is not a valid name");
-    return packetxml::JoinParamElement(
-        {{"Name", property.name}, {"Value", value}, {"Type", type}, {"Roundtrip", "True"}});
+    std::vector<std::pair<std::string, std::string>> attributes{{"Name", property.name}};
+    if (hasValue) attributes.emplace_back("Value", value);
+    attributes.emplace_back("Type", type);
+    attributes.emplace_back("Roundtrip", "True");
+    return packetxml::JoinParamElement(attributes);
 }
 
 void ApplyFieldProperty(const ByteReader& in, const Property& property, const std::string& where, TPacketField& field) {
@@ -302,6 +308,15 @@ std::string ParamValue(const ByteReader& in, const Property& property) {
     if (IsInteger(property)) return IntegerText(property);
     in.FailAt(property.offset,
               what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) + " is not known");
+}
+
+// A packet's parameter: a PARAMS attribute, or a <PARAM> element where the writer marked it as one
+// (see IsParamElementProperty).
+std::pair<std::string, std::string> Param(const ByteReader& in, const Property& property) {
+    if (IsParamElementProperty(property.name, property.code, property.size))
+        return {std::string(packetxml::kParamElementKey),
+                ParamElement(in, property, "parameter '" + property.name + "'")};
+    return {property.name, ParamValue(in, property)};
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -458,7 +473,7 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
                 "the packet carries a change log, which is not read in the binary form; save the list without one");
         if (!packetxml::IsXmlName(property.name))
             in.FailAt(property.offset, "'" + property.name + "' is not a valid parameter name");
-        packet.params.emplace_back(property.name, ParamValue(in, property));
+        packet.params.push_back(Param(in, property));
     }
     if (in.Offset() != rowsOffset)
         in.FailAt(in.Offset(), "the header places the rows at byte offset " + std::to_string(rowsOffset) +

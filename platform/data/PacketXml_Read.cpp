@@ -157,8 +157,13 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
 class RowReader : public TRowSink {
 public:
     RowReader(const std::vector<TPacketField>& fields, const std::string& source, TPacketRows& rows,
-              std::vector<int>* storedRows)
-        : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows) {
+              std::vector<int>* storedRows, std::size_t inputBytes)
+        : m_fields(fields),
+          m_source(source),
+          m_rows(rows),
+          m_storedRows(storedRows),
+          m_inputBytes(inputBytes),
+          m_budget(ValueBudget(inputBytes)) {
         m_readers.reserve(fields.size());
         for (const auto& field : fields) {
             const ValueKind kind = KindOf(field);
@@ -179,6 +184,9 @@ public:
     const std::vector<int>& RowNumbers() const { return m_rowNumbers; }
 
     void BeginRow() override {
+        if (!WithinValueBudget(m_rows.size() + 1, m_fields.size(), m_budget))
+            Fail(m_source, "row " + std::to_string(m_rowNumber + 1) + ": " +
+                               ValueBudgetProblem(m_rows.size() + 1, m_fields.size(), m_inputBytes));
         ++m_rowNumber;
         m_state = 0;
         m_guess = 0;
@@ -363,6 +371,8 @@ private:
     const std::string& m_source;
     TPacketRows& m_rows;
     std::vector<int>* m_storedRows;
+    std::size_t m_inputBytes;
+    std::size_t m_budget;
     std::vector<FieldReader> m_readers;
     std::unordered_map<std::string_view, int> m_byName;
     std::vector<int> m_stamp;       // the row that last gave a value for each field
@@ -376,37 +386,6 @@ private:
 };
 
 // ---- Parameters and the change log --------------------------------------------------------
-
-// CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
-// takes that row's place in the natural order; the order key of each row is the row it replaces.
-std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const std::string& source) {
-    std::vector<int> key(static_cast<std::size_t>(rowCount) + 1);
-    for (int i = 0; i <= rowCount; ++i) key[i] = i;
-    std::vector<std::int64_t> numbers;
-    std::size_t pos = 0;
-    while (pos < changeLog.size()) {
-        if (changeLog[pos] == ' ' || changeLog[pos] == '\t' || changeLog[pos] == '\n' || changeLog[pos] == '\r') {
-            ++pos;
-            continue;
-        }
-        const std::size_t end = std::min(changeLog.find_first_of(" \t\r\n", pos), changeLog.size());
-        std::int64_t number;
-        if (!ParseInteger(changeLog.substr(pos, end - pos), number) || number < 0)
-            Fail(source, "PARAMS: CHANGE_LOG " + Quoted(changeLog.substr(pos, end - pos)) + " is not a row number");
-        numbers.push_back(number);
-        pos = end;
-    }
-    if (numbers.size() % 3 != 0)
-        Fail(source, "PARAMS: CHANGE_LOG does not hold whole (row, earlier row, action) triples");
-    for (std::size_t i = 0; i < numbers.size(); i += 3) {
-        const std::int64_t row = numbers[i], earlier = numbers[i + 1];
-        if (row < 1 || row > rowCount || earlier > rowCount)
-            Fail(source, "PARAMS: CHANGE_LOG names row " + std::to_string(row > rowCount ? row : earlier) +
-                             ", which the packet does not hold");
-        if (earlier != 0 && earlier != row) key[row] = key[earlier];
-    }
-    return key;
-}
 
 // XML has no character zero, and the parser would cut the text at it ("a&#0;b" read as "a"): a
 // reference to it is refused as malformed, at its offset in the source.
@@ -444,6 +423,8 @@ Header ReadHeader(const pugi::xml_document& document, const std::string& sourceN
 
     Header header;
     header.rowData = root.child("ROWDATA");
+    if (header.rowData && header.rowData.next_sibling("ROWDATA"))
+        Fail(sourceName, "the packet has a second ROWDATA element; a packet holds its rows in one");
     TDataPacket& packet = header.packet;
     TNameSet names;
     for (const pugi::xml_node& node : fieldsNode.children()) {
@@ -510,7 +491,7 @@ TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string
 // rows are scanned into the packet as they come, so a bad row stops the reading where it stands.
 // Null when the document is not of that shape or its header has a fault: the full reading then
 // reports the document's first fault as it always has.
-TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName, std::vector<int>* storedRows) {
+TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName, TStoredRows* stored) {
     constexpr std::string_view kOpen = "<ROWDATA>", kClose = "</ROWDATA>", kStandIn = "<ROWDATA/>";
     const std::size_t open = xml.find(kOpen);
     const std::size_t close = xml.rfind(kClose);
@@ -532,17 +513,20 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
     if (!header.rowData || header.rowData.first_child() || header.rowData.next_sibling("ROWDATA")) return nullptr;
 
     std::vector<int> states;
-    RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows ? &states : nullptr);
-    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &states : nullptr, xml.size());
+    reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
     reader.SetScanning(true);
     if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
-    if (storedRows) *storedRows = std::move(states);
-    return Finish(header, reader, sourceName, storedRows != nullptr);
+    if (stored) {
+        stored->states = std::move(states);
+        stored->changeLog = header.changeLog;
+    }
+    return Finish(header, reader, sourceName, stored != nullptr);
 }
 
 // The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
 // with its state.
-TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows,
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, TStoredRows* stored,
                        bool onePass = true) {
     const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
@@ -554,7 +538,7 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
     const bool wasConverted = !converted.empty();
     if (onePass) {
         const std::string_view text = wasConverted ? std::string_view(converted) : xml;
-        if (TDataPacketPtr packet = ReadInOnePass(text, sourceName, storedRows)) return packet;
+        if (TDataPacketPtr packet = ReadInOnePass(text, sourceName, stored)) return packet;
     }
 
     pugi::xml_document document;
@@ -569,10 +553,11 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
         Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
     }
     Header header = ReadHeader(document, sourceName);
-    RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows);
-    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &stored->states : nullptr, size);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
     ReadRowElements(header.rowData, reader, sourceName);
-    return Finish(header, reader, sourceName, storedRows != nullptr);
+    if (stored) stored->changeLog = header.changeLog;
+    return Finish(header, reader, sourceName, stored != nullptr);
 }
 
 }  // namespace
@@ -594,6 +579,6 @@ TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, co
 TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
     std::string text(xml);
     TStoredRows stored;
-    stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored.states);
+    stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored);
     return stored;
 }

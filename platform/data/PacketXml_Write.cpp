@@ -77,7 +77,8 @@ void AppendField(std::string& out, const TPacketField& field) {
     out.append("</FIELD>");
 }
 
-void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params) {
+void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params,
+                  std::string_view changeLog) {
     out.append("<PARAMS");
     bool hasElements = false;
     for (const auto& [name, value] : params) {
@@ -89,6 +90,7 @@ void AppendParams(std::string& out, const std::vector<std::pair<std::string, std
         if (!IsXmlName(name)) Fail("'" + name + "' is not a valid parameter name");
         AppendAttribute(out, name, value);
     }
+    if (!changeLog.empty()) AppendAttribute(out, kChangeLogParam, changeLog);
     if (!hasElements) {
         out.append("/>");
         return;
@@ -179,9 +181,8 @@ void AppendValue(std::string& out, const TPacketValue& value, const TPacketField
     }
 }
 
-}  // namespace
-
-std::string WritePacketXml(const TDataPacket& packet) {
+// The document; with states, every row with its RowState (none for 0) and the change log.
+std::string WriteXml(const TDataPacket& packet, const std::vector<int>* states, std::string_view changeLog) {
     CheckFields(packet.fields);
     std::string out;
     out.reserve(256 + packet.fields.size() * 64 + packet.rows.size() * (16 + packet.fields.size() * 24));
@@ -190,7 +191,7 @@ std::string WritePacketXml(const TDataPacket& packet) {
         "Version=\"2.0\"><METADATA><FIELDS>");
     for (const auto& field : packet.fields) AppendField(out, field);
     out.append("</FIELDS>");
-    AppendParams(out, packet.params);
+    AppendParams(out, packet.params, changeLog);
     out.append("</METADATA><ROWDATA>");
     for (std::size_t r = 0; r < packet.rows.size(); ++r) {
         const TPacketRows::RowRef row = packet.rows[r];
@@ -198,6 +199,7 @@ std::string WritePacketXml(const TDataPacket& packet) {
             Fail("row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " values for " +
                  std::to_string(packet.fields.size()) + " fields");
         out.append("<ROW");
+        if (states && (*states)[r] != 0) AppendAttribute(out, "RowState", std::to_string((*states)[r]));
         for (std::size_t f = 0; f < row.size(); ++f) {
             if (row.Value(f).IsNull()) continue;  // null: left out
             out.push_back(' ');
@@ -210,4 +212,22 @@ std::string WritePacketXml(const TDataPacket& packet) {
     }
     out.append("</ROWDATA></DATAPACKET>");
     return out;
+}
+
+}  // namespace
+
+std::string WritePacketXml(const TDataPacket& packet) { return WriteXml(packet, nullptr, {}); }
+
+std::string WriteStoredRowsXml(const TStoredRows& stored) {
+    if (stored.states.size() != stored.packet->rows.size()) Fail("the rows and their states do not match");
+    for (const int state : stored.states)
+        if (state < 0 || state > 0xFFFF) Fail("the row state " + std::to_string(state) + " is not valid");
+    for (const TPacketField& field : stored.packet->fields)
+        if (field.name == "RowState") Fail("a field named 'RowState' cannot stand beside the row states");
+    try {
+        NaturalOrderKeys(stored.changeLog, static_cast<int>(stored.states.size()), "the change log");
+    } catch (const EDatabaseError& error) {
+        Fail(error.Message());
+    }
+    return WriteXml(*stored.packet, &stored.states, stored.changeLog);
 }

@@ -1,11 +1,9 @@
 #include "CdsCommands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
 #include "RecordOutput.h"
 #include "TextTable.h"
-#include "platform/data/PacketBytes.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"
@@ -26,16 +24,6 @@ std::string StateText(int state) {
          {std::pair{4, "inserted"}, std::pair{8, "modified"}, std::pair{1, "original"}, std::pair{2, "deleted"}})
         if (state & bit) words += words.empty() ? word : std::string(" ") + word;
     return words.empty() ? "state " + std::to_string(state) : words;
-}
-
-// The form a file is in, told by its first bytes.
-TDataPacketFormat FormOfFile(const std::string& fileName) {
-    char magic[4] = {};
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool binary = fd >= 0 && ::read(fd, magic, sizeof magic) == sizeof magic &&
-                        packetxml::IsBinaryPacket(std::string_view(magic, sizeof magic));
-    if (fd >= 0) ::close(fd);
-    return binary ? TDataPacketFormat::dfBinary : TDataPacketFormat::dfXML;
 }
 
 }  // namespace
@@ -94,9 +82,12 @@ void ConvertFile(const std::string& inputName, const std::string& outputName, TD
 
 void SetFields(const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& assignments,
                int recordNumber) {
-    const TDataPacketFormat form = FormOfFile(fileName);
+    // Held from the load to the save: another change of the file waits for this one, or fails
+    // saying the file is busy, and none is lost.
+    TPacketFileLock file(fileName);
+    const TDataPacketFormat form = file.Form();
     TClientDataSet list;
-    list.SetData(LoadPacketFile(fileName));
+    list.SetData(file.Load());
     if (recordNumber < 1 || recordNumber > list.RecordCount())
         throw EDatabaseError(fileName + " has " + std::to_string(list.RecordCount()) + " records; there is no record " +
                              std::to_string(recordNumber));
@@ -111,5 +102,16 @@ void SetFields(const std::string& fileName, const std::vector<std::pair<std::str
         }
     }
     list.Post();
-    list.SaveToFile(fileName, form);
+    // A file with a change log keeps it: the change is one more modification in it.
+    if (form == TDataPacketFormat::dfXML) {
+        const TStoredRows stored = file.LoadStoredRows();
+        const bool hasLog = !stored.changeLog.empty() ||
+                            std::any_of(stored.states.begin(), stored.states.end(), [](int s) { return s != 0; });
+        if (hasLog) {
+            const TPacketRow values = list.Data()->rows[static_cast<std::size_t>(recordNumber - 1)].Owned();
+            file.SaveStoredRows(WithModification(stored, static_cast<std::size_t>(recordNumber - 1), values));
+            return;
+        }
+    }
+    file.Save(*list.Data(), form);
 }

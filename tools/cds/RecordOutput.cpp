@@ -119,14 +119,19 @@ void PrintTable(TClientDataSet& list, const RecordSelection& records, bool fullM
         right.push_back(IsNumeric(list.Fields(i).DataType()));
     }
     TextTable table(headers, right);
-    for (std::size_t row = 0; row < records.count; ++row) {
-        std::vector<std::string> cells;
+    // Measured, then printed: the cells are made twice rather than kept, so a table of many
+    // records takes no more memory than one of its lines.
+    std::vector<std::string> cells;
+    const auto cellsOf = [&](std::size_t row) -> const std::vector<std::string>& {
+        cells.clear();
         if (withState) cells.push_back(records.states[row]);
         for (int i = 0; i < list.FieldCount(); ++i)
             cells.push_back(TableCell(list, static_cast<int>(row), list.Fields(i), fullMemos));
-        table.AddRow(std::move(cells));
-    }
-    table.Print(out);
+        return cells;
+    };
+    for (std::size_t row = 0; row < records.count; ++row) table.Measure(cellsOf(row));
+    table.PrintHeader(out);
+    for (std::size_t row = 0; row < records.count; ++row) table.PrintRow(cellsOf(row), out);
     const auto total = static_cast<std::size_t>(list.RecordCount());
     if (records.count < total) out << records.count << " of ";
     out << total << (total == 1 ? " record\n" : " records\n");
