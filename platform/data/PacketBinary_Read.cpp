@@ -1,6 +1,7 @@
 // Reading the binary packet form. Every count and length is checked against the bytes left before
 // it is used, so no input makes the reader look past its buffer or allocate more than the input
 // could hold. The packet is built aside and returned only when the whole input has been read.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -475,6 +476,9 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
             in.FailAt(property.offset, "'" + property.name + "' is not a valid parameter name");
         packet.params.push_back(Param(in, property));
     }
+    // As the XML form holds them: the attributes, then the elements.
+    std::stable_partition(packet.params.begin(), packet.params.end(),
+                          [](const auto& param) { return param.first != packetxml::kParamElementKey; });
     if (in.Offset() != rowsOffset)
         in.FailAt(in.Offset(), "the header places the rows at byte offset " + std::to_string(rowsOffset) +
                                    ", but the field definitions end here");

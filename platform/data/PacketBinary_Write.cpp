@@ -116,8 +116,9 @@ void WriteParamElement(ByteWriter& out, std::string_view joined, const std::stri
     comesBack.emplace_back("Type", isNumber ? std::string(*XmlTypeOf(binary->code, binary->size)) : "string");
     comesBack.emplace_back("Roundtrip", "True");
     if (packetxml::JoinParamElement(comesBack) != joined || (ofPacket && isNumber && name == "LCID"))
-        Fail(what + ": the binary form carries a PARAM element as Name, Value, Type and Roundtrip=\"True\" only; "
-                    "save the list in the XML form");
+        Fail(what +
+             ": the binary form carries a PARAM element as Name, Value, Type and Roundtrip=\"True\" only; "
+             "save the list in the XML form");
     if (isNumber) {
         out.Name(name, what);
         out.Word(binary->code, binary->size);

@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
-#include <chrono>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <thread>
 #include <utility>
-#include <string_view>
 
 #include "platform/data/DataStrings.h"
 #include "platform/data/PacketBinary.h"
@@ -156,14 +156,15 @@ TStoredRows ReadStoredFileBytes(const FileBytes& file, const std::string& fileNa
 
 TDataPacketPtr LoadPacketFile(const std::string& fileName) { return ReadFileBytes(ReadWholeFile(fileName), fileName); }
 
-TStoredRows LoadStoredRows(const std::string& fileName) { return ReadStoredFileBytes(ReadWholeFile(fileName), fileName); }
+TStoredRows LoadStoredRows(const std::string& fileName) {
+    return ReadStoredFileBytes(ReadWholeFile(fileName), fileName);
+}
 
 TDataPacketFormat PacketFormatOfName(const std::string& fileName) {
     const std::string_view name = fileName;
     return name.size() >= 4 && SameText(name.substr(name.size() - 4), ".xml") ? TDataPacketFormat::dfXML
                                                                               : TDataPacketFormat::dfBinary;
 }
-
 
 namespace {
 
@@ -184,7 +185,8 @@ void RefuseForeignLinkInSharedFolder(const std::string& link, const struct stat&
     if (::stat(folder.c_str(), &folderInfo) != 0) return;
     const bool shared = (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
     if (!shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid) return;
-    throw EDatabaseError(FormatResourceString(SListFileForeignLink, {fileName, link, std::to_string(linkInfo.st_uid), folder}));
+    throw EDatabaseError(
+        FormatResourceString(SListFileForeignLink, {fileName, link, std::to_string(linkInfo.st_uid), folder}));
 }
 
 // The file a save replaces: fileName, or the file its symbolic links lead to, so that saving
@@ -206,13 +208,14 @@ std::string SaveTarget(const std::string& fileName) {
 }
 
 // How long a save or an edit waits for another one of the same file before it calls the file busy.
-constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(10);
 
 // The lock on the file now at target, taken once every other holder has let it go, or none when
 // no file is there. Every save takes it on the file it replaces and holds the new file's from
 // before that file has a name, so a holder keeps the file it has until it ends.
-FileHandle LockTarget(const std::string& target, const std::string& fileName, bool mustExist) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+FileHandle LockTarget(const std::string& target, const std::string& fileName, bool mustExist,
+                      std::chrono::milliseconds wait = kLockWait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
         FileHandle file(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (!file) {
@@ -231,8 +234,7 @@ FileHandle LockTarget(const std::string& target, const std::string& fileName, bo
         // The holder before may have replaced the file meanwhile: then the lock is on a file
         // that is no longer there, and the new one is locked instead.
         struct stat now {};
-        if (::lstat(target.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
-            return file;
+        if (::lstat(target.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) return file;
         if (std::chrono::steady_clock::now() >= deadline)
             throw EDatabaseError(FormatResourceString(SListFileBusy, {fileName}));
     }
@@ -374,10 +376,11 @@ struct TPacketFileLock::State {
     FileHandle lock;
 };
 
-TPacketFileLock::TPacketFileLock(const std::string& fileName) : m_state(std::make_unique<State>()) {
+TPacketFileLock::TPacketFileLock(const std::string& fileName, std::chrono::milliseconds wait)
+    : m_state(std::make_unique<State>()) {
     m_state->fileName = fileName;
     m_state->target = SaveTarget(fileName);
-    m_state->lock = LockTarget(m_state->target, fileName, true);
+    m_state->lock = LockTarget(m_state->target, fileName, true, wait);
 }
 
 TPacketFileLock::~TPacketFileLock() = default;

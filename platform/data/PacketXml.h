@@ -5,6 +5,7 @@
 // parse for its type, a text longer than its width or a duplicate field name raises an
 // EDatabaseError naming the source and the place, and nothing is returned.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ TDataPacketFormat PacketFormatOfName(const std::string& fileName);
 // would wait for the holder itself).
 class TPacketFileLock {
 public:
-    explicit TPacketFileLock(const std::string& fileName);
+    explicit TPacketFileLock(const std::string& fileName, std::chrono::milliseconds wait = std::chrono::seconds(10));
     ~TPacketFileLock();
     TPacketFileLock(const TPacketFileLock&) = delete;
     TPacketFileLock& operator=(const TPacketFileLock&) = delete;

@@ -81,8 +81,8 @@ TStoredRows WithModification(const TStoredRows& stored, std::size_t record, cons
     changed.states.push_back(kModified | (state & kInserted));
     changed.changeLog = stored.changeLog;
     if (!changed.changeLog.empty()) changed.changeLog.push_back(' ');
-    changed.changeLog += std::to_string(packet.rows.size()) + " " + std::to_string(replaced + 1) + " " +
-                         std::to_string(kModified);
+    changed.changeLog +=
+        std::to_string(packet.rows.size()) + " " + std::to_string(replaced + 1) + " " + std::to_string(kModified);
     changed.packet = MakePacket(std::move(packet));
     return changed;
 }

@@ -43,7 +43,9 @@ const CommandHelp kCommands[] = {
     {"set", "cds set FILE FIELD=VALUE... [--row N]",
      "  Gives fields of one record (the first, or record N in the file's order) new values and saves\n"
      "  the file in the form it had, through a temporary file renamed over it. A value that does not\n"
-     "  fit its field is an error and the file stays as it was. Example:\n"
+     "  fit its field is an error and the file stays as it was. The file is held from the reading to\n"
+     "  the saving: another change of it waits (or, after 10 seconds, fails saying the file is\n"
+     "  busy). A file with a change log keeps it, the change being one more modification. Example:\n"
      "    cds set PARAMETROSZEL.CDS IDTIPCOBRA=M\n"},
     {"help", "cds help [COMMAND]", "  What a command does and takes.\n"},
 };
