@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/data/DataStrings.h"
+#include "platform/data/FieldKinds_p.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
@@ -180,39 +181,12 @@ std::string IntegerText(const Property& property) {
 
 // ---- Fields -------------------------------------------------------------------------------
 
-enum class ValueKind { Integer, Unsigned, Boolean, Float, Date, Time, DateTime, Text, Memo, Blob };
+using dataset_detail::ValueKind;
 
 struct FieldLayout {
     ValueKind kind;
     std::size_t size;  // a value's bytes, or those of the length before a varying value
 };
-
-ValueKind KindOf(const TPacketField& field, std::string_view xmlType) {
-    if (xmlType.starts_with("ui")) return ValueKind::Unsigned;
-    switch (field.type) {
-        case TFieldType::ftSmallint:
-        case TFieldType::ftInteger:
-        case TFieldType::ftLargeint:
-        case TFieldType::ftAutoInc:
-            return ValueKind::Integer;
-        case TFieldType::ftBoolean:
-            return ValueKind::Boolean;
-        case TFieldType::ftDate:
-            return ValueKind::Date;
-        case TFieldType::ftTime:
-            return ValueKind::Time;
-        case TFieldType::ftDateTime:
-            return ValueKind::DateTime;
-        case TFieldType::ftString:
-            return ValueKind::Text;
-        case TFieldType::ftMemo:
-            return ValueKind::Memo;
-        case TFieldType::ftBlob:
-            return ValueKind::Blob;
-        default:
-            return ValueKind::Float;
-    }
-}
 
 // Any other property of a field is a parameter the writer marked to travel with the list: it
 // becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one. A text of no
@@ -289,7 +263,7 @@ TPacketField ReadField(ByteReader& in, int number, FieldLayout& layout) {
     field.type = *type;
     if (field.subtype == "WideText")
         in.FailAt(start, named + ": wide memos (SUBTYPE WideText) are not known in the binary form");
-    layout = {KindOf(field, field.xmlType), size};
+    layout = {dataset_detail::ValueKindOf(field), size};
     return field;
 }
 
@@ -406,6 +380,7 @@ private:
                 return;
             }
             case ValueKind::Text:
+            case ValueKind::WideText:
             case ValueKind::Memo:
             case ValueKind::Blob:
                 break;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/data/DataStrings.h"
+#include "platform/data/FieldKinds_p.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
@@ -59,41 +60,12 @@ bool IsAscii(std::string_view bytes) {
 
 // ---- Fields -------------------------------------------------------------------------------
 
-enum class ValueKind { Text, WideText, Memo, Blob, Integer, Float, Boolean, Date, Time, DateTime };
+using dataset_detail::ValueKind;
 
 struct FieldReader {
     ValueKind kind;
     int width;  // characters a text may hold; 0: no limit
 };
-
-ValueKind KindOf(const TPacketField& field) {
-    switch (field.type) {
-        case TFieldType::ftString:
-            return IsWideString(field.xmlType) ? ValueKind::WideText : ValueKind::Text;
-        case TFieldType::ftSmallint:
-        case TFieldType::ftInteger:
-        case TFieldType::ftLargeint:
-        case TFieldType::ftAutoInc:
-            return ValueKind::Integer;
-        case TFieldType::ftFloat:
-        case TFieldType::ftCurrency:
-        case TFieldType::ftBCD:
-            return ValueKind::Float;
-        case TFieldType::ftBoolean:
-            return ValueKind::Boolean;
-        case TFieldType::ftDate:
-            return ValueKind::Date;
-        case TFieldType::ftTime:
-            return ValueKind::Time;
-        case TFieldType::ftDateTime:
-            return ValueKind::DateTime;
-        case TFieldType::ftMemo:
-            return ValueKind::Memo;
-        case TFieldType::ftBlob:
-            return ValueKind::Blob;
-    }
-    return ValueKind::Text;
-}
 
 int ReadCount(const pugi::xml_attribute& attribute, const std::string& source, const std::string& where) {
     if (!attribute) return 0;
@@ -166,7 +138,7 @@ public:
           m_budget(ValueBudget(inputBytes)) {
         m_readers.reserve(fields.size());
         for (const auto& field : fields) {
-            const ValueKind kind = KindOf(field);
+            const ValueKind kind = dataset_detail::ValueKindOf(field);
             const bool isText = kind == ValueKind::Text || kind == ValueKind::WideText;
             m_readers.push_back({kind, isText ? field.width : 0});
             m_byName.emplace(field.name, static_cast<int>(m_readers.size() - 1));
@@ -254,6 +226,7 @@ private:
         const char* what = "value";
         switch (m_readers[index].kind) {
             case ValueKind::Integer:
+            case ValueKind::Unsigned:
                 what = "integer";
                 break;
             case ValueKind::Float:
@@ -329,7 +302,8 @@ private:
         }
         if (text.empty()) return;  // an empty number or date is null
         switch (reader.kind) {
-            case ValueKind::Integer: {
+            case ValueKind::Integer:
+            case ValueKind::Unsigned: {
                 std::int64_t value;
                 if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value))
                     BadValue(text, rowNumber, index);

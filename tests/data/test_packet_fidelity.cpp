@@ -63,12 +63,12 @@ TEST(PacketFidelity, theBinaryWriterRefusesWhatWouldComeBackChanged) {
         const char* expected;
     };
     TDataPacket colliding;
-    colliding.fields = {Field("CODE", TFieldType::ftString, "string", 6), Field("NAME", TFieldType::ftString, "string", 6)};
+    colliding.fields = {Field("CODE", TFieldType::ftString, "string", 6),
+                        Field("NAME", TFieldType::ftString, "string", 6)};
     colliding.fields[0].realName = "NAME";
     const Case cases[] = {
         {"real names that collide", colliding, "its real name 'NAME' would be read back as the field 'NAME'"},
-        {"a PARAM without Roundtrip",
-         WithParams({}, {Joined({"Name", "PROVFLAGS", "Value", "3", "Type", "i4"})}),
+        {"a PARAM without Roundtrip", WithParams({}, {Joined({"Name", "PROVFLAGS", "Value", "3", "Type", "i4"})}),
          "carries a PARAM element as Name, Value, Type and Roundtrip=\"True\" only"},
         {"a PARAM whose Value is not of its Type",
          WithParams({{"<PARAM>", Joined({"Name", "N", "Value", "x", "Type", "i4", "Roundtrip", "True"})}}, {}),
@@ -98,7 +98,8 @@ TEST(PacketFidelity, aSecondRowDataIsRefused) {
             read(xml, "two.xml");
             ADD_FAILURE() << "read";
         } catch (const EDatabaseError& error) {
-            EXPECT_EQ(error.Message(), "two.xml: the packet has a second ROWDATA element; a packet holds its rows in one");
+            EXPECT_EQ(error.Message(),
+                      "two.xml: the packet has a second ROWDATA element; a packet holds its rows in one");
         }
     }
 }
@@ -136,7 +137,8 @@ TEST(PacketFidelity, aListOfMoreValuesThanItsBytesMayHoldIsRefusedAtOnce) {
 // The binary form spends two bits on a null, so every file of it stays within the bound.
 TEST(PacketFidelity, everyBinaryListStaysWithinTheBound) {
     TDataPacket packet;
-    for (int f = 0; f < 4'000; ++f) packet.fields.push_back(Field("F" + std::to_string(f), TFieldType::ftInteger, "i4"));
+    for (int f = 0; f < 4'000; ++f)
+        packet.fields.push_back(Field("F" + std::to_string(f), TFieldType::ftInteger, "i4"));
     packet.rows.SetWidth(packet.fields.size());
     for (int r = 0; r < 2'000; ++r) packet.rows.AppendRow();
     const std::string bytes = WritePacketBinary(packet);

@@ -289,8 +289,8 @@ TEST_F(CdsFiles, showNeedsMemoryBoundedByTheFileOrRefusesAtOnce) {
         // A refused file costs little more than its bytes; a shown one its values (9 bytes each,
         // at most four to a byte) and their text.
         const long allowedKb = baselineKb + (c.refused ? 8 : 64) * inputKb + 8 * 1024;
-        EXPECT_LE(shown.peakKb, allowedKb) << c.what << ": " << shown.peakKb / 1024 << " MB at the peak for "
-                                           << inputKb << " KB";
+        EXPECT_LE(shown.peakKb, allowedKb)
+            << c.what << ": " << shown.peakKb / 1024 << " MB at the peak for " << inputKb << " KB";
     }
 }
 
