@@ -14,17 +14,23 @@
 
 namespace packetfuzz {
 
-inline bool SamePacket(const TDataPacket& a, const TDataPacket& b) {
-    if (a.params != b.params || a.rows != b.rows || a.fields.size() != b.fields.size()) return false;
-    for (std::size_t i = 0; i < a.fields.size(); ++i) {
-        const TPacketField& x = a.fields[i];
-        const TPacketField& y = b.fields[i];
+inline bool SameFields(const std::vector<TPacketField>& a, const std::vector<TPacketField>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const TPacketField& x = a[i];
+        const TPacketField& y = b[i];
         if (x.name != y.name || x.realName != y.realName || x.type != y.type || x.xmlType != y.xmlType ||
             x.subtype != y.subtype || x.width != y.width || x.decimals != y.decimals || x.required != y.required ||
-            x.readonly != y.readonly || x.hidden != y.hidden || x.params != y.params)
+            x.readonly != y.readonly || x.hidden != y.hidden || x.params != y.params ||
+            x.detailParams != y.detailParams || !SameFields(x.detailFields, y.detailFields))
             return false;
     }
     return true;
+}
+
+// Rows compare value by value, detail records record by record.
+inline bool SamePacket(const TDataPacket& a, const TDataPacket& b) {
+    return a.params == b.params && a.rows == b.rows && SameFields(a.fields, b.fields);
 }
 
 [[noreturn]] inline void Fault(const char* what, const std::string& detail) {

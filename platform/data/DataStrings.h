@@ -43,6 +43,8 @@
     X(SListFileForeignLink,                                                                                    \
       "Cannot write '%s': '%s' is a link that another user (uid %s) put in the shared folder '%s'; it is not " \
       "followed")                                                                                              \
+    X(SDetailWithoutMaster, "%sThe detail records of '%s' need a current record in their master list")         \
+    X(SNotANestedField, "%sField '%s' is not a nested list this list can show")                                \
     X(SFilterInvalid, "The list's filter cannot be used")                                                      \
     X(SFilterFieldNotFound, "Field '%s' not found")
 

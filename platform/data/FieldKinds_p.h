@@ -1,6 +1,7 @@
 #pragma once
 // What each field type holds, from one table (FieldTypes.cpp): the kind of its values, as the
-// packet forms read and write them and as a list converts them, and its name in messages (FieldTypeName, TClientDataSet_p.h).
+// packet forms read and write them and as a list converts them, and its name in messages (FieldTypeName,
+// TClientDataSet_p.h).
 
 #include <cstdint>
 
@@ -20,6 +21,7 @@ enum class ValueKind : std::uint8_t {
     Date,
     Time,
     DateTime,
+    Detail,  // nested: the detail records of each record
 };
 
 // The kind of a type's values; a packet field's own token tells the wide texts and the unsigned

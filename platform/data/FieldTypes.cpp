@@ -13,7 +13,7 @@ constexpr int DefaultTextSize = 20;
 
 // Which definitions bind to which packet fields: a float definition reads any float column, an
 // integer one any integer column, text reads text and memo.
-enum class Family { Text, Integer, Float, Boolean, Bytes };
+enum class Family { Text, Integer, Float, Boolean, Bytes, Detail };
 
 struct FieldTypeTraits {
     TFieldType type;
@@ -38,6 +38,7 @@ constexpr FieldTypeTraits kFieldTypes[] = {
     {TFieldType::ftAutoInc, "AutoInc", ValueKind::Integer, Family::Integer},
     {TFieldType::ftMemo, "Memo", ValueKind::Memo, Family::Text},
     {TFieldType::ftBlob, "Blob", ValueKind::Blob, Family::Bytes},
+    {TFieldType::ftDataSet, "DataSet", ValueKind::Detail, Family::Detail},
 };
 
 constexpr bool InTypeOrder() {
@@ -45,7 +46,7 @@ constexpr bool InTypeOrder() {
         if (static_cast<std::size_t>(kFieldTypes[i].type) != i) return false;
     return true;
 }
-static_assert(InTypeOrder() && std::size(kFieldTypes) == static_cast<std::size_t>(TFieldType::ftBlob) + 1,
+static_assert(InTypeOrder() && std::size(kFieldTypes) == static_cast<std::size_t>(TFieldType::ftDataSet) + 1,
               "one row per field type, in the order of TFieldType");
 
 const FieldTypeTraits& TraitsOf(TFieldType type) {
@@ -135,6 +136,9 @@ TPacketField PacketFieldFromDef(const TFieldDef& def) {
         case TFieldType::ftBlob:
             field.xmlType = "bin.hex";
             field.subtype = "Binary";
+            break;
+        case TFieldType::ftDataSet:
+            field.xmlType = "nested";
             break;
     }
     return field;

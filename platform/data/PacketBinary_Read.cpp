@@ -379,6 +379,8 @@ private:
                     packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay));
                 return;
             }
+            case ValueKind::Detail:  // no type word stands for one (XmlTypeOf)
+                m_in.FailAt(start, where() + ": nested lists are not known in the binary form");
             case ValueKind::Text:
             case ValueKind::WideText:
             case ValueKind::Memo:

@@ -139,6 +139,10 @@ FieldLayout WriteField(ByteWriter& out, const TPacketField& field) {
     const std::string where = "field '" + field.name + "'";
     const packetxml::TypeToken token = packetxml::TypeTokenOf(field);
     const auto type = BinaryTypeOf(token.xmlType);
+    if (field.type == TFieldType::ftDataSet)
+        Fail(where +
+             ": the binary form of nested lists (master and detail records in one file) is not known "
+             "yet; save the list in the XML form");
     if (!type)
         Fail(where + ": the binary form of fieldtype '" + std::string(token.xmlType) +
              "' is not known; save the list in the XML form");
@@ -273,6 +277,8 @@ void WriteValue(ByteWriter& out, const TPacketValue& value, const TPacketField& 
                 out.Double(static_cast<double>((days + kDateOffset) * packetxml::kMsPerDay + ms));
             return;
         }
+        case TFieldType::ftDataSet:
+            Fail(where() + ": the binary form of nested lists is not known; save the list in the XML form");
         case TFieldType::ftString:
         case TFieldType::ftMemo:
         case TFieldType::ftBlob:

@@ -88,8 +88,14 @@ std::string JoinParamElement(const pugi::xml_node& node) {
     return joined;
 }
 
-TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source) {
-    const std::string where = "field " + std::to_string(number);
+std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const std::string& source,
+                                     const std::string& prefix);
+std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const std::string& source,
+                                                            const std::string& prefix, std::string* changeLog);
+
+// prefix: where the field stands, for a detail list's fields ("field 3 'ITEMS': ").
+TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source, const std::string& prefix) {
+    const std::string where = prefix + "field " + std::to_string(number);
     TPacketField field;
     const pugi::xml_attribute attrName = node.attribute("attrname");
     const pugi::xml_attribute fieldName = node.attribute("fieldname");
@@ -102,7 +108,6 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     field.xmlType = node.attribute("fieldtype").value();
     field.subtype = node.attribute("SUBTYPE").value();
     if (field.xmlType.empty()) Fail(source, fieldWhere + ": the field has no fieldtype");
-    if (field.xmlType == "nested") Fail(source, fieldWhere + ": nested lists (fieldtype 'nested') are not supported");
     const auto type = FieldTypeOf(field.xmlType, field.subtype);
     if (!type) Fail(source, fieldWhere + ": unknown field type " + Quoted(field.xmlType));
     field.type = *type;
@@ -113,29 +118,85 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     field.required = ReadFlag(node, "required");
     field.readonly = ReadFlag(node, "readonly");
     field.hidden = ReadFlag(node, "hidden");
+    const bool nested = field.type == TFieldType::ftDataSet;
+    bool hasFields = false, hasParams = false;
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "PARAM") != 0)
-            Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
-        field.params.push_back(JoinParamElement(child));
+        if (std::strcmp(child.name(), "PARAM") == 0) {
+            field.params.push_back(JoinParamElement(child));
+        } else if (nested && std::strcmp(child.name(), "FIELDS") == 0 && !hasFields) {
+            hasFields = true;
+            field.detailFields = ReadFields(child, source, fieldWhere + ": ");
+        } else if (nested && std::strcmp(child.name(), "PARAMS") == 0 && !hasParams) {
+            hasParams = true;
+            field.detailParams = ReadParams(child, source, fieldWhere + ": ", nullptr);
+        } else {
+            Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()) + " at offset " +
+                             std::to_string(child.offset_debug()));
+        }
     }
+    if (nested && !hasFields)
+        Fail(source, fieldWhere + ": the nested list has no field definitions (FIELDS) at offset " +
+                         std::to_string(node.offset_debug()));
     return field;
 }
 
+std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const std::string& source,
+                                     const std::string& prefix) {
+    std::vector<TPacketField> fields;
+    TNameSet names;
+    for (const pugi::xml_node& node : fieldsNode.children()) {
+        if (node.type() != pugi::node_element) continue;
+        const int number = static_cast<int>(fields.size()) + 1;
+        if (std::strcmp(node.name(), "FIELD") != 0)
+            Fail(source, prefix + "FIELDS: unexpected element " + Quoted(node.name()) + " after field " +
+                             std::to_string(number - 1));
+        TPacketField field = ReadField(node, number, source, prefix);
+        if (!names.Insert(field.name))
+            Fail(source, prefix + "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+// PARAMS attributes and <PARAM> elements; the packet's CHANGE_LOG goes to changeLog where one is
+// given (a detail list keeps its own with its parameters).
+std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const std::string& source,
+                                                            const std::string& prefix, std::string* changeLog) {
+    std::vector<std::pair<std::string, std::string>> read;
+    for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (changeLog && attribute.name() == kChangeLogParam)
+            *changeLog = attribute.value();
+        else
+            read.emplace_back(attribute.name(), attribute.value());
+    }
+    for (const pugi::xml_node& node : params.children()) {
+        if (node.type() != pugi::node_element) continue;
+        if (std::strcmp(node.name(), "PARAM") != 0)
+            Fail(source, prefix + "PARAMS: unexpected element " + Quoted(node.name()));
+        read.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
+    }
+    return read;
+}
+
 // ---- Values -------------------------------------------------------------------------------
+
+// The values (nulls included) read so far at every level of a packet, against the budget its
+// input allows (ValueBudget).
+struct ValueCount {
+    explicit ValueCount(std::size_t bytes) : budget(ValueBudget(bytes)), inputBytes(bytes) {}
+    std::size_t used = 0;
+    std::size_t budget;
+    std::size_t inputBytes;
+};
 
 // Reads the ROW elements into the packet's rows, one attribute at a time, keeping the current
 // ones (or, with storedRows, every one with its RowState) and the file position of each.
 class RowReader : public TRowSink {
 public:
     RowReader(const std::vector<TPacketField>& fields, const std::string& source, TPacketRows& rows,
-              std::vector<int>* storedRows, std::size_t inputBytes)
-        : m_fields(fields),
-          m_source(source),
-          m_rows(rows),
-          m_storedRows(storedRows),
-          m_inputBytes(inputBytes),
-          m_budget(ValueBudget(inputBytes)) {
+              std::vector<int>* storedRows, ValueCount& count)
+        : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows), m_count(count) {
         m_readers.reserve(fields.size());
         for (const auto& field : fields) {
             const ValueKind kind = dataset_detail::ValueKindOf(field);
@@ -156,9 +217,10 @@ public:
     const std::vector<int>& RowNumbers() const { return m_rowNumbers; }
 
     void BeginRow() override {
-        if (!WithinValueBudget(m_rows.size() + 1, m_fields.size(), m_budget))
+        m_count.used += m_fields.size();
+        if (m_count.used > m_count.budget)
             Fail(m_source, "row " + std::to_string(m_rowNumber + 1) + ": " +
-                               ValueBudgetProblem(m_rows.size() + 1, m_fields.size(), m_inputBytes));
+                               ValueBudgetProblem(m_rows.size() + 1, m_fields.size(), m_count.inputBytes));
         ++m_rowNumber;
         m_state = 0;
         m_guess = 0;
@@ -187,6 +249,24 @@ public:
         m_row.Set(static_cast<std::size_t>(index), converted);
         m_guess = static_cast<std::size_t>(index) + 1;
         return true;
+    }
+
+    // The index of the nested field of this name, or -1; refused when its records came already.
+    int DetailField(std::string_view name) const {
+        const auto found = m_byName.find(name);
+        if (found == m_byName.end() || m_readers[found->second].kind != ValueKind::Detail) return -1;
+        if (m_stamp[found->second] == m_rowNumber)
+            Fail(m_source, Where(m_rowNumber, found->second) + ": the detail records are given twice");
+        return found->second;
+    }
+    const TPacketField& Field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
+    int RowNumber() const { return m_rowNumber; }
+    bool KeepsStates() const { return m_storedRows != nullptr; }
+    ValueCount& Count() const { return m_count; }
+
+    void SetDetail(int index, TDetailPtr detail) {
+        m_stamp[index] = m_rowNumber;
+        m_row.Set(static_cast<std::size_t>(index), m_rows.StoreDetail(std::move(detail)));
     }
 
     std::string_view ExpectedName() const override {
@@ -297,6 +377,10 @@ private:
                 out = rows.StoreText(bytes);
                 return;
             }
+            case ValueKind::Detail:
+                Fail(m_source,
+                     Where(rowNumber, index) +
+                         ": the detail records of a nested field are an element of the row, not an attribute");
             default:
                 break;
         }
@@ -345,8 +429,7 @@ private:
     const std::string& m_source;
     TPacketRows& m_rows;
     std::vector<int>* m_storedRows;
-    std::size_t m_inputBytes;
-    std::size_t m_budget;
+    ValueCount& m_count;
     std::vector<FieldReader> m_readers;
     std::unordered_map<std::string_view, int> m_byName;
     std::vector<int> m_stamp;       // the row that last gave a value for each field
@@ -400,47 +483,45 @@ Header ReadHeader(const pugi::xml_document& document, const std::string& sourceN
     if (header.rowData && header.rowData.next_sibling("ROWDATA"))
         Fail(sourceName, "the packet has a second ROWDATA element; a packet holds its rows in one");
     TDataPacket& packet = header.packet;
-    TNameSet names;
-    for (const pugi::xml_node& node : fieldsNode.children()) {
-        if (node.type() != pugi::node_element) continue;
-        const int number = static_cast<int>(packet.fields.size()) + 1;
-        if (std::strcmp(node.name(), "FIELD") != 0)
-            Fail(sourceName,
-                 "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
-        TPacketField field = ReadField(node, number, sourceName);
-        if (!names.Insert(field.name))
-            Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
-        packet.fields.push_back(std::move(field));
-    }
-
-    const pugi::xml_node params = metadata.child("PARAMS");
-    for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (attribute.name() == kChangeLogParam)
-            header.changeLog = attribute.value();
-        else
-            packet.params.emplace_back(attribute.name(), attribute.value());
-    }
-    for (const pugi::xml_node& node : params.children()) {
-        if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "PARAM") != 0)
-            Fail(sourceName, "PARAMS: unexpected element " + Quoted(node.name()));
-        packet.params.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
-    }
+    packet.fields = ReadFields(fieldsNode, sourceName, "");
+    packet.params = ReadParams(metadata.child("PARAMS"), sourceName, "", &header.changeLog);
     return header;
 }
 
-// The rows of a ROWDATA element the parser read.
-void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const std::string& sourceName) {
-    for (const pugi::xml_node& node : rowData.children()) {
+// The rows of a ROWDATA element the parser read, or those of a detail list (rowName "ROW" and the
+// nested field's name), each with its detail lists as child elements named after their fields.
+void ReadRowElements(const pugi::xml_node& parent, const char* rowName, RowReader& reader,
+                     const std::string& sourceName) {
+    for (const pugi::xml_node& node : parent.children()) {
         if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "ROW") != 0)
-            Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " +
-                                 std::to_string(reader.RowCount() + 1));
+        if (std::strcmp(node.name(), rowName) != 0)
+            Fail(sourceName, std::string(parent.name()) + ": unexpected element " + Quoted(node.name()) + " at row " +
+                                 std::to_string(reader.RowCount() + 1) + " (offset " +
+                                 std::to_string(node.offset_debug()) + ")");
         reader.BeginRow();
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
              attribute = attribute.next_attribute()) {
             const char* value = attribute.value();
             reader.Attribute(attribute.name(), std::string_view(value, std::strlen(value)));
+        }
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const int index = reader.DetailField(child.name());
+            if (index < 0)
+                Fail(sourceName, "row " + std::to_string(reader.RowNumber()) + ": unexpected element " +
+                                     Quoted(child.name()) + " (offset " + std::to_string(child.offset_debug()) +
+                                     "): no nested field has its name");
+            const TPacketField& field = reader.Field(index);
+            const std::string detailSource = sourceName + ": row " + std::to_string(reader.RowNumber()) + ", field '" +
+                                             field.name + "' (offset " + std::to_string(child.offset_debug()) + ")";
+            TDetailRows detail;
+            {
+                RowReader detailReader(field.detailFields, detailSource, detail.rows,
+                                       reader.KeepsStates() ? &detail.states : nullptr, reader.Count());
+                detailReader.KeepRowNumbers(false);
+                ReadRowElements(child, ("ROW" + field.name).c_str(), detailReader, detailSource);
+            }
+            reader.SetDetail(index, MakeDetail(std::move(detail)));
         }
         reader.EndRow();
     }
@@ -487,7 +568,8 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
     if (!header.rowData || header.rowData.first_child() || header.rowData.next_sibling("ROWDATA")) return nullptr;
 
     std::vector<int> states;
-    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &states : nullptr, xml.size());
+    ValueCount count(xml.size());
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &states : nullptr, count);
     reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
     reader.SetScanning(true);
     if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
@@ -527,9 +609,10 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
         Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
     }
     Header header = ReadHeader(document, sourceName);
-    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &stored->states : nullptr, size);
+    ValueCount count(size);
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &stored->states : nullptr, count);
     reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
-    ReadRowElements(header.rowData, reader, sourceName);
+    ReadRowElements(header.rowData, "ROW", reader, sourceName);
     if (stored) stored->changeLog = header.changeLog;
     return Finish(header, reader, sourceName, stored != nullptr);
 }

@@ -12,8 +12,7 @@ struct TokenType {
     TFieldType type;
 };
 
-// "nested" is absent on purpose: a list of lists has no field type here and is refused.
-constexpr std::array<TokenType, 21> kTokens{{
+constexpr std::array<TokenType, 22> kTokens{{
     {"string", TFieldType::ftString},
     {"string.uni", TFieldType::ftString},
     {"i1", TFieldType::ftSmallint},
@@ -35,6 +34,7 @@ constexpr std::array<TokenType, 21> kTokens{{
     {"dateTime", TFieldType::ftDateTime},
     {"SQLdateTime", TFieldType::ftDateTime},
     {"bin.hex", TFieldType::ftBlob},
+    {"nested", TFieldType::ftDataSet},  // a list of detail records in each record
 }};
 
 bool IsMemoSubtype(std::string_view subtype) { return subtype == "Text" || subtype == "WideText"; }
@@ -84,6 +84,8 @@ TypeToken StandardToken(TFieldType type) {
             return {"bin.hex", "Text"};
         case TFieldType::ftBlob:
             return {"bin.hex", "Binary"};
+        case TFieldType::ftDataSet:
+            return {"nested", {}};
     }
     return {"string", {}};
 }
