@@ -21,23 +21,24 @@ void TextTable::Measure(const std::vector<std::string>& cells) {
         if (!cells[i].empty()) m_widths[i] = std::max(m_widths[i], Utf8Length(cells[i]));
 }
 
-void TextTable::PrintRow(const std::vector<std::string>& cells, std::ostream& out) const {
-    std::string line;
+void TextTable::PrintRow(const std::vector<std::string>& cells, std::ostream& out, const std::string& indent) const {
+    std::string line = indent;
     for (std::size_t i = 0; i < m_widths.size(); ++i) {
         const std::string& cell = i < cells.size() ? cells[i] : std::string();
         const std::string padding(m_widths[i] - Utf8Length(cell), ' ');
         if (i > 0) line += "  ";
         line += m_right[i] ? padding + cell : cell + padding;
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (line.size() > indent.size() && line.back() == ' ') line.pop_back();
+    if (line.size() == indent.size()) line.clear();
     out << line << '\n';
 }
 
-void TextTable::PrintHeader(std::ostream& out) const {
-    PrintRow(m_headers, out);
+void TextTable::PrintHeader(std::ostream& out, const std::string& indent) const {
+    PrintRow(m_headers, out, indent);
     std::vector<std::string> rule;
     for (std::size_t width : m_widths) rule.emplace_back(width, '-');
-    PrintRow(rule, out);
+    PrintRow(rule, out, indent);
 }
 
 void TextTable::Print(std::ostream& out) const {

@@ -16,8 +16,9 @@ public:
     // The two passes over rows that are not kept: every row measured, then the header, then each
     // row printed.
     void Measure(const std::vector<std::string>& cells);
-    void PrintHeader(std::ostream& out) const;
-    void PrintRow(const std::vector<std::string>& cells, std::ostream& out) const;
+    // Each line starts with indent (a detail table under its master record).
+    void PrintHeader(std::ostream& out, const std::string& indent = {}) const;
+    void PrintRow(const std::vector<std::string>& cells, std::ostream& out, const std::string& indent = {}) const;
 
 private:
     std::vector<std::string> m_headers;
