@@ -81,7 +81,8 @@ void TClientDataSet::SetDataSetField(TField* field) {
         throw EDatabaseError(FormatResourceString(SNotANestedField, {d.Prefix(), field->FieldName()}));
     TClientDataSet& master = field->m_owner;
     for (const TClientDataSet* list = &master; list; list = list->m_impl->master)
-        if (list == this) throw EDatabaseError(FormatResourceString(SNotANestedField, {d.Prefix(), field->FieldName()}));
+        if (list == this)
+            throw EDatabaseError(FormatResourceString(SNotANestedField, {d.Prefix(), field->FieldName()}));
     d.master = &master;
     d.masterFieldName = field->FieldName();
     master.m_impl->details.push_back(this);

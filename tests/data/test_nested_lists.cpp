@@ -101,16 +101,17 @@ TEST(NestedLists, readsEveryLevelInEitherLayoutAndWritesItBack) {
         const TDetailRows& payments = DetailOf(lines.rows, 0, 2);
         ASSERT_EQ(payments.rows.size(), 2u);
         EXPECT_EQ(payments.rows.Value(1, 0).NumberValue(), 5.5);
-        EXPECT_TRUE(lines.rows.Value(1, 2).IsNull());             // a line without payments
+        EXPECT_TRUE(lines.rows.Value(1, 2).IsNull());            // a line without payments
         EXPECT_TRUE(DetailOf(packet->rows, 1, 1).rows.empty());  // an empty detail list
         EXPECT_TRUE(packet->rows.Value(2, 1).IsNull());          // none at all
         const TDataPacketPtr again = ReadPacketXml(WritePacketXml(*packet));
         EXPECT_TRUE(SamePacket(*again, *packet));
         EXPECT_EQ(WritePacketXml(*again), WritePacketXml(*packet));
     }
-    EXPECT_EQ(WritePacketXml(*ReadPacketXml(kIndented)), Packet(kInvoiceFields, kInvoiceRows).replace(
-                                                              0, 38, "<?xml version=\"1.0\" encoding=\"UTF-8\" "
-                                                                     "standalone=\"yes\"?>"));
+    EXPECT_EQ(WritePacketXml(*ReadPacketXml(kIndented)), Packet(kInvoiceFields, kInvoiceRows)
+                                                             .replace(0, 38,
+                                                                      "<?xml version=\"1.0\" encoding=\"UTF-8\" "
+                                                                      "standalone=\"yes\"?>"));
 }
 
 // Detail records keep their own row states where they carry them: the current reading shows the
@@ -138,6 +139,18 @@ TEST(NestedLists, detailRecordsKeepTheirRowStates) {
     const TStoredRows again = ReadStoredRowsXml(WriteStoredRowsXml(stored));
     EXPECT_EQ(again.states, stored.states);
     EXPECT_TRUE(SamePacket(*again.packet, *stored.packet));
+
+    // Edited through a detail list, the current records are written back as the list holds them.
+    TClientDataSet master;
+    master.SetData(packet);
+    TClientDataSet lines;
+    lines.SetDataSetField(&master.FieldByName("sdsDocDetail"));
+    lines.Last();
+    lines.Delete();
+    const TDataPacketPtr written = ReadPacketXml(WritePacketXml(*master.Data()));
+    const TDetailRows& left = DetailOf(written->rows, 0, 1);
+    ASSERT_EQ(left.rows.size(), 1u);
+    EXPECT_EQ(left.rows.Value(0, 1).TextView(), "new");
 }
 
 // A detail list whose definitions are missing or contradict its rows is refused at its place.

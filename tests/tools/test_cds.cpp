@@ -130,7 +130,9 @@ TEST_F(CdsTool, helpAndVersionSayWhatTheToolDoes) {
         EXPECT_NE(outcome.out.find(command), std::string::npos) << command << "\n" << outcome.out;
     outcome = Run({"help", "set"});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out.rfind("usage: cds set FILE FIELD=VALUE... [--row N]\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("usage: cds set FILE FIELD=VALUE... [--row N] [--detail FIELD [--detail-row M]]\n", 0),
+              0u)
+        << outcome.out;
     EXPECT_NE(outcome.out.find("cds set PARAMETROSZEL.CDS IDTIPCOBRA=M"), std::string::npos);
     outcome = Run({"--version"});
     EXPECT_EQ(outcome.exitCode, 0);
@@ -285,7 +287,8 @@ TEST_F(CdsTool, showPrintsDetailRecordsUnderTheirMaster) {
 TEST_F(CdsTool, convertAndSetKeepDetailRecords) {
     Put("invoices.xml", kInvoices);
     ASSERT_EQ(Run({"convert", PathOf("invoices.xml"), PathOf("copy.xml")}).exitCode, 0);
-    EXPECT_EQ(WritePacketXml(*LoadPacketFile(PathOf("copy.xml"))), WritePacketXml(*LoadPacketFile(PathOf("invoices.xml"))));
+    EXPECT_EQ(WritePacketXml(*LoadPacketFile(PathOf("copy.xml"))),
+              WritePacketXml(*LoadPacketFile(PathOf("invoices.xml"))));
     Outcome outcome = Run({"convert", PathOf("invoices.xml"), PathOf("invoices.cds")});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find("field 'LINES': the binary form of nested lists"), std::string::npos) << outcome.err;

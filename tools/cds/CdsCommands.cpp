@@ -169,7 +169,8 @@ void SetFields(const std::string& fileName, const std::vector<std::pair<std::str
         try {
             list->FieldByName(field).SetAsString(value);
         } catch (const Exception& error) {
-            throw EDatabaseError(where + ": " + field + "=" + value + ": " + error.Message() + "; the file is unchanged");
+            throw EDatabaseError(where + ": " + field + "=" + value + ": " + error.Message() +
+                                 "; the file is unchanged");
         }
     }
     list->Post();
