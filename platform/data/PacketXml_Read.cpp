@@ -527,6 +527,32 @@ void ReadRowElements(const pugi::xml_node& parent, const char* rowName, RowReade
     }
 }
 
+// The ROW elements a ROWDATA content may hold: its "<ROW" tags (more where comments hold some, so
+// only ever a reason to count exactly).
+std::size_t CountRowTags(std::string_view rows) {
+    std::size_t count = 0;
+    for (std::size_t at = rows.find("<ROW"); at != std::string_view::npos; at = rows.find("<ROW", at + 4)) {
+        const char next = at + 4 < rows.size() ? rows[at + 4] : '\0';
+        count += next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '/' || next == '>';
+    }
+    return count;
+}
+
+// Refuses, before a row is read, a packet whose rows hold more values than its bytes may stand for
+// (ValueBudget): every row takes the whole width of the packet, nulls included.
+void RefuseTooSparse(const Header& header, std::size_t inputBytes, const std::string& sourceName) {
+    const std::size_t fields = header.packet.fields.size();
+    const std::size_t budget = ValueBudget(inputBytes);
+    if (WithinValueBudget(inputBytes / 6, fields, budget)) return;  // not even a row of "<ROW/>" each
+    std::size_t rows = 0;
+    for (const pugi::xml_node& row : header.rowData.children("ROW")) {
+        (void)row;
+        ++rows;
+    }
+    if (!WithinValueBudget(rows, fields, budget))
+        Fail(sourceName, "ROWDATA: " + ValueBudgetProblem(rows, fields, inputBytes));
+}
+
 // A CHANGE_LOG puts the current rows in their natural order.
 TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string& sourceName, bool storedRows) {
     TDataPacket& packet = header.packet;
@@ -567,12 +593,18 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
     // The stand-in must be the packet's one ROWDATA: otherwise the text found was not it.
     if (!header.rowData || header.rowData.first_child() || header.rowData.next_sibling("ROWDATA")) return nullptr;
 
+    const std::string_view rows = xml.substr(open + kOpen.size(), close - open - kOpen.size());
+    // A list too sparse for its bytes goes to the parser, which counts its rows exactly and
+    // refuses it before reading one.
+    const std::size_t fields = header.packet.fields.size(), budget = ValueBudget(xml.size());
+    if (!WithinValueBudget(rows.size() / 6, fields, budget) && !WithinValueBudget(CountRowTags(rows), fields, budget))
+        return nullptr;
     std::vector<int> states;
     ValueCount count(xml.size());
     RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &states : nullptr, count);
     reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
     reader.SetScanning(true);
-    if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
+    if (!ScanRows(rows, reader)) return nullptr;
     if (stored) {
         stored->states = std::move(states);
         stored->changeLog = header.changeLog;
@@ -609,6 +641,7 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
         Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
     }
     Header header = ReadHeader(document, sourceName);
+    RefuseTooSparse(header, size, sourceName);
     ValueCount count(size);
     RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &stored->states : nullptr, count);
     reader.KeepRowNumbers(!header.changeLog.empty() && !stored);

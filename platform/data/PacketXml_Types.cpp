@@ -118,7 +118,7 @@ bool IntegerFits(std::string_view xmlType, std::int64_t value) {
 }
 
 std::string ValueBudgetProblem(std::size_t records, std::size_t fieldCount, std::size_t inputBytes) {
-    return "the packet's " + std::to_string(fieldCount) + " fields and at least " + std::to_string(records) +
+    return "the packet's " + std::to_string(fieldCount) + " fields and " + std::to_string(records) +
            " records make more values than a list read from " + std::to_string(inputBytes) + " bytes may hold (" +
            std::to_string(ValueBudget(inputBytes)) + ")";
 }

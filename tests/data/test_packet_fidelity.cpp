@@ -113,7 +113,7 @@ std::string SparseXml(int fields, int rows) {
 }
 
 // Null values cost a row its whole width in memory: a list that declares more values than four to
-// a byte of its text (and a million) is refused at the row that passes the bound.
+// a byte of its text (and a million) is refused before a row is read.
 TEST(PacketFidelity, aListOfMoreValuesThanItsBytesMayHoldIsRefusedAtOnce) {
     const std::string wide = SparseXml(10'000, 10'000);
     for (const auto& read : {ReadPacketXml, packetxml::ReadPacketXmlWithParser}) {
@@ -121,8 +121,8 @@ TEST(PacketFidelity, aListOfMoreValuesThanItsBytesMayHoldIsRefusedAtOnce) {
             read(wide, "wide.xml");
             ADD_FAILURE() << "read";
         } catch (const EDatabaseError& error) {
-            EXPECT_EQ(error.Message().rfind("wide.xml: row ", 0), 0u) << error.Message();
-            EXPECT_NE(error.Message().find("fields and at least"), std::string::npos) << error.Message();
+            EXPECT_EQ(error.Message().rfind("wide.xml: ROWDATA: the packet's 10000 fields and 10000 records", 0), 0u)
+                << error.Message();
             EXPECT_NE(error.Message().find("make more values than a list read from " + std::to_string(wide.size()) +
                                            " bytes may hold"),
                       std::string::npos)

@@ -40,7 +40,7 @@ struct Child {
 struct Finished {
     int exitCode = -1;
     std::string err;
-    long peakKb = 0;  // the child's largest resident set
+    long peakKb = 0;  // the program's largest resident set, when measured
 };
 
 class CdsFiles : public ::testing::Test {
@@ -61,10 +61,12 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    Child Start(const std::vector<std::string>& args) {
+    // measured: through peak_memory, which writes the peak to the file named after err.
+    Child Start(const std::vector<std::string>& args, bool measured = false) {
         Child child;
         child.err = m_dir / ("err-" + std::to_string(m_started++));
         std::vector<std::string> argv{CDS_PROGRAM};
+        if (measured) argv = {PEAK_MEMORY_PROGRAM, child.err.string() + ".peak", CDS_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> pointers;
         for (auto& arg : argv) pointers.push_back(arg.data());
@@ -73,7 +75,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&child.pid, CDS_PROGRAM, &actions, nullptr, pointers.data(), environ) != 0) child.pid = -1;
+        if (posix_spawn(&child.pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0) child.pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         return child;
     }
@@ -81,15 +83,16 @@ protected:
     static Finished Wait(const Child& child) {
         Finished finished;
         int status = 0;
-        struct rusage usage {};
-        if (child.pid < 0 || ::wait4(child.pid, &status, 0, &usage) != child.pid) return finished;
+        if (child.pid < 0 || ::waitpid(child.pid, &status, 0) != child.pid) return finished;
         finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         finished.err = Contents(child.err);
-        finished.peakKb = usage.ru_maxrss;
+        const std::string peak = Contents(child.err.string() + ".peak");
+        if (!peak.empty()) finished.peakKb = std::stol(peak);
         return finished;
     }
 
     Finished Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+    Finished RunMeasured(const std::vector<std::string>& args) { return Wait(Start(args, true)); }
 
     fs::path m_dir;
     int m_started = 0;
@@ -259,7 +262,7 @@ std::string SparseBinary(int fields, int rows, bool firstValueSet) {
 }
 
 // Files made to need far more memory than their size: cds show either shows them within a small
-// multiple of their size, or refuses them at once. The peak is the child process's own.
+// multiple of their size, or refuses them at once. The peak is that of the cds process alone.
 TEST_F(CdsFiles, showNeedsMemoryBoundedByTheFileOrRefusesAtOnce) {
     struct Case {
         const char* what;
@@ -276,19 +279,19 @@ TEST_F(CdsFiles, showNeedsMemoryBoundedByTheFileOrRefusesAtOnce) {
         {"2,000 fields, one set, 4,000 rows in the binary form", "one.cds", SparseBinary(2'000, 4'000, true), false},
     };
     Put(PathOf("tiny.xml"), SparseXml(1, 1));
-    const long baselineKb = Run({"show", PathOf("tiny.xml")}).peakKb;
+    const long baselineKb = RunMeasured({"show", PathOf("tiny.xml")}).peakKb;
     ASSERT_GT(baselineKb, 0);
     for (const Case& c : cases) {
         Put(PathOf(c.name), c.bytes);
-        const Finished shown = Run({"show", PathOf(c.name)});
+        const Finished shown = RunMeasured({"show", PathOf(c.name)});
         const long inputKb = static_cast<long>(c.bytes.size() / 1024);
         EXPECT_EQ(shown.exitCode, c.refused ? 1 : 0) << c.what << ": " << shown.err;
         if (c.refused) {
             EXPECT_NE(shown.err.find("make more values than a list read from"), std::string::npos) << shown.err;
         }
-        // A refused file costs little more than its bytes; a shown one its values (9 bytes each,
-        // at most four to a byte) and their text.
-        const long allowedKb = baselineKb + (c.refused ? 8 : 64) * inputKb + 8 * 1024;
+        // A refused file costs its bytes and their parse; a shown one its values too (9 bytes each,
+        // at most four to a byte of the file) and their text.
+        const long allowedKb = baselineKb + (c.refused ? 24 : 64) * inputKb + 8 * 1024;
         EXPECT_LE(shown.peakKb, allowedKb)
             << c.what << ": " << shown.peakKb / 1024 << " MB at the peak for " << inputKb << " KB";
     }
