@@ -247,7 +247,7 @@ const char* const kInvoices =
     "</ROWDATA></DATAPACKET>";
 
 // Detail records show under their master record: indented in the table, as arrays in JSON, and as
-// one table of their own with their master's key.
+// one table of their own with their master's key; detail fields after their nested field.
 TEST_F(CdsTool, showPrintsDetailRecordsUnderTheirMaster) {
     Put("invoices.xml", kInvoices);
     Outcome outcome = Run({"show", PathOf("invoices.xml")});
@@ -277,6 +277,15 @@ TEST_F(CdsTool, showPrintsDetailRecordsUnderTheirMaster) {
     EXPECT_EQ(outcome.out, "DOC,ITEM,PAID\r\n7,Pizza,(2 records)\r\n7,Soda,\r\n");
     outcome = Run({"show", PathOf("invoices.xml"), "--detail", "LINES", "--filter", "ITEM='Soda'", "--format", "csv"});
     EXPECT_EQ(outcome.out, "DOC,ITEM,PAID\r\n7,Soda,\r\n");
+    outcome = Run({"fields", PathOf("invoices.xml")});
+    EXPECT_EQ(outcome.out,
+              "    #  Name               Type    Width  Decimals  Flags  Field name\n"
+              "-----  -----------------  ------  -----  --------  -----  ----------\n"
+              "    1  DOC                i4\n"
+              "    2  LINES              nested\n"
+              "  2.1  LINES.ITEM         string     10\n"
+              "  2.2  LINES.PAID         nested\n"
+              "2.2.1  LINES.PAID.AMOUNT  r8\n");
     outcome = Run({"show", PathOf("invoices.xml"), "--detail", "DOC"});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "cds: " + PathOf("invoices.xml") + " has no nested field 'DOC'\n");

@@ -83,20 +83,34 @@ TDataPacketPtr DetailTable(const TDataPacket& master, const std::string& fileNam
 
 }  // namespace
 
-void ShowFields(const std::string& fileName, std::ostream& out) {
-    const TDataPacketPtr packet = LoadPacketFile(fileName);
-    TextTable table({"#", "Name", "Type", "Width", "Decimals", "Flags", "Field name"},
-                    {true, false, false, true, true, false, false});
+namespace {
+
+// One line per field; a nested field's detail fields follow it, numbered and named after it
+// ("2.1", "LINES.ITEM").
+void AddFieldRows(TextTable& table, const std::vector<TPacketField>& fields, const std::string& numberPrefix,
+                  const std::string& namePrefix) {
     int number = 0;
-    for (const TPacketField& field : packet->fields) {
+    for (const TPacketField& field : fields) {
         std::string flags;
         for (const auto& [set, word] : {std::pair{field.required, "required"}, std::pair{field.readonly, "readonly"},
                                         std::pair{field.hidden, "hidden"}})
             if (set) flags += flags.empty() ? word : std::string(" ") + word;
-        table.AddRow({std::to_string(++number), field.name, TypeText(field),
+        const std::string numbered = numberPrefix + std::to_string(++number);
+        table.AddRow({numbered, namePrefix + field.name, TypeText(field),
                       field.width > 0 ? std::to_string(field.width) : "",
                       field.decimals > 0 ? std::to_string(field.decimals) : "", flags, field.realName});
+        if (field.type == TFieldType::ftDataSet)
+            AddFieldRows(table, field.detailFields, numbered + ".", namePrefix + field.name + ".");
     }
+}
+
+}  // namespace
+
+void ShowFields(const std::string& fileName, std::ostream& out) {
+    const TDataPacketPtr packet = LoadPacketFile(fileName);
+    TextTable table({"#", "Name", "Type", "Width", "Decimals", "Flags", "Field name"},
+                    {true, false, false, true, true, false, false});
+    AddFieldRows(table, packet->fields, "", "");
     table.Print(out);
 }
 
