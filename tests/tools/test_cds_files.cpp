@@ -264,6 +264,9 @@ std::string SparseBinary(int fields, int rows, bool firstValueSet) {
 // Files made to need far more memory than their size: cds show either shows them within a small
 // multiple of their size, or refuses them at once. The peak is that of the cds process alone.
 TEST_F(CdsFiles, showNeedsMemoryBoundedByTheFileOrRefusesAtOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer a program's peak is its shadow memory and quarantine, not its own";
+#endif
     struct Case {
         const char* what;
         std::string name;
