@@ -219,7 +219,8 @@ FileHandle LockTarget(const std::string& target, const std::string& fileName, bo
     while (true) {
         FileHandle file(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (!file) {
-            if (errno == ENOENT && !mustExist) return {};
+            // A save alone may replace a file it cannot read (the folder decides), unlocked then.
+            if ((errno == ENOENT || errno == EACCES) && !mustExist) return {};
             FailFile(mustExist ? "open" : "write", fileName, errno);
         }
         struct stat held {};
@@ -362,10 +363,11 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDat
     const std::string bytes = WriteForm(packet, format);
     const std::string target = SaveTarget(fileName);
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) FailNotRegular("write", fileName, old.st_mode);
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) FailNotRegular("write", fileName, old.st_mode);
     const FileHandle lock = LockTarget(target, fileName, false);
     if (lock) ::fstat(lock.Get(), &old);
-    ReplaceFile(target, fileName, bytes, lock ? &old : nullptr);
+    ReplaceFile(target, fileName, bytes, lock || replacing ? &old : nullptr);
 }
 
 // ---- TPacketFileLock ----
