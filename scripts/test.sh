@@ -40,15 +40,20 @@ for fuzzer in build/fuzz/bin/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/${name#fuzz_}"
-  # The binary packet reader also starts from the interoperability corpus's real files, linked
-  # from outside the project.
-  twins=""
-  if [ "$name" = fuzz_packet_binary ] && [ -d "$root/../shared/interop/datapackets" ]; then
-    twins="$tav_services_dir/twins"; mkdir -p "$twins"
-    ln -sf "$root"/../shared/interop/datapackets/*.cds "$twins"/
+  # The packet readers also start from the interoperability corpus's real files of their form,
+  # linked from outside the project.
+  twins=""; form=""
+  [ "$name" = fuzz_packet_binary ] && form=cds
+  [ "$name" = fuzz_packet_xml ] && form=xml
+  if [ -n "$form" ] && [ -d "$root/../shared/interop/datapackets" ]; then
+    twins="$tav_services_dir/twins-$form"; mkdir -p "$twins"
+    ln -sf "$root"/../shared/interop/datapackets/*."$form" "$twins"/
+    [ "$form" = xml ] && ln -sf "$root"/../shared/interop/datapackets/changelog/*.xml "$twins"/
   fi
   echo "Fuzzing $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  # The memory limits catch a reader whose memory outgrows its input (a packet's values are
+  # bounded by four to an input byte, the largest seed is 1.5 MB).
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 -print_final_stats=0 \
     "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log" \
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
