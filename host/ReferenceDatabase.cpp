@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "host/HostStrings.h"
@@ -242,6 +243,23 @@ void SeedCatalogue(TADOConnection& connection) {
                  QVariant(b.background), QVariant(b.limit)});
         }
     });
+}
+
+std::vector<std::string> MissingSchemaObjects(TADOConnection& connection) {
+    static const char* const objects[] = {"PRODUTO", "PRODCOMBINADO", "MENUCOMBINADO",   "TABELAPRECO",     "FILIAL",
+                                          "LOJA",    "CLIENTE",       "ITEMTABELAPRECO", "VW_PRODCOMBINADO"};
+    Statements sql(connection);
+    // Unquoted names are kept in capitals by SQLite and folded to small letters by PostgreSQL,
+    // whose to_regclass finds them on the session's search path.
+    const char* const lookup = connection.ActiveProvider() == "PostgreSQL"
+                                   ? "SELECT to_regclass(lower(?)) IS NOT NULL"
+                                   : "SELECT count(*) > 0 FROM sqlite_master WHERE upper(name) = ?";
+    std::vector<std::string> missing;
+    for (const char* object : objects) {
+        QSqlQuery found = sql.run(QString::fromLatin1(lookup), {text(object)});
+        if (!found.next() || !found.value(0).toBool()) missing.emplace_back(object);
+    }
+    return missing;
 }
 
 void LoadCandidates(TADOConnection& connection, TClientDataSet& list) {

@@ -1,8 +1,9 @@
 # Services the test suite needs, started on loopback for one run and stopped again.
 # Sourced by scripts/test.sh. Each start_* exports what the tests read:
 #   TAV_PG_CONNECTION  connection string of a PostgreSQL server with a password login
-#   TAV_PG_DISPOSABLE_CONNECTION, TAV_PG_DISPOSABLE_STOP, TAV_PG_DISPOSABLE_START
-#                      a second server that one test stops on purpose and starts again
+#   TAV_PG_DISPOSABLE_CONNECTION, TAV_PG_DISPOSABLE_STOP, TAV_PG_DISPOSABLE_START,
+#   TAV_PG_DISPOSABLE_KILL, TAV_PG_DISPOSABLE_PID_FILE
+#                      a second server that tests stop, kill or freeze on purpose and start again
 #   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
 # A service that cannot be started leaves its variable unset; the tests that need it skip.
 
@@ -64,8 +65,19 @@ start_postgres() {
     local as_pg=""; [ "$(id -u)" -eq 0 ] && as_pg="runuser -u postgres --"
     export TAV_PG_DISPOSABLE_STOP="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -m fast -w stop"
     export TAV_PG_DISPOSABLE_START="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -l $dir/server.log -w -t 60 -o '-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off' start"
+    tav_pg_export_controls TAV_PG_DISPOSABLE "$dir"
   fi
   echo "PostgreSQL ($name) started on 127.0.0.1:$port"
+}
+
+# tav_pg_export_controls PREFIX DIR: for the server of DIR, PREFIX_PID_FILE (the file whose first
+# line is the server's process id, to freeze it with SIGSTOP) and PREFIX_KILL (kills the server and
+# every process of it at once, as a crash or the machine's power would; PREFIX_START starts it
+# again, recovering as after a crash).
+tav_pg_export_controls() {
+  local prefix=$1 dir=$2
+  export "${prefix}_PID_FILE=$dir/data/postmaster.pid"
+  export "${prefix}_KILL=p=\$(head -n 1 $dir/data/postmaster.pid) && kill -KILL \$p \$(ps -o pid= --ppid \$p)"
 }
 
 stop_postgres() {

@@ -18,6 +18,7 @@
     X(SDatabaseTimeout, "the database did not answer within %s s")                                                    \
     X(SDatabaseLocked, "the database file is locked by another program")                                              \
     X(SDatabaseConnectionClosed, "the database connection is closed")                                                 \
+    X(SDatabaseConnectionLost, "the connection to the database was lost")                                             \
     X(SNoDataSource, "The SQLite connection string names no Data Source (the database file)")                         \
     X(SDatabaseFileIsFolder, "The database file '%s' is a folder")                                                    \
     X(SDatabaseFileMissing, "The database file '%s' does not exist")                                                  \

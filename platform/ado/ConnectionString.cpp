@@ -152,3 +152,25 @@ std::string RedactSecret(std::string text, std::string_view secret) {
     }
     return text;
 }
+
+std::string ShownValue(const std::string& value, std::string_view secret) {
+    return secret.empty() || value.find(secret) == std::string::npos ? value : std::string("****");
+}
+
+std::string DescribeDatabase(const TConnectionString& settings, std::string_view provider) {
+    const std::string password = settings.Password();
+    const std::string used = settings.Has("Provider") ? settings.Provider() : std::string(provider);
+    if (SameText(used, "SQLite")) return "the database file '" + ShownValue(settings.DataSource(), password) + "'";
+    if (!SameText(used, "PostgreSQL")) return {};
+    int port = 0;
+    try {
+        port = settings.Port();
+    } catch (const EDatabaseError&) {
+        return {};
+    }
+    const std::string host = settings.Host();
+    const std::string where = (host.empty() ? std::string("the local server") : ShownValue(host, password)) +
+                              (port ? ":" + std::to_string(port) : std::string());
+    return "the PostgreSQL server " + where + " (database '" + ShownValue(settings.InitialCatalog(), password) +
+           "', user '" + ShownValue(settings.UserId(), password) + "')";
+}

@@ -45,4 +45,15 @@ TConnectionString ParseConnectionString(std::string_view text);
 // messages are passed through this before they reach an error text.
 std::string RedactSecret(std::string text, std::string_view secret);
 
+// A value quoted in a message: itself, or "****" whole when it holds the secret (a user name that
+// is the password). Only what is quoted can carry the secret; masking it inside a whole message
+// would garble the message (a one-letter password stars every such letter) and show where the
+// secret stands.
+std::string ShownValue(const std::string& value, std::string_view secret);
+
+// What the string leads to, for messages, with ShownValue's masking: "the PostgreSQL server
+// HOST:PORT (database 'D', user 'U')", or for SQLite "the database file 'F'"; provider is the one
+// used when the string names none. "" for another provider, or a malformed port.
+std::string DescribeDatabase(const TConnectionString& settings, std::string_view provider = "");
+
 #pragma GCC visibility pop

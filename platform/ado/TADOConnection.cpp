@@ -7,9 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "platform/ado/AdoStrings.h"
@@ -25,14 +27,6 @@ std::string nextConnectionName() {
     return "tav_ado_" + std::to_string(++counter);
 }
 
-// A value quoted in a message: itself, or "****" whole when it holds the secret (a user name
-// that is the password). Only what is quoted can carry the secret; masking it inside a whole
-// message would garble the message (a one-letter password stars every such letter) and show
-// where the secret stands.
-std::string shown(const std::string& value, const std::string& secret) {
-    return secret.empty() || value.find(secret) == std::string::npos ? value : std::string("****");
-}
-
 // The driver's own description of the last error, to be quoted after a colon. When it repeats
 // the secret (a driver quotes what it was given) it goes to the log, masked, and the message
 // says so instead.
@@ -46,7 +40,7 @@ std::string driverMessage(const QSqlError& error, const std::string& secret) {
     }
     if (text.isEmpty()) return "no reason given by the driver";
     const std::string message = text.simplified().toStdString();
-    if (shown(message, secret) == message) return message;
+    if (ShownValue(message, secret) == message) return message;
     std::cerr << "database: " << RedactSecret(message, secret) << '\n';
     return "the driver's message is in the log";
 }
@@ -63,6 +57,20 @@ PGconn* postgresHandle(const QSqlDatabase& db) {
 bool isLockedError(const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("5") || code == QLatin1String("6");  // SQLITE_BUSY, SQLITE_LOCKED
+}
+
+std::chrono::milliseconds timeLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+// libpq's connect_timeout for an opening that must end by deadline: what is left, in whole
+// seconds rounded up, at most the server's own limit, and never below libpq's least, 2 s.
+int connectTimeoutBefore(std::chrono::steady_clock::time_point deadline, int limit) {
+    const auto left = timeLeft(deadline).count();
+    const int seconds = static_cast<int>(std::min<long long>((left + 999) / 1000, limit));
+    return std::max(seconds, 2);
 }
 
 void requireDriver(const char* provider, const char* driver) {
@@ -144,24 +152,39 @@ void TADOConnection::openDatabase() {
     const TConnectionString settings = ParseConnectionString(m_connectionString);
     m_commandTimeout = settings.CommandTimeout();
     openWith(settings);
+    ++m_sessionNumber;
 }
 
-// Opens db and prepares its session: the statement time limit, and the watchdog for a server
-// that stops answering. On failure db is closed again and EDatabaseError says why.
-void TADOConnection::connectPostgres(QSqlDatabase& db) {
+// Opens db, giving up on a server that does not answer by deadline, and prepares its session:
+// the statement time limit, and the watchdog for a server that stops answering. On failure db is
+// closed again and EDatabaseError says why (EDatabaseTimeout for a server that did not answer).
+void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline) {
     const std::string password = ParseConnectionString(m_connectionString).Password();
-    if (!db.open())
+    const int connectSeconds = connectTimeoutBefore(deadline, m_connectTimeout);
+    db.setConnectOptions(QString::fromStdString(m_postgresOptions) +
+                         QStringLiteral(";connect_timeout=%1").arg(connectSeconds));
+    const auto began = std::chrono::steady_clock::now();
+    if (!db.open()) {
+        // libpq's own text may be in the user's language: the time spent tells a timeout.
+        if (std::chrono::steady_clock::now() - began >= std::chrono::seconds(connectSeconds)) {
+            const std::string seconds = std::to_string(connectSeconds);
+            throw EDatabaseTimeout(
+                "Could not connect to " + m_serverDescription + ": the server did not answer within " + seconds + " s",
+                LoadResourceString(SConnectFailed) + ": " + FormatResourceString(SDatabaseTimeout, {seconds}));
+        }
         throw EDatabaseError(
             "Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password),
             LoadResourceString(SConnectFailed));
+    }
     PGconn* handle = postgresHandle(db);
     if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
     std::string failure;
+    bool cutOff = false;
     {
         QSqlQuery limit(db);
         if (m_watchdog) m_watchdog->Arm(std::chrono::seconds(m_commandTimeout));
         const bool limited = limit.exec(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
-        const bool cutOff = m_watchdog && m_watchdog->Disarm();
+        cutOff = m_watchdog && m_watchdog->Disarm();
         if (!limited) {
             failure = "Could not prepare the session on " + m_serverDescription + ": " +
                       (cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
@@ -171,6 +194,7 @@ void TADOConnection::connectPostgres(QSqlDatabase& db) {
     if (failure.empty()) return;
     m_watchdog.reset();
     db.close();
+    if (cutOff) throw EDatabaseTimeout(failure, LoadResourceString(SSessionNotPrepared));
     throw EDatabaseError(failure, LoadResourceString(SSessionNotPrepared));
 }
 
@@ -183,30 +207,63 @@ bool TADOConnection::isBroken() const {
     return handle != nullptr && PQstatus(handle) != CONNECTION_OK;
 }
 
+// A kept statement that failed against a server gone away can leave libpq's status OK, the end
+// not yet read: a trivial command reads it. A failure of the command alone (a transaction
+// aborted, a statement refused) leaves the connection OK.
+bool TADOConnection::isLost() {
+    if (!Connected() || m_activeProvider != "PostgreSQL") return false;
+    if (m_watchdog && m_watchdog->Fired()) return false;  // cut off by the limit: a timeout, not a loss
+    if (isBroken()) return true;
+    QSqlQuery probe(database());
+    if (probe.exec(QStringLiteral("SELECT 1"))) return false;
+    return isBroken();
+}
+
 // The connection stays registered, so that whoever holds it (the host's session) keeps it; only
 // the server's side is opened anew, and the host's preparation of a new session runs again.
-void TADOConnection::reopen() {
+void TADOConnection::reopen(Deadline deadline) {
     m_watchdog.reset();
     m_prepared.clear();  // prepared on the session that is ending
     QSqlDatabase db = database();
     db.close();
-    connectPostgres(db);
+    connectPostgres(db, deadline);
+    ++m_sessionNumber;
     if (m_afterConnect) m_afterConnect(this);
 }
 
-// After a failed command the connection is asked first: a kept statement that failed against a
-// server gone away can leave libpq's status OK, the end not yet read.
-bool TADOConnection::answers() {
-    if (m_activeProvider != "PostgreSQL") return true;
-    QSqlQuery probe(database());
-    return probe.exec(QStringLiteral("SELECT 1"));
+void TADOConnection::RunRead(const std::function<void(const TADOCommandScope& scope)>& command) {
+    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_commandTimeout);
+    m_lostFailure.clear();
+    try {
+        const TADOCommandScope scope(*this, deadline);
+        command(scope);
+        return;
+    } catch (const EDatabaseError&) {
+        if (m_lostFailure.empty() || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    // Lost: once more on a new session, within what is left of the limit.
+    const std::string lost = std::exchange(m_lostFailure, {});
+    const std::string lostSummary = m_lostSummary;
+    std::optional<TADOCommandScope> scope;
+    try {
+        scope.emplace(*this, deadline);
+    } catch (const EDatabaseError& reopening) {
+        throw EDatabaseError(lost + "; opening it again failed: " + reopening.Message(),
+                             lostSummary + "; " + reopening.Summary());
+    }
+    command(*scope);
 }
 
-TADOCommandScope::TADOCommandScope(TADOConnection& connection) : m_connection(connection) {
+TADOCommandScope::TADOCommandScope(TADOConnection& connection)
+    : TADOCommandScope(connection,
+                       std::chrono::steady_clock::now() + std::chrono::seconds(connection.m_commandTimeout)) {}
+
+TADOCommandScope::TADOCommandScope(TADOConnection& connection, std::chrono::steady_clock::time_point deadline)
+    : m_connection(connection), m_deadline(deadline) {
     const bool failedBefore = std::exchange(m_connection.m_commandFailed, false);
     if (failedBefore) m_connection.m_prepared.clear();
-    if (m_connection.isBroken() || (failedBefore && !m_connection.answers())) m_connection.reopen();
-    if (m_connection.m_watchdog) m_connection.m_watchdog->Arm(std::chrono::seconds(m_connection.m_commandTimeout));
+    if (m_connection.isBroken() || (failedBefore && m_connection.isLost())) m_connection.reopen(m_deadline);
+    if (m_connection.m_watchdog) m_connection.m_watchdog->Arm(timeLeft(m_deadline));
 }
 
 TADOCommandScope::~TADOCommandScope() {
@@ -217,24 +274,31 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
     m_connection.m_commandFailed = true;
     const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
     const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
+    const std::string password = ParseConnectionString(m_connection.ConnectionString()).Password();
     // A reason the operator can act on is shown with the failure; the driver's own text goes to
     // the log behind the failure alone.
-    std::string reason;
-    std::string shownReason;
     if (cutOff || cancelled) {
         const std::string seconds = std::to_string(m_connection.m_commandTimeout);
-        reason = "the database did not answer within " + seconds + " s";
-        shownReason = FormatResourceString(SDatabaseTimeout, {seconds});
-    } else if (isLockedError(error)) {
-        reason = "the database file is locked by another program";
-        shownReason = LoadResourceString(SDatabaseLocked);
-    } else if (!m_connection.Connected() || (error.text().trimmed().isEmpty() && m_connection.isBroken())) {
-        reason = "the database connection is closed";
-        shownReason = LoadResourceString(SDatabaseConnectionClosed);
-    } else {
-        reason = driverMessage(error, ParseConnectionString(m_connection.ConnectionString()).Password());
+        throw EDatabaseTimeout(what + ": the database did not answer within " + seconds + " s",
+                               what + ": " + FormatResourceString(SDatabaseTimeout, {seconds}));
     }
-    throw EDatabaseError(what + ": " + reason, shownReason.empty() ? what : what + ": " + shownReason);
+    if (isLockedError(error)) {
+        throw EDatabaseError(what + ": the database file is locked by another program",
+                             what + ": " + LoadResourceString(SDatabaseLocked));
+    }
+    if (!m_connection.Connected()) {
+        throw EDatabaseError(what + ": the database connection is closed",
+                             what + ": " + LoadResourceString(SDatabaseConnectionClosed));
+    }
+    if (m_connection.isLost()) {
+        std::string reason = driverMessage(error, password);
+        if (error.text().trimmed().isEmpty()) reason = "the server closed it";
+        m_connection.m_lostFailure =
+            what + ": the connection to " + m_connection.m_serverDescription + " was lost (" + reason + ")";
+        m_connection.m_lostSummary = what + ": " + LoadResourceString(SDatabaseConnectionLost);
+        throw EDatabaseError(m_connection.m_lostFailure, m_connection.m_lostSummary);
+    }
+    throw EDatabaseError(what + ": " + driverMessage(error, password), what);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {
@@ -258,7 +322,7 @@ void TADOConnection::openWith(const TConnectionString& settings) {
 
     if (SameText(provider, "SQLite")) {
         requireDriver("SQLite", "QSQLITE");
-        const std::string file = shown(settings.DataSource(), password);
+        const std::string file = ShownValue(settings.DataSource(), password);
         if (file.empty()) throw EDatabaseError(LoadResourceString(SNoDataSource));
         const QString path = QString::fromStdString(settings.DataSource());
         const bool inMemory = path == QLatin1String(":memory:");
@@ -295,8 +359,6 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         requireDriver("PostgreSQL", "QPSQL");
         const int port = settings.Port();
         const std::string host = settings.Host();
-        const std::string where = (host.empty() ? std::string("the local server") : shown(host, password)) +
-                                  (port ? ":" + std::to_string(port) : std::string());
 
         Registration registration{name};
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -307,18 +369,15 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         db.setPassword(QString::fromStdString(password));
         // Keep-alives probe an idle connection after 5 s and give up after three unanswered
         // probes, so a peer that vanished is noticed.
-        db.setConnectOptions(QStringLiteral(
-            "connect_timeout=10;keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=3"));
-        const std::string server = "the PostgreSQL server " + where + " (database '" +
-                                   shown(settings.InitialCatalog(), password) + "', user '" +
-                                   shown(settings.UserId(), password) + "')";
-        m_serverDescription = server;
-        connectPostgres(db);
+        m_postgresOptions = "keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=3";
+        m_connectTimeout = m_commandTimeout;
+        m_serverDescription = DescribeDatabase(settings, provider);
+        connectPostgres(db, std::chrono::steady_clock::now() + std::chrono::seconds(m_commandTimeout));
         registration.keep = true;
         m_connectionName = name.toStdString();
         m_activeProvider = "PostgreSQL";
         return;
     }
 
-    throw EDatabaseError(FormatResourceString(SProviderUnknown, {shown(provider, password)}));
+    throw EDatabaseError(FormatResourceString(SProviderUnknown, {ShownValue(provider, password)}));
 }

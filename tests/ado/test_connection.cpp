@@ -140,6 +140,33 @@ TEST(PostgreSQLConnection, unreachableServerSaysWhere) {
     EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
 }
 
+// A port that takes the connection but never answers it (a frozen server, whose kernel still
+// completes the handshake): the opening gives up after the Command Timeout, saying so.
+TEST(PostgreSQLConnection, aServerThatNeverAnswersIsGivenUpAfterTheCommandTimeout) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(s, 4), 0);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    TADOConnection connection(nullptr);
+    connection.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + port +
+                                   ";Initial Catalog=loja;User ID=tav;Password=s3cr3t;Command Timeout=2");
+    try {
+        connection.Open();
+        ADD_FAILURE() << "opened a server that never answers";
+    } catch (const EDatabaseTimeout& error) {
+        EXPECT_EQ(error.Message(), "Could not connect to the PostgreSQL server 127.0.0.1:" + port +
+                                       " (database 'loja', user 'tav'): the server did not answer within 2 s");
+        EXPECT_EQ(error.Summary(), "Could not connect to the database: the database did not answer within 2 s");
+    }
+    EXPECT_FALSE(connection.Connected());
+    ::close(s);
+}
+
 TEST(PostgreSQLConnection, refusedCredentialsSayWhyWithoutThePassword) {
     const char* server = postgresConnectionString();
     if (server == nullptr) GTEST_SKIP() << "no PostgreSQL server: TAV_PG_CONNECTION is not set";
