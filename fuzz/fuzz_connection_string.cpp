@@ -19,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)parsed.Provider();
         (void)parsed.Password();
         try {
-            (void)parsed.Port();
+            const int port = parsed.Port();
+            if (port < 0 || port > 65535) __builtin_trap();
         } catch (const EDatabaseError&) {
         }
         try {
-            (void)parsed.CommandTimeout();
+            const int seconds = parsed.CommandTimeout();
+            if (seconds < 1 || seconds > 3600) __builtin_trap();
         } catch (const EDatabaseError&) {
         }
     } catch (const EDatabaseError&) {

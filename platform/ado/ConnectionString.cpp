@@ -1,5 +1,7 @@
 #include "platform/ado/ConnectionString.h"
 
+#include <algorithm>
+
 #include "platform/ado/AdoStrings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
@@ -114,20 +116,23 @@ bool TConnectionString::Has(std::string_view key) const {
 
 namespace {
 
-// The whole number of key's value within [low, high]; fallback when the key is absent. The
-// message names the key and the range, never the value.
+// The whole number of key's value within [low, high]; fallback when the key is absent. Leading
+// zeros are allowed ("0005" is 5); a number of more than nine digits besides them is out of range
+// before it is added up, so no value can overflow. The message names the key and the range, never
+// the value.
 int BoundedNumber(const TConnectionString& settings, std::string_view key, const char* what, int low, int high,
                   int fallback) {
     const std::string text = settings.Value(key);
     if (text.empty()) return fallback;
     const std::string error =
         FormatResourceString(SConnectionNumberRange, {std::string(what), std::to_string(low), std::to_string(high)});
-    if (text.size() > 9) throw EDatabaseError(error);
-    int number = 0;
     for (char c : text) {
         if (c < '0' || c > '9') throw EDatabaseError(error);
-        number = number * 10 + (c - '0');
     }
+    const std::string_view digits = std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
+    if (digits.size() > 9) throw EDatabaseError(error);
+    int number = 0;
+    for (char c : digits) number = number * 10 + (c - '0');
     if (number < low || number > high) throw EDatabaseError(error);
     return number;
 }

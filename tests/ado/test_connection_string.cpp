@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionString, portIsANumberFromOneTo65535) {
     EXPECT_EQ(ParseConnectionString("Port=5432").Port(), 5432);
+    EXPECT_EQ(ParseConnectionString("Port=0000005432").Port(), 5432) << "leading zeros";
     EXPECT_EQ(ParseConnectionString("Host=h").Port(), 0);
-    for (const char* bad : {"Port=0", "Port=65536", "Port=54x", "Port=-1", "Port=0000005432"}) {
+    for (const char* bad : {"Port=0", "Port=00000", "Port=65536", "Port=54x", "Port=-1", "Port=+5432", "Port=54 32",
+                            "Port=99999999999999999999", "Port=0000099999999999"}) {
         EXPECT_THROW(ParseConnectionString(bad).Port(), EDatabaseError) << bad;
     }
 }
@@ -109,7 +111,13 @@ TEST(ConnectionString, portIsANumberFromOneTo65535) {
 TEST(ConnectionString, commandTimeoutIsSecondsFromOneTo3600AndFiveByDefault) {
     EXPECT_EQ(ParseConnectionString("Host=h").CommandTimeout(), 5);
     EXPECT_EQ(ParseConnectionString("command timeout=30").CommandTimeout(), 30);
-    for (const char* bad : {"Command Timeout=0", "Command Timeout=3601", "Command Timeout=5s", "Command Timeout=-5"}) {
+    // Leading zeros, however many, are no part of the number.
+    EXPECT_EQ(ParseConnectionString("Command Timeout=000000000001").CommandTimeout(), 1);
+    EXPECT_EQ(ParseConnectionString("Command Timeout=" + std::string(200, '0') + "3600").CommandTimeout(), 3600);
+    for (const char* bad : {"Command Timeout=0", "Command Timeout=000000000000", "Command Timeout=3601",
+                            "Command Timeout=5s", "Command Timeout=-5", "Command Timeout=0x10",
+                            // more than nine digits besides the zeros: out of range, never added up
+                            "Command Timeout=4294967297", "Command Timeout=0001000000000"}) {
         EXPECT_THROW(ParseConnectionString(bad).CommandTimeout(), EDatabaseError) << bad;
     }
 }

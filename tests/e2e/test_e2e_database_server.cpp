@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
-#include <ostream>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "ConfirmedPacket.h"
@@ -80,8 +80,7 @@ struct FrozenCase {
 };
 void PrintTo(const FrozenCase& c, std::ostream* out) { *out << c.mode; }
 
-class FrozenServerInRealWindow : public DatabaseServerInRealWindow,
-                                 public testing::WithParamInterface<FrozenCase> {};
+class FrozenServerInRealWindow : public DatabaseServerInRealWindow, public testing::WithParamInterface<FrozenCase> {};
 
 // Before, the order window waited 10 s for its catalogue and --once 20 s (the catalogue, then
 // the module's own opening), with nothing said meanwhile.
