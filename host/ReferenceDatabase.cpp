@@ -87,7 +87,7 @@ const char* const candidateViewBody =
 
 class Statements {
 public:
-    explicit Statements(TADOConnection& connection) : m_db(connection.database()) {
+    explicit Statements(TADOConnection& connection) : m_connection(connection), m_db(connection.database()) {
         if (!connection.Connected()) throw EDatabaseError(LoadResourceString(SReferenceNeedsConnection));
     }
 
@@ -107,27 +107,28 @@ public:
     // Runs body inside one transaction: all of it or nothing.
     template <typename Body>
     void transaction(Body body) {
-        if (!m_db.transaction())
-            throw EDatabaseError("Could not start a transaction: " + m_db.lastError().text().simplified().toStdString(),
-                                 LoadResourceString(SReferenceDatabaseFailed));
+        if (!m_db.transaction()) failing("Could not start a transaction: ", m_db.lastError());
         try {
             body();
         } catch (...) {
             m_db.rollback();
             throw;
         }
-        if (!m_db.commit())
-            throw EDatabaseError("Could not commit: " + m_db.lastError().text().simplified().toStdString(),
-                                 LoadResourceString(SReferenceDatabaseFailed));
+        if (!m_db.commit()) failing("Could not commit: ", m_db.lastError());
     }
 
 private:
-    [[noreturn]] static void fail(const QSqlQuery& query, const QString& sql) {
-        throw EDatabaseError("The statement \"" + sql.left(60).toStdString() +
-                                 "...\" failed: " + query.lastError().text().simplified().toStdString(),
-                             LoadResourceString(SReferenceDatabaseFailed));
+    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql) const {
+        failing("The statement \"" + sql.left(60).toStdString() + "...\" failed: ", query.lastError());
+    }
+    // A write that lands on a standby says so to the operator too.
+    [[noreturn]] void failing(const std::string& what, const QSqlError& error) const {
+        const std::string shown = m_connection.ShownFailureReason(error);
+        throw EDatabaseError(what + m_connection.FailureReason(error),
+                             LoadResourceString(SReferenceDatabaseFailed) + (shown.empty() ? "" : ": " + shown));
     }
 
+    TADOConnection& m_connection;
     QSqlDatabase m_db;
 };
 

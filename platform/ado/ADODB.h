@@ -82,6 +82,15 @@ public:
     // connection is closed or the statement fails (the driver's reason, without the password).
     void Execute(const std::string& commandText);
 
+    // The reason a statement of this connection failed, to quote after a colon: the driver's
+    // text without the password; for a write that a hot standby refused, that the server in use
+    // is a standby and writing needs the primary.
+    std::string FailureReason(const QSqlError& error) const;
+    // Its short form for the operator when it is one to act on (a write on a standby); "" else.
+    std::string ShownFailureReason(const QSqlError& error) const;
+    // Whether the server in use is a hot standby, which reads but never writes.
+    bool OnStandby() const { return Connected() && m_standby; }
+
     // The provider the open connection uses ("SQLite" or "PostgreSQL"); "" when closed.
     const std::string& ActiveProvider() const { return m_activeProvider; }
     // The open connection, for the host library's queries. Invalid when closed. Copies must not
@@ -146,7 +155,10 @@ private:
     int m_nextSubscription = 1;
     int m_commandTimeout = 5;
     std::unique_ptr<TCommandWatchdog> m_watchdog;  // PostgreSQL only
-    std::string m_serverDescription;               // PostgreSQL: the server, database and user, for messages
+    std::string m_serverDescription;               // PostgreSQL: the server in use, database and user, for messages
+    std::string m_serversDescription;              // PostgreSQL: every server of the string, for failed openings
+    int m_serverCount = 1;                         // PostgreSQL: the servers of the string
+    bool m_standby = false;                        // PostgreSQL: the server in use is a hot standby
     std::string m_postgresOptions;                 // PostgreSQL: libpq's options but connect_timeout
     int m_connectTimeout = 0;                      // PostgreSQL: libpq's connect_timeout, seconds
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -65,10 +66,11 @@ std::chrono::milliseconds timeLeft(std::chrono::steady_clock::time_point deadlin
     return std::max(left, std::chrono::milliseconds(0));
 }
 
-// libpq's connect_timeout for an opening that must end by deadline: what is left, in whole
-// seconds rounded up, at most the server's own limit, and never below libpq's least, 2 s.
-int connectTimeoutBefore(std::chrono::steady_clock::time_point deadline, int limit) {
-    const auto left = timeLeft(deadline).count();
+// libpq's connect_timeout, which it gives each of the servers in turn, for an opening that must
+// end by deadline: the servers' share of what is left, in whole seconds rounded up, at most each
+// server's own limit, and never below libpq's least, 2 s.
+int connectTimeoutBefore(std::chrono::steady_clock::time_point deadline, int limit, int servers) {
+    const auto left = timeLeft(deadline).count() / std::max(servers, 1);
     const int seconds = static_cast<int>(std::min<long long>((left + 999) / 1000, limit));
     return std::max(seconds, 2);
 }
@@ -135,9 +137,30 @@ void TADOConnection::Execute(const std::string& commandText) {
     if (!Connected()) throw EDatabaseError(LoadResourceString(SConnectionClosedExecute));
     QSqlQuery query(database());
     if (query.exec(QString::fromStdString(commandText))) return;
-    const std::string password = ParseConnectionString(m_connectionString).Password();
-    throw EDatabaseError("The statement failed: " + driverMessage(query.lastError(), password),
-                         LoadResourceString(SStatementFailed));
+    const std::string shown = ShownFailureReason(query.lastError());
+    throw EDatabaseError("The statement failed: " + FailureReason(query.lastError()),
+                         LoadResourceString(SStatementFailed) + (shown.empty() ? "" : ": " + shown));
+}
+
+namespace {
+
+bool isStandbyRefusal(const QSqlError& error) {
+    return error.nativeErrorCode() == QLatin1String("25006");  // read_only_sql_transaction
+}
+
+}  // namespace
+
+std::string TADOConnection::FailureReason(const QSqlError& error) const {
+    if (isStandbyRefusal(error) && m_activeProvider == "PostgreSQL")
+        return m_serverDescription +
+               " is a standby, which only reads: writing needs the primary (from a list of servers, Target Session "
+               "Attrs=read-write picks it)";
+    return driverMessage(error, ParseConnectionString(m_connectionString).Password());
+}
+
+std::string TADOConnection::ShownFailureReason(const QSqlError& error) const {
+    return isStandbyRefusal(error) && m_activeProvider == "PostgreSQL" ? LoadResourceString(SWriteOnStandby)
+                                                                       : std::string();
 }
 
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
@@ -159,24 +182,41 @@ void TADOConnection::openDatabase() {
 // the statement time limit, and the watchdog for a server that stops answering. On failure db is
 // closed again and EDatabaseError says why (EDatabaseTimeout for a server that did not answer).
 void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline) {
-    const std::string password = ParseConnectionString(m_connectionString).Password();
-    const int connectSeconds = connectTimeoutBefore(deadline, m_connectTimeout);
+    const TConnectionString settings = ParseConnectionString(m_connectionString);
+    const std::string password = settings.Password();
+    const int connectSeconds = connectTimeoutBefore(deadline, m_connectTimeout, m_serverCount);
     db.setConnectOptions(QString::fromStdString(m_postgresOptions) +
                          QStringLiteral(";connect_timeout=%1").arg(connectSeconds));
     const auto began = std::chrono::steady_clock::now();
     if (!db.open()) {
-        // libpq's own text may be in the user's language: the time spent tells a timeout.
+        // libpq's own text may be in the user's language: the time spent tells a timeout (of the
+        // one server, or of one server of a list whose others refused).
         if (std::chrono::steady_clock::now() - began >= std::chrono::seconds(connectSeconds)) {
             const std::string seconds = std::to_string(connectSeconds);
+            const std::string what =
+                m_serverCount > 1 ? ": no server answered within " : ": the server did not answer within ";
             throw EDatabaseTimeout(
-                "Could not connect to " + m_serverDescription + ": the server did not answer within " + seconds + " s",
+                "Could not connect to " + m_serversDescription + what + seconds + " s",
                 LoadResourceString(SConnectFailed) + ": " + FormatResourceString(SDatabaseTimeout, {seconds}));
         }
         throw EDatabaseError(
-            "Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password),
+            "Could not connect to " + m_serversDescription + ": " + driverMessage(db.lastError(), password),
             LoadResourceString(SConnectFailed));
     }
     PGconn* handle = postgresHandle(db);
+    // A list's opening reached one of its servers: messages name that one from here on.
+    if (handle != nullptr) {
+        const char* host = PQhost(handle);
+        const char* port = PQport(handle);
+        int portNumber = 0;
+        try {
+            portNumber = port && *port ? std::stoi(port) : 0;
+        } catch (const std::exception&) {
+        }
+        m_serverDescription = DescribePostgresServers({{host ? host : "", portNumber}}, settings);
+        const char* standby = PQparameterStatus(handle, "in_hot_standby");
+        m_standby = standby != nullptr && std::strcmp(standby, "on") == 0;
+    }
     if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
     std::string failure;
     bool cutOff = false;
@@ -298,7 +338,8 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
         m_connection.m_lostSummary = what + ": " + LoadResourceString(SDatabaseConnectionLost);
         throw EDatabaseError(m_connection.m_lostFailure, m_connection.m_lostSummary);
     }
-    throw EDatabaseError(what + ": " + driverMessage(error, password), what);
+    const std::string shown = m_connection.ShownFailureReason(error);
+    throw EDatabaseError(what + ": " + m_connection.FailureReason(error), shown.empty() ? what : what + ": " + shown);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {
@@ -357,22 +398,40 @@ void TADOConnection::openWith(const TConnectionString& settings) {
 
     if (SameText(provider, "PostgreSQL")) {
         requireDriver("PostgreSQL", "QPSQL");
-        const int port = settings.Port();
-        const std::string host = settings.Host();
+        const std::vector<TServerAddress> servers = settings.Servers();
+        const std::string targetSessionAttrs = settings.TargetSessionAttrs();
+        const int connectTimeout = settings.ConnectTimeout();
 
         Registration registration{name};
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(QString::fromStdString(host));
-        if (port) db.setPort(port);
+        // libpq's own lists: it tries the servers in their order, each with its port, and keeps
+        // the first that answers and is of the kind asked for (target_session_attrs). The host
+        // list goes through the driver, which quotes it; the rest are numbers and known words.
+        std::string hosts, ports;
+        bool anyPort = false;
+        for (std::size_t i = 0; i < servers.size(); ++i) {
+            const std::string separator = i ? "," : "";
+            hosts += separator + servers[i].host;
+            ports += separator + (servers[i].port ? std::to_string(servers[i].port) : std::string());
+            anyPort = anyPort || servers[i].port != 0;
+        }
+        db.setHostName(QString::fromStdString(hosts));
         db.setDatabaseName(QString::fromStdString(settings.InitialCatalog()));
         db.setUserName(QString::fromStdString(settings.UserId()));
         db.setPassword(QString::fromStdString(password));
         // Keep-alives probe an idle connection after 5 s and give up after three unanswered
         // probes, so a peer that vanished is noticed.
         m_postgresOptions = "keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=3";
-        m_connectTimeout = m_commandTimeout;
-        m_serverDescription = DescribeDatabase(settings, provider);
-        connectPostgres(db, std::chrono::steady_clock::now() + std::chrono::seconds(m_commandTimeout));
+        if (anyPort) m_postgresOptions += ";port=" + ports;
+        if (!targetSessionAttrs.empty()) m_postgresOptions += ";target_session_attrs=" + targetSessionAttrs;
+        // Each server of a list gets its share of the limit, so that trying them all stays within
+        // it, unless the string gives each its own.
+        m_serverCount = static_cast<int>(servers.size());
+        m_connectTimeout = connectTimeout ? connectTimeout : std::max(2, m_commandTimeout / m_serverCount);
+        m_serversDescription = DescribeDatabase(settings, provider);
+        m_serverDescription = m_serversDescription;
+        connectPostgres(db, std::chrono::steady_clock::now() +
+                                std::chrono::seconds(std::max(m_commandTimeout, m_connectTimeout * m_serverCount)));
         registration.keep = true;
         m_connectionName = name.toStdString();
         m_activeProvider = "PostgreSQL";

@@ -40,10 +40,11 @@ std::string seedDemoDatabase(const XDisplay& display, const QString& folder, con
     return connection;
 }
 
-PosRun::PosRun(const XDisplay& display, Mode mode, const std::string& connection)
+PosRun::PosRun(const XDisplay& display, Mode mode, const std::string& connection, const std::string& seedConnection)
     : m_display(display), m_limitMs(mode == Mode::Once ? kOnceLimitMs : kOrderWindowLimitMs) {
     if (!m_folder.isValid()) throw std::runtime_error("no temporary folder for the database");
-    m_connection = seedDemoDatabase(m_display, m_folder.path(), connection);
+    m_connection = seedDemoDatabase(m_display, m_folder.path(), seedConnection.empty() ? connection : seedConnection);
+    if (!connection.empty()) m_connection = connection;
 
     QProcessEnvironment environment = m_display.environment();
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));

@@ -28,10 +28,12 @@ public:
         OrderWindow,  // `pos`: the order window, whose group buttons each make a call
     };
 
-    // Seeds the database (a SQLite file of the run's own, or the one of connection) and starts the
-    // program; returns once its first window is shown (the combination screen with the keyboard
-    // focus, or the order window). Raises std::runtime_error when any of that fails.
-    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const std::string& connection = {});
+    // Seeds the database (a SQLite file of the run's own, or the one of seedConnection, by default
+    // connection) and starts the program on connection (the SQLite file when empty); returns once
+    // its first window is shown (the combination screen with the keyboard focus, or the order
+    // window). Raises std::runtime_error when any of that fails.
+    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const std::string& connection = {},
+                    const std::string& seedConnection = {});
     ~PosRun();  // kills a program still running
     PosRun(const PosRun&) = delete;
     PosRun& operator=(const PosRun&) = delete;

@@ -1,13 +1,16 @@
-// The demo point of sale in a real X server on the test command's disposable PostgreSQL server,
-// which the tests restart and freeze: a restart in the middle of a call costs the operator
-// nothing, and a server that does not answer is waited for at most the connection's Command
-// Timeout, saying what for.
+// The demo point of sale in a real X server on the test command's disposable PostgreSQL server
+// and its standby, which the tests restart, freeze and kill: a restart or the death of the server
+// in use in the middle of a call costs the operator nothing, and a server that does not answer is
+// waited for at most the connection's Command Timeout, saying what for.
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QVariant>
 #include <csignal>
 #include <cstdlib>
 #include <ostream>
@@ -17,6 +20,9 @@
 #include "PosRun.h"
 #include "Process.h"
 #include "RealWindowTest.h"
+#include "platform/ado/ADODB.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/rtl/Exception.h"
 
 namespace {
 
@@ -110,6 +116,69 @@ TEST_P(FrozenServerInRealWindow, isWaitedForAtMostTheCommandTimeoutSayingWhatFor
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("pos --init"), std::string::npos) << "a server that did not answer needs no set-up";
+}
+
+// Runs a command of the test command's (a server's start) when it leaves scope.
+class RunAtExit {
+public:
+    explicit RunAtExit(const char* command) : m_command(command) {}
+    ~RunAtExit() {
+        if (m_command && std::system(m_command) != 0) ADD_FAILURE() << m_command;
+    }
+    RunAtExit(const RunAtExit&) = delete;
+    RunAtExit& operator=(const RunAtExit&) = delete;
+
+private:
+    const char* m_command;
+};
+
+// Whether the standby shows the demo catalogue that --init wrote on the primary, waiting a while.
+bool catalogueReplicated(const char* standby) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        try {
+            TADOConnection connection(nullptr);
+            connection.SetConnectionString(standby);
+            connection.Open();
+            QSqlQuery query(connection.database());
+            if (query.exec(QStringLiteral("SELECT count(*) FROM VW_PRODCOMBINADO")) && query.next() &&
+                query.value(0).toInt() > 0)
+                return true;
+        } catch (const EDatabaseError&) {
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// A store's till reads from its standby, with the primary as second choice: the standby killed in
+// the middle of a call leaves the next recalculation to the primary, and the combination built so
+// far is confirmed whole.
+TEST_F(DatabaseServerInRealWindow, aStandbyKilledDuringTheCallLeavesTheCombinationToThePrimary) {
+    for (const char* name : {"TAV_PG_STANDBY_CONNECTION", "TAV_PG_STANDBY_KILL", "TAV_PG_STANDBY_START"}) {
+        if (std::getenv(name) == nullptr) GTEST_SKIP() << name << " is unset: no standby (start_postgres_standby)";
+    }
+    const TConnectionString primary = ParseConnectionString(std::getenv("TAV_PG_DISPOSABLE_CONNECTION"));
+    const TConnectionString standby = ParseConnectionString(std::getenv("TAV_PG_STANDBY_CONNECTION"));
+    const std::string chain = "Provider=PostgreSQL;Host=127.0.0.1,127.0.0.1;Port=" + std::to_string(standby.Port()) +
+                              "," + std::to_string(primary.Port()) + ";Initial Catalog=" + primary.InitialCatalog() +
+                              ";User ID=" + primary.UserId() + ";Password='" + primary.Password() +
+                              "';Command Timeout=" + std::to_string(kCommandTimeout);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    seedDemoDatabase(*display, folder.path(), m_connection);
+    ASSERT_TRUE(catalogueReplicated(std::getenv("TAV_PG_STANDBY_CONNECTION")));
+
+    PosRun pos(*display, PosRun::Mode::Once, chain, m_connection);
+    pos.type("CALG");
+    pos.key("Return");
+    {
+        ASSERT_EQ(std::system(std::getenv("TAV_PG_STANDBY_KILL")), 0);
+        const RunAtExit restart(std::getenv("TAV_PG_STANDBY_START"));
+        pos.type("QQJG");
+        pos.key("Return");
+        pos.key("alt+c");
+        EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "0.500"}, {"QQJG", "0.500"}}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrozenServerInRealWindow,
