@@ -2,9 +2,9 @@
 # Sourced by scripts/test.sh. Each start_* exports what the tests read:
 #   TAV_PG_CONNECTION  connection string of a PostgreSQL server with a password login
 #   TAV_PG_DISPOSABLE_CONNECTION, TAV_PG_DISPOSABLE_STOP, TAV_PG_DISPOSABLE_START,
-#   TAV_PG_DISPOSABLE_KILL, TAV_PG_DISPOSABLE_PID_FILE
+#   TAV_PG_DISPOSABLE_KILL, _FREEZE, _THAW, _PID_FILE
 #                      a second server that tests stop, kill or freeze on purpose and start again
-#   TAV_PG_STANDBY_CONNECTION, _STOP, _START, _KILL, _PID_FILE
+#   TAV_PG_STANDBY_CONNECTION, _STOP, _START, _KILL, _FREEZE, _THAW, _PID_FILE
 #                      a streaming standby of the disposable server (start_postgres_standby)
 #   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
 # A service that cannot be started leaves its variable unset; the tests that need it skip.
@@ -74,13 +74,18 @@ start_postgres() {
 }
 
 # tav_pg_export_controls PREFIX DIR: for the server of DIR, PREFIX_PID_FILE (the file whose first
-# line is the server's process id, to freeze it with SIGSTOP) and PREFIX_KILL (kills the server and
+# line is the server's process id, to freeze it with SIGSTOP); PREFIX_KILL (kills the server and
 # every process of it at once, as a crash or the machine's power would, and returns once they are
-# gone; PREFIX_START starts it again, recovering as after a crash).
+# gone; PREFIX_START starts it again, recovering as after a crash); PREFIX_FREEZE and PREFIX_THAW
+# (stop every process of the server and let them run again: a machine gone from the network, whose
+# connections neither answer nor end).
 tav_pg_export_controls() {
   local prefix=$1 dir=$2
+  local pid="p=\$(head -n 1 $dir/data/postmaster.pid)" all="\$p \$(ps -o pid= --ppid \$p)"
   export "${prefix}_PID_FILE=$dir/data/postmaster.pid"
-  export "${prefix}_KILL=p=\$(head -n 1 $dir/data/postmaster.pid) && kill -KILL \$p \$(ps -o pid= --ppid \$p) && for i in \$(seq 100); do kill -0 \$p 2>/dev/null || break; sleep 0.05; done"
+  export "${prefix}_KILL=$pid && kill -KILL $all && for i in \$(seq 100); do kill -0 \$p 2>/dev/null || break; sleep 0.05; done"
+  export "${prefix}_FREEZE=$pid && kill -STOP $all"
+  export "${prefix}_THAW=$pid && kill -CONT $all"
 }
 
 # start_postgres_standby [PRIMARY [NAME [UPSTREAM_PORT]]]: a streaming standby (hot, read-only) of
@@ -88,7 +93,8 @@ tav_pg_export_controls() {
 # (pg-standby): copied with pg_basebackup -R, which writes the primary_conninfo it replicates
 # through, and started on a port of its own. UPSTREAM_PORT is where the standby reaches the
 # primary (a delaying proxy in front of it, say); the primary's own port by default. Exports
-# TAV_PG_STANDBY_CONNECTION (the same database and user), _STOP, _START, _KILL and _PID_FILE.
+# TAV_PG_STANDBY_CONNECTION (the same database and user), _STOP, _START, _KILL, _FREEZE, _THAW and
+# _PID_FILE.
 start_postgres_standby() {
   local primary=${1:-pg-disposable} name=${2:-pg-standby}
   local primary_dir="$tav_services_dir/$primary" dir="$tav_services_dir/$name"

@@ -38,8 +38,11 @@ struct Chain {
     const char* startPrimary = std::getenv("TAV_PG_DISPOSABLE_START");
     const char* killStandby = std::getenv("TAV_PG_STANDBY_KILL");
     const char* startStandby = std::getenv("TAV_PG_STANDBY_START");
+    const char* freezeStandby = std::getenv("TAV_PG_STANDBY_FREEZE");
+    const char* thawStandby = std::getenv("TAV_PG_STANDBY_THAW");
     bool available() const {
-        return primary && standby && killPrimary && startPrimary && killStandby && startStandby;
+        return primary && standby && killPrimary && startPrimary && killStandby && startStandby && freezeStandby &&
+               thawStandby;
     }
 };
 
@@ -61,9 +64,9 @@ int closedLoopbackPort() {
 // One of the chain's connection strings with its servers replaced by a list on loopback.
 std::string onServers(const char* connection, const std::string& ports, const std::string& extra = "") {
     const TConnectionString settings = ParseConnectionString(connection);
-    return "Provider=PostgreSQL;Host=127.0.0.1,127.0.0.1;Port=" + ports + ";Initial Catalog=" +
-           settings.InitialCatalog() + ";User ID=" + settings.UserId() + ";Password='" + settings.Password() + "'" +
-           extra;
+    return "Provider=PostgreSQL;Host=127.0.0.1,127.0.0.1;Port=" + ports +
+           ";Initial Catalog=" + settings.InitialCatalog() + ";User ID=" + settings.UserId() + ";Password='" +
+           settings.Password() + "'" + extra;
 }
 
 // The price of product 1001 in the demo catalogue's branch and store, or the error's message.
@@ -193,8 +196,8 @@ TEST_F(ChainStandby, aWriteOnItSaysItIsAStandbyAndReadWriteFindsThePrimary) {
 using ChainFailover = Chained;
 
 TEST_F(ChainFailover, aListWhoseFirstServerIsDownReachesTheSecond) {
-    const testsupport::ScopedConnectionString host(
-        onServers(m_chain.standby, std::to_string(closedLoopbackPort()) + "," + std::to_string(portOf(m_chain.standby))));
+    const testsupport::ScopedConnectionString host(onServers(
+        m_chain.standby, std::to_string(closedLoopbackPort()) + "," + std::to_string(portOf(m_chain.standby))));
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
     EXPECT_TRUE(module.adcProdCombinado->OnStandby());
@@ -252,6 +255,33 @@ TEST_P(ChainKill, theServerKilledDuringACallLeavesTheNextRequestToTheOther) {
     EXPECT_EQ(onStandby, !standbyFirst) << "answered by the other server";
     EXPECT_EQ(m_preparations, 2) << "the host's preparation runs again on the other server's session";
     EXPECT_EQ(restarted, 0) << start;
+}
+
+// The standby's machine gone from the network (every process of the server stopped: its
+// connections neither answer nor end): the request running then fails when the Command Timeout
+// cuts it off, and the next is answered by the primary, within the Command Timeout too.
+TEST_F(ChainFailover, aStandbyWhoseMachineIsGoneLeavesTheNextRequestToThePrimary) {
+    const testsupport::ScopedConnectionString host(onServers(
+        m_chain.standby, std::to_string(portOf(m_chain.standby)) + "," + std::to_string(portOf(m_chain.primary)),
+        ";Command Timeout=3"));
+    TrdmProdCombinado module(nullptr);
+    module.adcProdCombinado->SetConnected(true);
+    ASSERT_TRUE(module.adcProdCombinado->OnStandby());
+    ASSERT_EQ(ask(), "price 30");
+
+    ASSERT_EQ(std::system(m_chain.freezeStandby), 0) << m_chain.freezeStandby;
+    const std::string running = ask();
+    const auto asked = std::chrono::steady_clock::now();
+    const std::string next = ask();
+    const auto answered = std::chrono::steady_clock::now();
+    const bool onStandby = module.adcProdCombinado->OnStandby();
+    EXPECT_EQ(std::system(m_chain.thawStandby), 0) << m_chain.thawStandby;
+
+    EXPECT_EQ(running, "The price query failed: the database did not answer within 3 s");
+    EXPECT_EQ(next, "price 30");
+    EXPECT_FALSE(onStandby) << "answered by the primary";
+    EXPECT_LT(answered - asked, std::chrono::seconds(3)) << "the frozen server is given its share of the limit";
+    EXPECT_EQ(m_preparations, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ChainKill,
