@@ -119,7 +119,8 @@ Run PrepareRun(const std::string& primary, double seconds, int intervalMs, int l
             PricedProducts(run.route);
             return run;
         } catch (const EDatabaseError& error) {
-            if (EpochMs() > until) throw EDatabaseError("the tills' route does not serve the catalogue: " + error.Message());
+            if (EpochMs() > until)
+                throw EDatabaseError("the tills' route does not serve the catalogue: " + error.Message());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -146,7 +147,8 @@ namespace {
 
 std::string EventCommand(const std::string& name) {
     std::string variable = "TAV_TILLS_EVENT_";
-    for (const char c : name) variable += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char c : name)
+        variable += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const char* command = std::getenv(variable.c_str());
     return command ? command : "";
 }

@@ -52,8 +52,8 @@ std::vector<Event> ParseEvents(const std::string& text);
 
 // Starts count tills on the run's route from a moment a little ahead, for the run's seconds,
 // runs the events meanwhile, and gathers what each till printed. startMs: when the tills began.
-bool RunFleet(const Run& run, int count, std::vector<std::string>& outputs, int& abnormal,
-              std::vector<Event>& events, double& startMs);
+bool RunFleet(const Run& run, int count, std::vector<std::string>& outputs, int& abnormal, std::vector<Event>& events,
+              double& startMs);
 
 // Milliseconds since the epoch, with a fraction: the clock every till and the runner share.
 double EpochMs();

@@ -163,8 +163,9 @@ double ReadPrice(TClientDataSet& reply) {
 
 void WritePrice(TADOConnection& headOffice, double price) {
     QSqlQuery update(headOffice.database());
-    update.prepare(QStringLiteral("UPDATE ITEMTABELAPRECO SET VRPRECO = ? WHERE CDTABEPREC = 'PADRAO' AND "
-                                  "CDPRODUTO = '1001' AND HRINIPREC IS NULL"));
+    update.prepare(
+        QStringLiteral("UPDATE ITEMTABELAPRECO SET VRPRECO = ? WHERE CDTABEPREC = 'PADRAO' AND "
+                       "CDPRODUTO = '1001' AND HRINIPREC IS NULL"));
     update.addBindValue(price);
     if (!update.exec()) throw EDatabaseError("cannot write the price: " + headOffice.FailureReason(update.lastError()));
 }

@@ -184,11 +184,23 @@ void TADOConnection::openDatabase() {
 void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline) {
     const TConnectionString settings = ParseConnectionString(m_connectionString);
     const std::string password = settings.Password();
-    const int connectSeconds = connectTimeoutBefore(deadline, m_connectTimeout, m_serverCount);
-    db.setConnectOptions(QString::fromStdString(m_postgresOptions) +
-                         QStringLiteral(";connect_timeout=%1").arg(connectSeconds));
-    const auto began = std::chrono::steady_clock::now();
-    if (!db.open()) {
+    int connectSeconds = 0;
+    bool opened = false;
+    std::chrono::steady_clock::time_point began;
+    // libpq tries the next server of a list when one refuses or does not answer, but gives the
+    // whole list up when one takes the connection and then drops it, as a server does in the
+    // moment it dies: then the list is tried once more, while time is left, when that one
+    // refuses.
+    for (int attempt = 0; attempt < (m_serverCount > 1 ? 2 : 1) && !opened; ++attempt) {
+        if (attempt > 0 && timeLeft(deadline).count() <= 0) break;
+        connectSeconds = connectTimeoutBefore(deadline, m_connectTimeout, m_serverCount);
+        db.setConnectOptions(QString::fromStdString(m_postgresOptions) +
+                             QStringLiteral(";connect_timeout=%1").arg(connectSeconds));
+        began = std::chrono::steady_clock::now();
+        opened = db.open();
+        if (!opened && std::chrono::steady_clock::now() - began >= std::chrono::seconds(connectSeconds)) break;
+    }
+    if (!opened) {
         // libpq's own text may be in the user's language: the time spent tells a timeout (of the
         // one server, or of one server of a list whose others refused).
         if (std::chrono::steady_clock::now() - began >= std::chrono::seconds(connectSeconds)) {

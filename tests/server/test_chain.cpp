@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/HostServices.h"
 #include "host/PriceFunction.h"
@@ -200,6 +201,32 @@ TEST_F(ChainFailover, aListWhoseFirstServerIsDownReachesTheSecond) {
         m_chain.standby, std::to_string(closedLoopbackPort()) + "," + std::to_string(portOf(m_chain.standby))));
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
+    EXPECT_TRUE(module.adcProdCombinado->OnStandby());
+    EXPECT_EQ(ask(), "price 30");
+}
+
+// The first server takes the connection and drops it, as a server does in the moment it dies, and
+// refuses from then on: the opening reaches the second all the same. (libpq gives a list up
+// when one of its servers drops a connection it took.)
+TEST_F(ChainFailover, aFirstServerThatDiesWhileItIsReachedLeavesTheOpeningToTheSecond) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    std::thread dying([listener] {
+        const int taken = ::accept(listener, nullptr, nullptr);
+        ::close(taken);
+        ::close(listener);
+    });
+    const testsupport::ScopedConnectionString host(onServers(
+        m_chain.standby, std::to_string(ntohs(address.sin_port)) + "," + std::to_string(portOf(m_chain.standby))));
+    TrdmProdCombinado module(nullptr);
+    EXPECT_NO_THROW(module.adcProdCombinado->SetConnected(true));
+    dying.join();
     EXPECT_TRUE(module.adcProdCombinado->OnStandby());
     EXPECT_EQ(ask(), "price 30");
 }
