@@ -91,13 +91,15 @@ std::vector<Request> ParseRequests(const std::vector<std::string>& outputs) {
     return requests;
 }
 
-// What the tills met from one moment to the next: the requests running or begun then.
+// What the tills met from one moment to the next: the requests running or begun then, the longest,
+// the failed, and how long after the moment every till had a price again (its first answered
+// request begun since: up to one line's pause is waiting for the operator's next line).
 void PrintWindow(const std::string& what, double fromMs, double toMs, double startMs,
                  const std::vector<Request>& requests, int tills) {
     double longest = 0;
     int failed = 0, standby = 0, primary = 0, asked = 0;
     std::string firstError;
-    std::map<int, double> flowingAgain;  // till: when its first answered request after the moment ended
+    std::map<int, double> flowingAgain;  // till: when its first answered request begun since the moment ended
     for (const Request& r : requests) {
         if (!(r.endMs() > fromMs && r.startMs < toMs)) continue;
         if (!r.ok) {
@@ -107,8 +109,8 @@ void PrintWindow(const std::string& what, double fromMs, double toMs, double sta
         if (r.opening) continue;
         ++asked;
         longest = std::max(longest, r.ms);
-        if (r.ok) {
-            ++(r.server == 'S' ? standby : primary);
+        if (r.ok) ++(r.server == 'S' ? standby : primary);
+        if (r.ok && r.startMs >= fromMs) {
             const auto kept = flowingAgain.find(r.till);
             if (kept == flowingAgain.end() || r.endMs() < kept->second) flowingAgain[r.till] = r.endMs();
         }

@@ -84,8 +84,11 @@ tav_pg_export_controls() {
   local pid="p=\$(head -n 1 $dir/data/postmaster.pid)" all="\$p \$(ps -o pid= --ppid \$p)"
   export "${prefix}_PID_FILE=$dir/data/postmaster.pid"
   export "${prefix}_KILL=$pid && kill -KILL $all && for i in \$(seq 100); do kill -0 \$p 2>/dev/null || break; sleep 0.05; done"
-  export "${prefix}_FREEZE=$pid && kill -STOP $all"
-  export "${prefix}_THAW=$pid && kill -CONT $all"
+  # The server's own process first, so that it starts no other meanwhile; one of its processes may
+  # have ended since it was listed.
+  local children="\$(ps -o pid= --ppid \$p)"
+  export "${prefix}_FREEZE=$pid && kill -STOP \$p && { kill -STOP $children 2>/dev/null; true; }"
+  export "${prefix}_THAW=$pid && kill -CONT \$p && { kill -CONT $children 2>/dev/null; true; }"
 }
 
 # start_postgres_standby [PRIMARY [NAME [UPSTREAM_PORT]]]: a streaming standby (hot, read-only) of
