@@ -166,9 +166,13 @@ bool RunFleet(const Run& run, int count, std::vector<std::string>& outputs, int&
     setenv(kLineVariable, std::to_string(run.lineMs).c_str(), 1);
     setenv(kMeasureVariable, run.measure.c_str(), 1);
     startMs = static_cast<double>(static_cast<long long>(startMs));
-    const std::vector<Till> started = StartTills(count, [&](int i) {
-        setenv(kOffsetVariable, std::to_string(run.intervalMs > 0 ? i * run.intervalMs / count : 0).c_str(), 1);
-    });
+    // Paced tills start at moments spread over the interval; failover's tills over one call, so
+    // that an event finds them at every point of a call, as a store's operators are.
+    const int spread = run.intervalMs > 0          ? run.intervalMs
+                       : run.measure == "failover" ? kLinesPerRecalculation * run.lineMs
+                                                   : 0;
+    const std::vector<Till> started =
+        StartTills(count, [&](int i) { setenv(kOffsetVariable, std::to_string(i * spread / count).c_str(), 1); });
     if (static_cast<int>(started.size()) != count) return false;
     for (Event& event : events) {
         std::this_thread::sleep_until(AtEpochMs(startMs + event.second * 1000));

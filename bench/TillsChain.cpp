@@ -96,7 +96,7 @@ std::vector<Request> ParseRequests(const std::vector<std::string>& outputs) {
 // request begun since: up to one line's pause is waiting for the operator's next line).
 void PrintWindow(const std::string& what, double fromMs, double toMs, double startMs,
                  const std::vector<Request>& requests, int tills) {
-    double longest = 0;
+    double longest = 0, longestOpening = 0;
     int failed = 0, standby = 0, primary = 0, asked = 0;
     std::string firstError;
     std::map<int, double> flowingAgain;  // till: when its first answered request begun since the moment ended
@@ -106,7 +106,10 @@ void PrintWindow(const std::string& what, double fromMs, double toMs, double sta
             ++failed;
             if (firstError.empty()) firstError = r.error;
         }
-        if (r.opening) continue;
+        if (r.opening) {
+            longestOpening = std::max(longestOpening, r.ms);
+            continue;
+        }
         ++asked;
         longest = std::max(longest, r.ms);
         if (r.ok) ++(r.server == 'S' ? standby : primary);
@@ -118,9 +121,9 @@ void PrintWindow(const std::string& what, double fromMs, double toMs, double sta
     double again = 0;
     for (const auto& [till, endMs] : flowingAgain) again = std::max(again, endMs - fromMs);
     const bool everyTill = static_cast<int>(flowingAgain.size()) == tills;
-    std::printf("%-16s %7.1f %8d %7d %11.1f %12s %9d %9d\n", what.c_str(), (fromMs - startMs) / 1000, asked, failed,
-                longest, everyTill ? std::to_string(static_cast<int>(std::lround(again))).c_str() : "never", standby,
-                primary);
+    std::printf("%-16s %6.1f %8d %7d %11.1f %11.1f %11s %8d %8d\n", what.c_str(), (fromMs - startMs) / 1000, asked,
+                failed, longest, longestOpening,
+                everyTill ? std::to_string(static_cast<int>(std::lround(again))).c_str() : "never", standby, primary);
     if (!firstError.empty()) std::printf("  first failure: %s\n", firstError.c_str());
 }
 
@@ -139,8 +142,8 @@ int MeasureFailover(const Run& run, int count, const std::string& eventText, con
     const std::vector<Request> requests = ParseRequests(outputs);
     const double endMs = startMs + run.seconds * 1000;
     std::printf("%s: %d tills, a line every %d ms, %.0f s\n", label.c_str(), count, run.lineMs, run.seconds);
-    std::printf("%-16s %7s %8s %7s %11s %12s %9s %9s\n", "from", "at s", "requests", "failed", "longest ms",
-                "flowing ms", "standby", "primary");
+    std::printf("%-16s %6s %8s %7s %11s %11s %11s %8s %8s\n", "from", "at s", "requests", "failed", "longest ms",
+                "opening ms", "flowing ms", "standby", "primary");
     PrintWindow("the start", startMs, events.front().ranAtMs, startMs, requests, count);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const double toMs = i + 1 < events.size() ? events[i + 1].ranAtMs : endMs;

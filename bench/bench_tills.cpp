@@ -76,9 +76,9 @@ int RunTill() {
     const std::string measure = std::getenv(tills::kMeasureVariable) ? std::getenv(tills::kMeasureVariable) : "calls";
     const double intervalMs = static_cast<double>(Variable(tills::kIntervalVariable, 0));
     const double lineMs = static_cast<double>(Variable(tills::kLineVariable, 250));
-    // Paced tills start at moments spread evenly over the interval, as operators' calls fall.
+    // Tills start at moments spread evenly (over the interval, when paced), as operators' calls fall.
     const double offsetMs = static_cast<double>(Variable(tills::kOffsetVariable, 0));
-    double nextMs = startMs + (intervalMs > 0 ? std::fmod(offsetMs, intervalMs) : 0);
+    double nextMs = startMs + (intervalMs > 0 ? std::fmod(offsetMs, intervalMs) : offsetMs);
     TClientDataSet reply;
     std::string out;
     char line[512];

@@ -26,7 +26,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
 
@@ -38,7 +40,6 @@ class QSqlQuery;
 class QString;
 class TADOCommandScope;
 class TCommandWatchdog;
-struct TConnectionString;
 
 // The database did not answer within the time limit: a server that does not answer a connection
 // (frozen, or a network that drops every packet) or a command that ran past the limit.
@@ -130,7 +131,7 @@ private:
     using Deadline = std::chrono::steady_clock::time_point;
     void openDatabase();
     void openWith(const TConnectionString& settings);
-    void connectPostgres(QSqlDatabase& db, Deadline deadline);
+    void connectPostgres(QSqlDatabase& db, Deadline deadline, const std::vector<TServerAddress>& servers);
     void reopen(Deadline deadline);
     // True when the open connection can no longer carry a command: cut off by its time limit,
     // or closed by the server.
@@ -158,6 +159,8 @@ private:
     std::string m_serverDescription;               // PostgreSQL: the server in use, database and user, for messages
     std::string m_serversDescription;              // PostgreSQL: every server of the string, for failed openings
     int m_serverCount = 1;                         // PostgreSQL: the servers of the string
+    std::vector<TServerAddress> m_servers;         // PostgreSQL: those servers, in the string's order
+    int m_inUse = -1;                              // PostgreSQL: the index of the one in use, -1 unknown
     bool m_standby = false;                        // PostgreSQL: the server in use is a hot standby
     std::string m_postgresOptions;                 // PostgreSQL: libpq's options but connect_timeout
     int m_connectTimeout = 0;                      // PostgreSQL: libpq's connect_timeout, seconds

@@ -181,9 +181,22 @@ void TADOConnection::openDatabase() {
 // Opens db, giving up on a server that does not answer by deadline, and prepares its session:
 // the statement time limit, and the watchdog for a server that stops answering. On failure db is
 // closed again and EDatabaseError says why (EDatabaseTimeout for a server that did not answer).
-void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline) {
+void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline, const std::vector<TServerAddress>& servers) {
     const TConnectionString settings = ParseConnectionString(m_connectionString);
     const std::string password = settings.Password();
+    // libpq's own lists: it tries the servers in their order, each with its port, and keeps the
+    // first that answers and is of the kind asked for (target_session_attrs). The host list goes
+    // through the driver, which quotes it; the ports are numbers.
+    std::string hosts, ports;
+    bool anyPort = false;
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        const std::string separator = i ? "," : "";
+        hosts += separator + servers[i].host;
+        ports += separator + (servers[i].port ? std::to_string(servers[i].port) : std::string());
+        anyPort = anyPort || servers[i].port != 0;
+    }
+    db.setHostName(QString::fromStdString(hosts));
+    const std::string options = m_postgresOptions + (anyPort ? ";port=" + ports : std::string());
     int connectSeconds = 0;
     bool opened = false;
     std::chrono::steady_clock::time_point began;
@@ -194,7 +207,7 @@ void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline) {
     for (int attempt = 0; attempt < (m_serverCount > 1 ? 2 : 1) && !opened; ++attempt) {
         if (attempt > 0 && timeLeft(deadline).count() <= 0) break;
         connectSeconds = connectTimeoutBefore(deadline, m_connectTimeout, m_serverCount);
-        db.setConnectOptions(QString::fromStdString(m_postgresOptions) +
+        db.setConnectOptions(QString::fromStdString(options) +
                              QStringLiteral(";connect_timeout=%1").arg(connectSeconds));
         began = std::chrono::steady_clock::now();
         opened = db.open();
@@ -226,6 +239,11 @@ void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline) {
         } catch (const std::exception&) {
         }
         m_serverDescription = DescribePostgresServers({{host ? host : "", portNumber}}, settings);
+        m_inUse = -1;
+        for (std::size_t i = 0; i < m_servers.size(); ++i) {
+            const int port = m_servers[i].port ? m_servers[i].port : 5432;  // libpq's default
+            if (host && m_servers[i].host == host && port == portNumber) m_inUse = static_cast<int>(i);
+        }
         const char* standby = PQparameterStatus(handle, "in_hot_standby");
         m_standby = standby != nullptr && std::strcmp(standby, "on") == 0;
     }
@@ -274,11 +292,17 @@ bool TADOConnection::isLost() {
 // The connection stays registered, so that whoever holds it (the host's session) keeps it; only
 // the server's side is opened anew, and the host's preparation of a new session runs again.
 void TADOConnection::reopen(Deadline deadline) {
+    // A server that let the limit cut its command off may still be taking connections it never
+    // answers (a machine gone from the network): the others of a list are tried first, so that
+    // the next command is not kept waiting for it again.
+    std::vector<TServerAddress> order = m_servers;
+    if (m_watchdog && m_watchdog->Fired() && m_inUse >= 0 && order.size() > 1)
+        std::rotate(order.begin(), order.begin() + m_inUse + 1, order.end());
     m_watchdog.reset();
     m_prepared.clear();  // prepared on the session that is ending
     QSqlDatabase db = database();
     db.close();
-    connectPostgres(db, deadline);
+    connectPostgres(db, deadline, order);
     ++m_sessionNumber;
     if (m_afterConnect) m_afterConnect(this);
 }
@@ -416,25 +440,13 @@ void TADOConnection::openWith(const TConnectionString& settings) {
 
         Registration registration{name};
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        // libpq's own lists: it tries the servers in their order, each with its port, and keeps
-        // the first that answers and is of the kind asked for (target_session_attrs). The host
-        // list goes through the driver, which quotes it; the rest are numbers and known words.
-        std::string hosts, ports;
-        bool anyPort = false;
-        for (std::size_t i = 0; i < servers.size(); ++i) {
-            const std::string separator = i ? "," : "";
-            hosts += separator + servers[i].host;
-            ports += separator + (servers[i].port ? std::to_string(servers[i].port) : std::string());
-            anyPort = anyPort || servers[i].port != 0;
-        }
-        db.setHostName(QString::fromStdString(hosts));
+        m_servers = servers;
         db.setDatabaseName(QString::fromStdString(settings.InitialCatalog()));
         db.setUserName(QString::fromStdString(settings.UserId()));
         db.setPassword(QString::fromStdString(password));
         // Keep-alives probe an idle connection after 5 s and give up after three unanswered
         // probes, so a peer that vanished is noticed.
         m_postgresOptions = "keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=3";
-        if (anyPort) m_postgresOptions += ";port=" + ports;
         if (!targetSessionAttrs.empty()) m_postgresOptions += ";target_session_attrs=" + targetSessionAttrs;
         // Each server of a list gets its share of the limit, so that trying them all stays within
         // it, unless the string gives each its own.
@@ -442,8 +454,10 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         m_connectTimeout = connectTimeout ? connectTimeout : std::max(2, m_commandTimeout / m_serverCount);
         m_serversDescription = DescribeDatabase(settings, provider);
         m_serverDescription = m_serversDescription;
-        connectPostgres(db, std::chrono::steady_clock::now() +
-                                std::chrono::seconds(std::max(m_commandTimeout, m_connectTimeout * m_serverCount)));
+        connectPostgres(db,
+                        std::chrono::steady_clock::now() +
+                            std::chrono::seconds(std::max(m_commandTimeout, m_connectTimeout * m_serverCount)),
+                        m_servers);
         registration.keep = true;
         m_connectionName = name.toStdString();
         m_activeProvider = "PostgreSQL";
