@@ -95,7 +95,7 @@ std::vector<Request> ParseRequests(const std::vector<std::string>& outputs) {
 // the failed, and how long after the moment every till had a price again (its first answered
 // request begun since: up to one line's pause is waiting for the operator's next line).
 void PrintWindow(const std::string& what, double fromMs, double toMs, double startMs,
-                 const std::vector<Request>& requests, int tills) {
+                 const std::vector<Request>& requests, int tills, bool atStart = false) {
     double longest = 0, longestOpening = 0;
     int failed = 0, standby = 0, primary = 0, asked = 0;
     std::string firstError;
@@ -123,7 +123,10 @@ void PrintWindow(const std::string& what, double fromMs, double toMs, double sta
     const bool everyTill = static_cast<int>(flowingAgain.size()) == tills;
     std::printf("%-16s %6.1f %8d %7d %11.1f %11.1f %11s %8d %8d\n", what.c_str(), (fromMs - startMs) / 1000, asked,
                 failed, longest, longestOpening,
-                everyTill ? std::to_string(static_cast<int>(std::lround(again))).c_str() : "never", standby, primary);
+                atStart     ? "-"
+                : everyTill ? std::to_string(static_cast<int>(std::lround(again))).c_str()
+                            : "never",
+                standby, primary);
     if (!firstError.empty()) std::printf("  first failure: %s\n", firstError.c_str());
 }
 
@@ -144,7 +147,7 @@ int MeasureFailover(const Run& run, int count, const std::string& eventText, con
     std::printf("%s: %d tills, a line every %d ms, %.0f s\n", label.c_str(), count, run.lineMs, run.seconds);
     std::printf("%-16s %6s %8s %7s %11s %11s %11s %8s %8s\n", "from", "at s", "requests", "failed", "longest ms",
                 "opening ms", "flowing ms", "standby", "primary");
-    PrintWindow("the start", startMs, events.front().ranAtMs, startMs, requests, count);
+    PrintWindow("the start", startMs, events.front().ranAtMs, startMs, requests, count, true);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const double toMs = i + 1 < events.size() ? events[i + 1].ranAtMs : endMs;
         PrintWindow(events[i].name + (events[i].ok ? "" : " (failed)"), events[i].ranAtMs, toMs, startMs, requests,
