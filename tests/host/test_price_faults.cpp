@@ -18,24 +18,10 @@
 #include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/ado/TestDatabases.h"
+#include "tests/host/DemoPrice.h"
 
 namespace {
-
-// The price of product 1001 in the demo catalogue's branch and store, or the error's message.
-std::string ask() {
-    TClientDataSet reply;
-    Variant extra, result;
-    try {
-        ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
-    } catch (const EDatabaseError& error) {
-        return error.Message();
-    }
-    if (reply.RecordCount() != 1) return "no price: " + result.AsString();
-    reply.First();
-    return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
-}
 
 class PriceFaults : public DatabaseTest {
 protected:
@@ -73,14 +59,14 @@ protected:
 // once the server runs again the next request opens a new session and gets its price.
 TEST_P(PriceFaults, aServerThatStopsAnsweringFailsWithinTheLimitAndTheNextRequestWorks) {
     if (!onPostgres()) GTEST_SKIP() << "a SQLite file has no server to freeze";
-    const std::string price = ask();
+    const std::string price = askDemoPrice();
     ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
     const pid_t backend = backendPid();
     ASSERT_EQ(::kill(backend, SIGSTOP), 0) << "cannot freeze the server's process " << backend;
-    const std::string frozen = ask();
+    const std::string frozen = askDemoPrice();
     ::kill(backend, SIGCONT);
     EXPECT_EQ(frozen, "The price query failed: the database did not answer within 1 s");
-    EXPECT_EQ(ask(), price);
+    EXPECT_EQ(askDemoPrice(), price);
 }
 
 // The server ends the session (as it does to every session when it shuts down): the request is
@@ -89,7 +75,7 @@ TEST_P(PriceFaults, aSessionTheServerEndedIsOpenedAgainAndTheRequestIsAnswered) 
     if (!onPostgres()) GTEST_SKIP() << "a SQLite file has no server to end the session";
     int preparations = 0;
     SetSessionPreparation([&](TADOConnection&) { ++preparations; });
-    const std::string price = ask();
+    const std::string price = askDemoPrice();
     ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
     const int backend = backendPid();
     const unsigned session = m_connection->SessionNumber();
@@ -97,7 +83,7 @@ TEST_P(PriceFaults, aSessionTheServerEndedIsOpenedAgainAndTheRequestIsAnswered) 
     admin.SetConnectionString(connectionString());
     admin.Open();
     exec(admin, "SELECT pg_terminate_backend(" + std::to_string(backend) + ")");
-    EXPECT_EQ(ask(), price);
+    EXPECT_EQ(askDemoPrice(), price);
     SetSessionPreparation({});
     EXPECT_NE(backendPid(), backend);
     EXPECT_NE(m_connection->SessionNumber(), session);
@@ -108,16 +94,16 @@ TEST_P(PriceFaults, aSessionTheServerEndedIsOpenedAgainAndTheRequestIsAnswered) 
 // stays the one it was.
 TEST_P(PriceFaults, aRefusedStatementIsNotRunAgain) {
     if (!onPostgres()) GTEST_SKIP() << "only a server ends sessions";
-    ASSERT_EQ(ask().rfind("price ", 0), 0u);
+    ASSERT_EQ(askDemoPrice().rfind("price ", 0), 0u);
     const unsigned session = m_connection->SessionNumber();
     exec(*m_connection, "ALTER TABLE ITEMTABELAPRECO RENAME COLUMN VRPRECO TO VRPRECO_OLD");
-    const std::string refused = ask();
+    const std::string refused = askDemoPrice();
     exec(*m_connection, "ALTER TABLE ITEMTABELAPRECO RENAME COLUMN VRPRECO_OLD TO VRPRECO");
     EXPECT_EQ(refused.rfind("The price query failed: ", 0), 0u) << refused;
     EXPECT_NE(refused.find("vrpreco"), std::string::npos) << refused;
     EXPECT_EQ(refused.find("lost"), std::string::npos) << refused;
     EXPECT_EQ(m_connection->SessionNumber(), session);
-    EXPECT_EQ(ask().rfind("price ", 0), 0u);
+    EXPECT_EQ(askDemoPrice().rfind("price ", 0), 0u);
 }
 
 // Another program writes to the file and holds it: one wait of the limit, then a message that
@@ -128,7 +114,7 @@ TEST_P(PriceFaults, aLockedSQLiteFileIsReportedAsLocked) {
     other.SetConnectionString(connectionString());
     other.Open();
     exec(other, "BEGIN EXCLUSIVE");
-    EXPECT_EQ(ask(), "The price query failed: the database file is locked by another program");
+    EXPECT_EQ(askDemoPrice(), "The price query failed: the database file is locked by another program");
 
     TADOConnection opening(nullptr);
     opening.SetConnectionString(connectionString() + ";Command Timeout=1");
@@ -139,7 +125,7 @@ TEST_P(PriceFaults, aLockedSQLiteFileIsReportedAsLocked) {
         EXPECT_EQ(error.Message(), "The database file '" + sqliteFile() + "' is locked by another program");
     }
     exec(other, "ROLLBACK");
-    EXPECT_EQ(ask().rfind("price ", 0), 0u);
+    EXPECT_EQ(askDemoPrice().rfind("price ", 0), 0u);
 }
 
 // The test command's server of its own, which a test may stop and start again.
@@ -160,7 +146,7 @@ protected:
         m_connection.Open();
         CreateSchema(m_connection);
         SeedCatalogue(m_connection);
-        m_price = ask();
+        m_price = askDemoPrice();
         ASSERT_EQ(m_price.rfind("price ", 0), 0u) << m_price;
     }
 
@@ -173,7 +159,7 @@ protected:
 TEST_F(PriceFaultsOnAStoppedServer, aServerRestartedMeanwhileAnswersTheNextRequest) {
     ASSERT_EQ(std::system(m_server.stop), 0) << m_server.stop;
     ASSERT_EQ(std::system(m_server.start), 0) << m_server.start;
-    EXPECT_EQ(ask(), m_price);
+    EXPECT_EQ(askDemoPrice(), m_price);
 }
 
 // A server that shuts down while a till has its session: the request fails saying that the
@@ -181,8 +167,8 @@ TEST_F(PriceFaultsOnAStoppedServer, aServerRestartedMeanwhileAnswersTheNextReque
 // to reconnect to, says that. Once the server is back, requests work again.
 TEST_F(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackServesAgain) {
     ASSERT_EQ(std::system(m_server.stop), 0) << m_server.stop;
-    const std::string duringShutdown = ask();
-    const std::string afterShutdown = ask();
+    const std::string duringShutdown = askDemoPrice();
+    const std::string afterShutdown = askDemoPrice();
     ASSERT_EQ(std::system(m_server.start), 0) << m_server.start;
 
     EXPECT_EQ(duringShutdown.rfind("The price query failed: the connection to the PostgreSQL server ", 0), 0u)
@@ -196,7 +182,7 @@ TEST_F(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackSe
         << duringShutdown;
     EXPECT_EQ(afterShutdown.rfind("Could not connect to the PostgreSQL server", 0), 0u) << afterShutdown;
     EXPECT_NE(afterShutdown.find("Connection refused"), std::string::npos) << afterShutdown;
-    EXPECT_EQ(ask(), m_price);
+    EXPECT_EQ(askDemoPrice(), m_price);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PriceFaults, testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL),

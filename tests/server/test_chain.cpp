@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QSqlError>
@@ -26,7 +25,8 @@
 #include "host/ReferenceDatabase.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "tests/ado/LoopbackPorts.h"
+#include "tests/host/DemoPrice.h"
 #include "tests/support/HostSeams.h"
 
 namespace {
@@ -49,39 +49,12 @@ struct Chain {
 
 int portOf(const char* connection) { return ParseConnectionString(connection).Port(); }
 
-// A loopback port nothing listens on: bound once to learn a free number, then closed.
-int closedLoopbackPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
-
 // One of the chain's connection strings with its servers replaced by a list on loopback.
 std::string onServers(const char* connection, const std::string& ports, const std::string& extra = "") {
     const TConnectionString settings = ParseConnectionString(connection);
     return "Provider=PostgreSQL;Host=127.0.0.1,127.0.0.1;Port=" + ports +
            ";Initial Catalog=" + settings.InitialCatalog() + ";User ID=" + settings.UserId() + ";Password='" +
            settings.Password() + "'" + extra;
-}
-
-// The price of product 1001 in the demo catalogue's branch and store, or the error's message.
-std::string ask() {
-    TClientDataSet reply;
-    Variant extra, result;
-    try {
-        ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
-    } catch (const EDatabaseError& error) {
-        return error.Message();
-    }
-    if (reply.RecordCount() != 1) return "no price: " + result.AsString();
-    reply.First();
-    return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
 }
 
 // Each test works in a schema of its own on the primary, seeded with the demo catalogue and
@@ -154,7 +127,7 @@ TEST_F(ChainStandby, servesThePricesThroughTheDataModule) {
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
     EXPECT_TRUE(module.adcProdCombinado->OnStandby());
-    EXPECT_EQ(ask(), "price 30");
+    EXPECT_EQ(askDemoPrice(), "price 30");
     EXPECT_EQ(m_preparations, 1);
 }
 
@@ -202,33 +175,26 @@ TEST_F(ChainFailover, aListWhoseFirstServerIsDownReachesTheSecond) {
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
     EXPECT_TRUE(module.adcProdCombinado->OnStandby());
-    EXPECT_EQ(ask(), "price 30");
+    EXPECT_EQ(askDemoPrice(), "price 30");
 }
 
 // The first server takes the connection and drops it, as a server does in the moment it dies, and
 // refuses from then on: the opening reaches the second all the same. (libpq gives a list up
 // when one of its servers drops a connection it took.)
 TEST_F(ChainFailover, aFirstServerThatDiesWhileItIsReachedLeavesTheOpeningToTheSecond) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    std::thread dying([listener] {
-        const int taken = ::accept(listener, nullptr, nullptr);
-        ::close(taken);
-        ::close(listener);
+    LoopbackListener dyingServer;
+    ASSERT_NE(dyingServer.Port(), 0);
+    std::thread dying([&dyingServer] {
+        ::close(::accept(dyingServer.Socket(), nullptr, nullptr));
+        dyingServer.Close();
     });
-    const testsupport::ScopedConnectionString host(onServers(
-        m_chain.standby, std::to_string(ntohs(address.sin_port)) + "," + std::to_string(portOf(m_chain.standby))));
+    const testsupport::ScopedConnectionString host(
+        onServers(m_chain.standby, std::to_string(dyingServer.Port()) + "," + std::to_string(portOf(m_chain.standby))));
     TrdmProdCombinado module(nullptr);
     EXPECT_NO_THROW(module.adcProdCombinado->SetConnected(true));
     dying.join();
     EXPECT_TRUE(module.adcProdCombinado->OnStandby());
-    EXPECT_EQ(ask(), "price 30");
+    EXPECT_EQ(askDemoPrice(), "price 30");
 }
 
 // No server of the list answers: the message names every one, with libpq's reason for each.
@@ -271,10 +237,10 @@ TEST_P(ChainKill, theServerKilledDuringACallLeavesTheNextRequestToTheOther) {
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
     ASSERT_EQ(module.adcProdCombinado->OnStandby(), standbyFirst);
-    ASSERT_EQ(ask(), "price 30");
+    ASSERT_EQ(askDemoPrice(), "price 30");
 
     ASSERT_EQ(std::system(kill), 0) << kill;
-    const std::string afterKill = ask();
+    const std::string afterKill = askDemoPrice();
     const bool onStandby = module.adcProdCombinado->OnStandby();
     const int restarted = std::system(start);
 
@@ -294,12 +260,12 @@ TEST_F(ChainFailover, aStandbyWhoseMachineIsGoneLeavesTheNextRequestToThePrimary
     TrdmProdCombinado module(nullptr);
     module.adcProdCombinado->SetConnected(true);
     ASSERT_TRUE(module.adcProdCombinado->OnStandby());
-    ASSERT_EQ(ask(), "price 30");
+    ASSERT_EQ(askDemoPrice(), "price 30");
 
     ASSERT_EQ(std::system(m_chain.freezeStandby), 0) << m_chain.freezeStandby;
-    const std::string running = ask();
+    const std::string running = askDemoPrice();
     const auto asked = std::chrono::steady_clock::now();
-    const std::string next = ask();
+    const std::string next = askDemoPrice();
     const auto answered = std::chrono::steady_clock::now();
     const bool onStandby = module.adcProdCombinado->OnStandby();
     EXPECT_EQ(std::system(m_chain.thawStandby), 0) << m_chain.thawStandby;
