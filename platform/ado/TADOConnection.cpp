@@ -241,8 +241,8 @@ void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline, const 
         m_serverDescription = DescribePostgresServers({{host ? host : "", portNumber}}, settings);
         m_inUse = -1;
         for (std::size_t i = 0; i < m_servers.size(); ++i) {
-            const int port = m_servers[i].port ? m_servers[i].port : 5432;  // libpq's default
-            if (host && m_servers[i].host == host && port == portNumber) m_inUse = static_cast<int>(i);
+            const int listed = m_servers[i].port ? m_servers[i].port : 5432;  // libpq's default
+            if (host && m_servers[i].host == host && listed == portNumber) m_inUse = static_cast<int>(i);
         }
         const char* standby = PQparameterStatus(handle, "in_hot_standby");
         m_standby = standby != nullptr && std::strcmp(standby, "on") == 0;
@@ -323,6 +323,9 @@ void TADOConnection::RunRead(const std::function<void(const TADOCommandScope& sc
     std::optional<TADOCommandScope> scope;
     try {
         scope.emplace(*this, deadline);
+    } catch (const EDatabaseTimeout& reopening) {
+        throw EDatabaseTimeout(lost + "; opening it again failed: " + reopening.Message(),
+                               lostSummary + "; " + reopening.Summary());
     } catch (const EDatabaseError& reopening) {
         throw EDatabaseError(lost + "; opening it again failed: " + reopening.Message(),
                              lostSummary + "; " + reopening.Summary());
