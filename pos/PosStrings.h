@@ -18,6 +18,7 @@
     X(SPosDiscard, "&Descartar")                                                                            \
     X(SPosKeepOrder, "&Continuar o pedido")                                                                 \
     X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")                  \
-    X(SPosNoPriceFunction, "The host installed no price function.")
+    X(SPosNoPriceFunction, "The host installed no price function.")                                         \
+    X(SPosCatalogueMissing, "The database holds no catalogue: run pos --init to create it")
 
 TAV_RESOURCE_STRINGS(kPosStrings, TAV_POS_STRINGS)

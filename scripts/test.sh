@@ -33,6 +33,7 @@ tav_services_init
 trap stop_services EXIT
 start_postgres
 start_postgres pg-disposable
+start_postgres_standby
 start_xvfb
 
 for fuzzer in build/fuzz/bin/fuzz_*; do

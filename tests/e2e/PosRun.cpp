@@ -24,11 +24,13 @@ qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
-std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
-    const std::string connection = "Provider=SQLite;Data Source=" + folder.toStdString() + "/pos.db";
-    const ProcessOutput seeded =
-        runProgram(posProgram(), {"--init", "--connection", QString::fromStdString(connection)}, display.environment(),
-                   kOnceLimitMs);
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder, const std::string& given) {
+    const std::string connection =
+        given.empty() ? "Provider=SQLite;Data Source=" + folder.toStdString() + "/pos.db" : given;
+    // In the environment: pos refuses a connection string with a password on its command line.
+    QProcessEnvironment environment = display.environment();
+    environment.insert("POS_CONNECTION", QString::fromStdString(connection));
+    const ProcessOutput seeded = runProgram(posProgram(), {"--init"}, environment, kOnceLimitMs);
     if (!seeded.finished || seeded.exitCode != 0)
         throw std::runtime_error("pos --init failed: " + seeded.out + seeded.err);
     const QString written = QFileInfo(posProgram()).absolutePath() + "/PARAMETROSZEL.CDS";
@@ -38,10 +40,11 @@ std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
     return connection;
 }
 
-PosRun::PosRun(const XDisplay& display, Mode mode)
+PosRun::PosRun(const XDisplay& display, Mode mode, const std::string& connection, const std::string& seedConnection)
     : m_display(display), m_limitMs(mode == Mode::Once ? kOnceLimitMs : kOrderWindowLimitMs) {
     if (!m_folder.isValid()) throw std::runtime_error("no temporary folder for the database");
-    m_connection = seedDemoDatabase(m_display, m_folder.path());
+    m_connection = seedDemoDatabase(m_display, m_folder.path(), seedConnection.empty() ? connection : seedConnection);
+    if (!connection.empty()) m_connection = connection;
 
     QProcessEnvironment environment = m_display.environment();
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));

@@ -15,10 +15,11 @@
 inline constexpr int kScreenWidth = 809;
 inline constexpr int kScreenHeight = 591;
 
-// Seeds a SQLite database in folder with `pos --init`; returns its connection string, and copies
-// the parameters file it wrote beside the program into folder (for hosts that run from there).
-// Raises std::runtime_error when seeding fails.
-std::string seedDemoDatabase(const XDisplay& display, const QString& folder);
+// Seeds a SQLite database in folder with `pos --init` (or the database of connection, when one is
+// given); returns its connection string, and copies the parameters file it wrote beside the
+// program into folder (for hosts that run from there). Raises std::runtime_error when seeding
+// fails.
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder, const std::string& connection = {});
 
 class PosRun {
 public:
@@ -27,10 +28,12 @@ public:
         OrderWindow,  // `pos`: the order window, whose group buttons each make a call
     };
 
-    // Seeds the database and starts the program; returns once its first window is shown (the
-    // combination screen with the keyboard focus, or the order window). Raises
-    // std::runtime_error when any of that fails.
-    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once);
+    // Seeds the database (a SQLite file of the run's own, or the one of seedConnection, by default
+    // connection) and starts the program on connection (the SQLite file when empty); returns once
+    // its first window is shown (the combination screen with the keyboard focus, or the order
+    // window). Raises std::runtime_error when any of that fails.
+    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const std::string& connection = {},
+                    const std::string& seedConnection = {});
     ~PosRun();  // kills a program still running
     PosRun(const PosRun&) = delete;
     PosRun& operator=(const PosRun&) = delete;
