@@ -370,6 +370,7 @@ void BuildControls(Form& form) {
 
 void BuildLists(Form& form) {
     form.cdsItens.SetFieldDefs(ItensFields());
+    form.cdsListaDest.SetName("cdsListaDest");
     form.cdsListaDest.SetFieldDefs(ListaDestFields());
     form.cdsListaDest.SetIndexFieldNames("VRQUANT");
     form.cdsDestRetorno.SetFieldDefs(ListaDestFields());
