@@ -172,7 +172,7 @@ public:
     void AdicionaNoLimite();         // the same, with the group's limit already read
     void AdicionaLinha();            // the line copy of eight fields into cdsListaDest
     // After every change of the list: the counter inQtdeItens, the shares and prices, then the
-    // button refresh.
+    // button refresh, which runs also when the recalculation is refused.
     void AtualizaCombinacao();
 
     // --- Shares and prices (frmProdCombinado_shares.cpp, frmProdCombinado_price.cpp) ------

@@ -152,8 +152,15 @@ void TfrmProdCombinado::AdicionaPorPesquisa() {
     }
 }
 
+// The buttons are refreshed also when the recalculation is refused: the lines stay in the list
+// then, and a group button left enabled would let a product of another group join them.
 void TfrmProdCombinado::AtualizaCombinacao() {
     inQtdeItens = combination.CountedProducts();
-    Calcula_Acrescimo();
+    try {
+        Calcula_Acrescimo();
+    } catch (...) {
+        Cor_Botao(currentGroup);
+        throw;
+    }
     Cor_Botao(currentGroup);
 }

@@ -320,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"NegativeLimitRefusesEverything", -1, {}, "P1", false, 0},
                       LimitCase{"FractionalLimitAdmitsOneMore", 2.5, {"P1", "P2"}, "P3", true, 3},
                       LimitCase{"FractionalLimitThenRefusesNewProducts", 2.5, {"P1", "P2", "P3"}, "P4", false, 3},
-                      LimitCase{"AboveAFractionalLimitEvenARepeatIsRefused", 2.5, {"P1", "P2", "P3"}, "P1", false,
-                                3}),
+                      LimitCase{"AboveAFractionalLimitEvenARepeatIsRefused", 2.5, {"P1", "P2", "P3"}, "P1", false, 3}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LineCopy, newLineCopiesTheEightFieldsAndNothingElse) {

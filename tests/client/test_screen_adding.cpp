@@ -322,7 +322,8 @@ TEST_F(Adding, enterAddsARefusedProductAndTheRecalculationReportsIt) {
     EXPECT_EQ(Products(Grid()), std::vector<std::string>{"P1"});
     EXPECT_TRUE(m_screen->sbtRetorna->Enabled());
     EXPECT_TRUE(m_screen->sbtConfirma->Enabled());
-    EXPECT_TRUE(m_screen->tcb2->Enabled()) << "the button refresh did not run";
+    EXPECT_TRUE(m_screen->tcb1->Enabled());
+    EXPECT_FALSE(m_screen->tcb2->Enabled()) << "the buttons are refreshed also after a refused recalculation";
 }
 
 }  // namespace
