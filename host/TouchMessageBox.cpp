@@ -10,6 +10,7 @@
 
 #include "host/DialogPlacement_p.h"
 #include "host/HostStrings.h"
+#include "platform/ui/WindowDestruction.h"
 
 namespace {
 
@@ -57,7 +58,10 @@ TouchMessageBox::TouchMessageBox(const QString& text, const QString& title, int 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     if (timeoutSeconds > 0) QTimer::singleShot(timeoutSeconds * 1000, this, &QDialog::accept);
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { accept(); });
 }
+
+TouchMessageBox::~TouchMessageBox() = default;
 
 QString TouchMessageBox::text() const { return m_text->text(); }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The reference message box behind Mensagem: large text and a large OK button for a finger. It
-// closes on a tap or click anywhere on it, on Enter and on Esc, and by itself after the timeout
-// when one is given.
+// closes on a tap or click anywhere on it, on Enter and on Esc, by itself after the timeout
+// when one is given, and when another client destroys its window.
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 #pragma GCC visibility push(default)
 
 class QLabel;
 class QPushButton;
+class TWindowDestructionWatch;
 
 class TouchMessageBox : public QDialog {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     // form's own key handling.
     void setAnchor(QWidget* anchor) { m_anchor = anchor; }
     TouchMessageBox(const QString& text, const QString& title, int timeoutSeconds, QWidget* parent = nullptr);
+    ~TouchMessageBox() override;
 
     QString text() const;
     QPushButton* okButton() const { return m_ok; }
@@ -34,6 +37,7 @@ private:
     QPointer<QWidget> m_anchor;
     QLabel* m_text = nullptr;
     QPushButton* m_ok = nullptr;
+    std::unique_ptr<TWindowDestructionWatch> m_destruction;
 };
 
 #pragma GCC visibility pop

@@ -63,6 +63,7 @@ PosRun::PosRun(const XDisplay& display, Mode mode)
         } else {
             m_orderWindow =
                 waitForWindowWhere([this](const std::string& id) { return !isScreen(id); }, "the order window");
+            m_orderWindowName = m_display.windowName(m_orderWindow);
         }
     } catch (...) {
         stop();
@@ -137,11 +138,8 @@ PosRun::Geometry PosRun::screenGeometry() const { return geometryOf(m_window); }
 PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }
 
 void PosRun::waitForScreenGone() {
-    const QString pid = QString::number(m_process.processId());
     while (now() - m_startedAt < m_limitMs) {
-        const ProcessOutput found =
-            runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, m_display.environment(), 5000);
-        if (!QString::fromStdString(found.out).split('\n').contains(QString::fromStdString(m_window))) return;
+        if (!screenShown()) return;
         QThread::msleep(100);
     }
     throw std::runtime_error("the combination window was still shown at the end of the run");
@@ -151,6 +149,26 @@ unsigned PosRun::pixel(int x, int y) const { return m_display.pixel(m_window, x,
 
 void PosRun::requestCloseOfScreen() { m_display.requestClose(m_window); }
 void PosRun::requestCloseOfOrderWindow() { m_display.requestClose(m_orderWindow); }
+
+void PosRun::destroyScreen() { m_display.destroyWindow(m_window); }
+void PosRun::destroyDialog() { m_display.destroyWindow(m_dialog); }
+void PosRun::destroyOrderWindow() { m_display.destroyWindow(m_orderWindow); }
+
+void PosRun::waitForOrderWindowAgain() {
+    const std::string gone = m_orderWindow;
+    m_orderWindow = waitForWindowWhere(
+        [&](const std::string& id) {
+            return id != gone && id != m_window && m_display.windowName(id) == m_orderWindowName;
+        },
+        "the order window, shown again");
+}
+
+bool PosRun::screenShown() const {
+    const ProcessOutput found =
+        runProgram("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_process.processId())},
+                   m_display.environment(), 5000);
+    return QString::fromStdString(found.out).split('\n').contains(QString::fromStdString(m_window));
+}
 
 std::string PosRun::printed(const QString& fileName) const {
     QFile file(m_folder.filePath(fileName));

@@ -68,6 +68,16 @@ public:
     // the order window.
     void requestCloseOfScreen();
     void requestCloseOfOrderWindow();
+    // Another client destroys the window (xdotool windowclose): the combination screen's, the
+    // last dialog's waited for, or the order window's.
+    void destroyScreen();
+    void destroyDialog();
+    void destroyOrderWindow();
+    // Waits for the order window to be shown again in a window of its own (the old one
+    // destroyed), and makes it the order window the test drives.
+    void waitForOrderWindowAgain();
+    // Whether the combination screen's window is shown now.
+    bool screenShown() const;
 
     // Waits for the program to end (at most 30 s after it started, 60 s for the order window;
     // then it is killed) and returns its standard output; raises std::runtime_error when it did
@@ -88,7 +98,8 @@ private:
     QProcess m_process;
     std::string m_window;       // the combination screen's window
     std::string m_orderWindow;  // the order window's
-    std::string m_dialog;       // the last dialog's
+    std::string m_orderWindowName;
+    std::string m_dialog;  // the last dialog's
     qint64 m_startedAt = 0;
     int m_limitMs = 30000;
 };

@@ -48,6 +48,17 @@ void XDisplay::key(const std::string& keys) const {
     QThread::msleep(100);
 }
 
+void XDisplay::destroyWindow(const std::string& windowId) const {
+    xdotool({"windowclose", QString::fromStdString(windowId)});
+    QThread::msleep(100);
+}
+
+std::string XDisplay::windowName(const std::string& windowId) const {
+    std::string name = xdotool({"getwindowname", QString::fromStdString(windowId)});
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 #ifdef TAV_HAVE_X11
 namespace {
 struct DisplayConnection {

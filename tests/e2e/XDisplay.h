@@ -34,6 +34,11 @@ public:
     // the WM_DELETE_WINDOW message of the window-manager protocols, sent to the window itself,
     // so no window manager is needed.
     void requestClose(const std::string& windowId) const;
+    // Destroys a window (xdotool's id) from this other client, as `xdotool windowclose` does: the
+    // window is gone at once, whatever the program that made it wants.
+    void destroyWindow(const std::string& windowId) const;
+    // The window's title (xdotool getwindowname).
+    std::string windowName(const std::string& windowId) const;
 
     // The colour shown at a point of a window, as 0xRRGGBB (the server's 24-bit visual).
     unsigned pixel(const std::string& windowId, int x, int y) const;
