@@ -177,6 +177,7 @@ public:
 
     // --- Shares and prices (frmProdCombinado_shares.cpp, frmProdCombinado_price.cpp) ------
     void Calcula_Acrescimo();
+    void MostraPreco(const std::string& price);  // lblPreco's caption, and the code line shared with it
     // The price request for one product with the given four-digit time text; raises the host's
     // error when refused.
     void PedePreco(const std::string& productCode, const std::string& timeText);

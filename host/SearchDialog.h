@@ -6,7 +6,8 @@
 // list's cursor is moved to the chosen record of the list's own view; otherwise the list is left
 // as it was. The list is never filtered here. With a price context set (SearchPrices.h) each
 // row shows its candidate's current price, asked only for the rows on screen. A dialog whose
-// window another client destroys is left as with Cancel.
+// window another client destroys is left as with Cancel. A display too small for it at its scale
+// shows it scaled down to fit (DisplayFit.h).
 
 #include <QDialog>
 #include <QPointer>
@@ -22,6 +23,7 @@ class CandidatePrices;
 class TClientDataSet;
 class SearchIndex;
 class SearchModel;
+class TDisplayFit;
 class TWindowDestructionWatch;
 
 class SearchDialog : public QDialog {
@@ -66,6 +68,7 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
     std::unique_ptr<TWindowDestructionWatch> m_destruction;
+    std::unique_ptr<TDisplayFit> m_fit;
 };
 
 #pragma GCC visibility pop

@@ -10,6 +10,7 @@
 
 #include "host/DialogPlacement_p.h"
 #include "host/HostStrings.h"
+#include "platform/ui/DisplayFit.h"
 #include "platform/ui/WindowDestruction.h"
 
 namespace {
@@ -59,6 +60,7 @@ TouchMessageBox::TouchMessageBox(const QString& text, const QString& title, int 
 
     if (timeoutSeconds > 0) QTimer::singleShot(timeoutSeconds * 1000, this, &QDialog::accept);
     m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { accept(); });
+    m_fit = std::make_unique<TDisplayFit>(this);  // last: at the size its contents ask
 }
 
 TouchMessageBox::~TouchMessageBox() = default;

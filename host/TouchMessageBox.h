@@ -1,7 +1,8 @@
 #pragma once
 // The reference message box behind Mensagem: large text and a large OK button for a finger. It
 // closes on a tap or click anywhere on it, on Enter and on Esc, by itself after the timeout
-// when one is given, and when another client destroys its window.
+// when one is given, and when another client destroys its window. A display too small for it at
+// its scale shows it scaled down to fit (DisplayFit.h).
 
 #include <QDialog>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class TDisplayFit;
 class TWindowDestructionWatch;
 
 class TouchMessageBox : public QDialog {
@@ -38,6 +40,7 @@ private:
     QLabel* m_text = nullptr;
     QPushButton* m_ok = nullptr;
     std::unique_ptr<TWindowDestructionWatch> m_destruction;
+    std::unique_ptr<TDisplayFit> m_fit;
 };
 
 #pragma GCC visibility pop

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayFit.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtConvert.h"
@@ -75,6 +76,8 @@ void TForm::SetColor(TColor color) {
 TModalResult TForm::ShowModal() {
     if (m_modal->loop) throw Exception(LoadResourceString(SFormAlreadyModal));
     QWidget* window = widget();
+    // Scaled down, when too large for the display, for as long as the run lasts.
+    const TDisplayFit fit(window, QGuiApplication::primaryScreen());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window->move(area.x() + (area.width() - window->width()) / 2,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayFit.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ public:
         // event arrives: only a widget still holding the destroyed window lost it from outside.
         for (TWindowDestructionWatch* watch : m_watches) {
             QWidget* window = watch->m_window;
-            if (!window || window->internalWinId() != event->window) continue;
+            if (!window || ShownWindowOf(window)->internalWinId() != event->window) continue;
             // Later, out of the window system's event handling, and only while the watch lives.
             QTimer::singleShot(0, window, [this, watch] {
                 if (std::find(m_watches.begin(), m_watches.end(), watch) == m_watches.end()) return;
@@ -75,8 +76,9 @@ TWindowDestructionWatch::TWindowDestructionWatch(QWidget* window, std::function<
 
 TWindowDestructionWatch::~TWindowDestructionWatch() { TWindowDestructionFilter::instance().remove(this); }
 
-void RecreateNativeWindow(QWidget* window) {
-    if (window == nullptr) return;
+void RecreateNativeWindow(QWidget* widget) {
+    if (widget == nullptr) return;
+    QWidget* window = ShownWindowOf(widget);
     const bool shown = window->isVisible();
     window->hide();
     if (QWindow* handle = window->windowHandle()) handle->destroy();

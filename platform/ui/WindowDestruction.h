@@ -32,7 +32,8 @@ private:
 };
 
 // Gives a window whose native window was destroyed from outside a new one, shown again when the
-// window was shown: the widget and everything it holds are kept.
+// window was shown: the widget and everything it holds are kept. A window shown through a fit
+// (DisplayFit.h) is watched, and made anew, in the window the window system shows.
 void RecreateNativeWindow(QWidget* window);
 
 #pragma GCC visibility pop
