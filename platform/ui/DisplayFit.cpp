@@ -107,8 +107,8 @@ QHash<const QWidget*, QPointer<QWidget>>& views() {
 
 double DisplayFitFactor(const QSize& size, const QSize& area) {
     if (size.isEmpty() || area.isEmpty()) return 1;
-    const double factor = std::min(static_cast<double>(area.width()) / size.width(),
-                                   static_cast<double>(area.height()) / size.height());
+    const double factor =
+        std::min(static_cast<double>(area.width()) / size.width(), static_cast<double>(area.height()) / size.height());
     return std::min(1.0, factor);
 }
 

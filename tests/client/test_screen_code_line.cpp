@@ -16,13 +16,10 @@ namespace screentest {
 namespace {
 
 constexpr int kPanelRight = 9 + 642;
-const QColor kNavy(0x000080);
 // A GS1 bar code as a scanner types it: 43 characters of the code set.
 const std::string kScannedCode = "0107891000100101172512311OLOTE2024ABCDEFGHJ";
 
-QRect boundsOf(const TControl& control) {
-    return {control.Left(), control.Top(), control.Width(), control.Height()};
-}
+QRect boundsOf(const TControl& control) { return {control.Left(), control.Top(), control.Width(), control.Height()}; }
 
 // The dark pixels of an area of a picture: what reads as ink.
 int inkIn(const QImage& picture, const QRect& area) {

@@ -38,12 +38,18 @@ std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
     return connection;
 }
 
-PosRun::PosRun(const XDisplay& display, Mode mode)
-    : m_display(display), m_limitMs(mode == Mode::Once ? kOnceLimitMs : kOrderWindowLimitMs) {
+PosRun::PosRun(const XDisplay& display, Mode mode, const PosRunOptions& options)
+    : m_display(display),
+      m_limitMs(options.limitMs > 0  ? options.limitMs
+                : mode == Mode::Once ? kOnceLimitMs
+                                     : kOrderWindowLimitMs),
+      m_screenWidth(options.screenWidth),
+      m_screenHeight(options.screenHeight) {
     if (!m_folder.isValid()) throw std::runtime_error("no temporary folder for the database");
     m_connection = seedDemoDatabase(m_display, m_folder.path());
 
     QProcessEnvironment environment = m_display.environment();
+    environment.insert(options.environment);
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));
     environment.insert("QT_QPA_PLATFORM", "xcb");
     m_process.setProcessEnvironment(environment);
@@ -101,8 +107,8 @@ std::string PosRun::waitForWindowWhere(const std::function<bool(const std::strin
 bool PosRun::isScreen(const std::string& id) const {
     const QString geometry =
         QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", QString::fromStdString(id)}));
-    return geometry.contains(QString("WIDTH=%1\n").arg(kScreenWidth)) &&
-           geometry.contains(QString("HEIGHT=%1\n").arg(kScreenHeight));
+    return geometry.contains(QString("WIDTH=%1\n").arg(m_screenWidth)) &&
+           geometry.contains(QString("HEIGHT=%1\n").arg(m_screenHeight));
 }
 
 void PosRun::waitForScreen() {
@@ -177,6 +183,7 @@ std::string PosRun::printed(const QString& fileName) const {
 }
 
 void PosRun::click(int x, int y) { m_display.click(m_window, x, y); }
+void PosRun::clickDialog(int x, int y) { m_display.click(m_dialog, x, y); }
 void PosRun::clickOrderWindow(int x, int y) { m_display.click(m_orderWindow, x, y); }
 
 void PosRun::moveOrderWindow(int x, int y) {

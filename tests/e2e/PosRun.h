@@ -4,6 +4,7 @@
 // driven with real X events, and what it printed when the combination screen closed.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -20,6 +21,16 @@ inline constexpr int kScreenHeight = 591;
 // Raises std::runtime_error when seeding fails.
 std::string seedDemoDatabase(const XDisplay& display, const QString& folder);
 
+// What a run may change from the usual: variables added to the program's environment, the size
+// of the combination screen's window (in the display's pixels) by which it is found, and the time
+// the whole run may take (0: 30 s for a once run, 60 s for the order window).
+struct PosRunOptions {
+    QProcessEnvironment environment;
+    int screenWidth = kScreenWidth;
+    int screenHeight = kScreenHeight;
+    int limitMs = 0;
+};
+
 class PosRun {
 public:
     enum class Mode {
@@ -30,7 +41,7 @@ public:
     // Seeds the database and starts the program; returns once its first window is shown (the
     // combination screen with the keyboard focus, or the order window). Raises
     // std::runtime_error when any of that fails.
-    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once);
+    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const PosRunOptions& options = {});
     ~PosRun();  // kills a program still running
     PosRun(const PosRun&) = delete;
     PosRun& operator=(const PosRun&) = delete;
@@ -62,6 +73,10 @@ public:
     };
     Geometry screenGeometry() const;
     Geometry dialogGeometry() const;
+    // Waits for a dialog as waitForDialog does, and a click at a position relative to it.
+    void clickDialog(int x, int y);
+    const std::string& dialogWindow() const { return m_dialog; }
+    const std::string& screenWindow() const { return m_window; }
     // Waits until the combination screen's window is no longer shown.
     void waitForScreenGone();
     // The window system's close request (WM_DELETE_WINDOW) to the combination screen, or to
@@ -102,4 +117,6 @@ private:
     std::string m_dialog;  // the last dialog's
     qint64 m_startedAt = 0;
     int m_limitMs = 30000;
+    int m_screenWidth = kScreenWidth;
+    int m_screenHeight = kScreenHeight;
 };

@@ -38,15 +38,15 @@ TEST_P(FitFactor, isOneWhenTheWindowFitsElseTheLargestThatFits) {
     EXPECT_DOUBLE_EQ(DisplayFitFactor(GetParam().size, GetParam().area), GetParam().factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FitFactor,
-    ::testing::Values(FactorCase{"Fits", {809, 591}, {1280, 1024}, 1.0},
-                      FactorCase{"FitsExactly", {809, 591}, {809, 591}, 1.0},
-                      FactorCase{"TooHigh", {809, 591}, {960, 540}, 540.0 / 591},
-                      FactorCase{"TooWide", {809, 591}, {800, 800}, 800.0 / 809},
-                      FactorCase{"TooWideAndTooHighTheTighterDecides", {1600, 1200}, {1280, 1024}, 0.8},
-                      FactorCase{"NoAreaKnown", {809, 591}, {0, 0}, 1.0}),
-    [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, FitFactor,
+                         ::testing::Values(FactorCase{"Fits", {809, 591}, {1280, 1024}, 1.0},
+                                           FactorCase{"FitsExactly", {809, 591}, {809, 591}, 1.0},
+                                           FactorCase{"TooHigh", {809, 591}, {960, 540}, 540.0 / 591},
+                                           FactorCase{"TooWide", {809, 591}, {800, 800}, 800.0 / 809},
+                                           FactorCase{
+                                               "TooWideAndTooHighTheTighterDecides", {1600, 1200}, {1280, 1024}, 0.8},
+                                           FactorCase{"NoAreaKnown", {809, 591}, {0, 0}, 1.0}),
+                         [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
 
 // A form with one label that counts its clicks, in the bottom right corner, where a form too
 // large for the display would be cut.
@@ -91,8 +91,8 @@ TEST_F(FittedForm, tooLargeIsShownScaledDownCentredWithClicksAndKeysFollowing) {
     run([&] {
         shown = ShownWindowOf(form.widget());
         shownGeometry = shown->geometry();
-        stillLaidOut = corner->Left() == 1400 && corner->Top() == 1180 && corner->Width() == 200 &&
-                       form.ClientWidth() == 1600;
+        stillLaidOut =
+            corner->Left() == 1400 && corner->Top() == 1180 && corner->Width() == 200 && form.ClientWidth() == 1600;
         // The label's centre, 1500, 1230 as laid out, lies at 0.8 of it on the display.
         clickAt(shown, QPoint(1200, 984));
         QTest::keyClick(shown, Qt::Key_Escape);
