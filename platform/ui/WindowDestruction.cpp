@@ -33,13 +33,16 @@ struct DestroyNotifyEvent {
 // One filter for the application, holding the live watches.
 class TWindowDestructionFilter : public QAbstractNativeEventFilter {
 public:
+    // An object of this library, not of the heap: were the library unloaded (a host reloading the
+    // module), its destructor takes it out of the application's filters.
     static TWindowDestructionFilter& instance() {
-        static auto* filter = [] {
-            auto* made = new TWindowDestructionFilter;
-            Application().qt().installNativeEventFilter(made);
-            return made;
+        static TWindowDestructionFilter filter;
+        static const bool installed = [] {
+            Application().qt().installNativeEventFilter(&filter);
+            return true;
         }();
-        return *filter;
+        (void)installed;
+        return filter;
     }
 
     void add(TWindowDestructionWatch* watch) { m_watches.push_back(watch); }
