@@ -216,7 +216,7 @@ public:
     }
 
     void Enter() {
-        m_screen->lblCod->SetCaption(m_code);
+        m_screen->SetTypedCode(m_code);
         SendMessageA(m_screen.get(), WM_KEYDOWN, VK_RETURN, 0);
     }
     void Remove() { m_screen->sbtRetorna->Click(); }

@@ -23,13 +23,6 @@ namespace {
 // itself; that of a missing one is empty, as on a system that has them.
 std::string ShortPathName(const std::string& path) { return FileExists(path) ? path : std::string(); }
 
-TDataPacketPtr EmptyPacketLike(const TDataPacket& packet) {
-    TDataPacket empty;
-    empty.fields = packet.fields;
-    empty.params = packet.params;
-    return MakePacket(std::move(empty));
-}
-
 void AddIndexPerVisibleField(TClientDataSet& list) {
     for (int i = 0; i < list.FieldCount(); ++i) {
         const TField& field = list.Fields(i);
@@ -50,7 +43,7 @@ void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TC
     callerText1 = text1;
     callerText2 = text2;
     if (menu.Active()) cdsMenu.SetData(menu.Data());
-    inQtdeItens = 0;
+    inQtdeItens = combination.CountedProducts();  // none yet
 
     const std::string parameters = ShortPathName(ParametersFilePath());
     if (!parameters.empty() && FileExists(parameters)) {
@@ -63,6 +56,7 @@ void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TC
         kostavendeSystem = cdsParametrosZel.FieldByName(ParamSISTEMAKOSTAVENDE).AsBoolean();
         zelNfceSystem = cdsParametrosZel.FieldByName(ParamSISTEMAZELNFCE).AsBoolean();
     }
+    combination.SetChargeRule(Combination::ChargeRuleOf(chargeType));
 
     PreparaLista(candidates);
 
@@ -80,9 +74,9 @@ void TfrmProdCombinado::PreparaLista(TClientDataSet& candidates) {
     Cor_Botao("1");
 
     cdsItens.SetData(candidates.Data());
-    // The combination starts empty, with the candidates' fields: taking them proves that the
-    // candidates bring every field it needs, and no candidate is copied or sorted on VRQUANT.
-    cdsListaDest.SetData(EmptyPacketLike(*cdsItens.Data()));
+    // The combination starts empty, with the candidates' fields: no candidate is copied or
+    // sorted on VRQUANT.
+    combination.StartLike(cdsItens);
 
     candidates.IndexDefs().Clear();
     AddIndexPerVisibleField(cdsItens);

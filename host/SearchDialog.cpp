@@ -17,6 +17,8 @@
 #include "host/SearchIndex.h"
 #include "host/SearchModel.h"
 #include "platform/data/TClientDataSet.h"
+#include "platform/ui/DisplayFit.h"
+#include "platform/ui/WindowDestruction.h"
 
 namespace {
 
@@ -122,6 +124,9 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     layout->addWidget(m_results, 1);
     layout->addLayout(bottom);
     resize(790, 570);
+
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { reject(); });
+    m_fit = std::make_unique<TDisplayFit>(this);  // last: at the size laid out above
 
     connect(m_searchText, &QLineEdit::textChanged, this, &SearchDialog::narrow);
     narrow();

@@ -5,7 +5,9 @@
 // a double tap, Enter or OK chooses the highlighted record; Esc or Cancel leaves. On a choice the
 // list's cursor is moved to the chosen record of the list's own view; otherwise the list is left
 // as it was. The list is never filtered here. With a price context set (SearchPrices.h) each
-// row shows its candidate's current price, asked only for the rows on screen.
+// row shows its candidate's current price, asked only for the rows on screen. A dialog whose
+// window another client destroys is left as with Cancel. A display too small for it at its scale
+// shows it scaled down to fit (DisplayFit.h).
 
 #include <QDialog>
 #include <QPointer>
@@ -21,6 +23,8 @@ class CandidatePrices;
 class TClientDataSet;
 class SearchIndex;
 class SearchModel;
+class TDisplayFit;
+class TWindowDestructionWatch;
 
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -63,6 +67,8 @@ private:
     QTableView* m_results = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
+    std::unique_ptr<TWindowDestructionWatch> m_destruction;
+    std::unique_ptr<TDisplayFit> m_fit;
 };
 
 #pragma GCC visibility pop

@@ -48,18 +48,25 @@ TEST_F(Entry, confirmGivesThePacketOfTheCombination) {
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }
 
-// The window system's close request (a desktop's Alt+F4 or title-bar close) ends the call as a
-// screen closed in any other way: null, and nothing of the call left behind.
-TEST_F(Entry, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
-    whenShown([](TfrmProdCombinado& screen) {
+// The window system's close request (Alt+F4 or a close button of a window manager) is refused:
+// the screen stays as it is and the call goes on, to end as the operator ends it.
+TEST_F(Entry, closeRequestOfTheWindowSystemIsRefusedAndTheCallGoesOn) {
+    bool showingAfterRequest = false;
+    whenShown([&](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
         QCloseEvent request;
         QCoreApplication::sendEvent(screen.widget()->windowHandle(), &request);
+        showingAfterRequest = screen.Showing();
+        screen.sbtConfirma->Click();
         if (screen.Showing()) screen.spbSair->Click();  // never leave the loop running
     });
     const Variant result = call();
-    EXPECT_TRUE(result.IsNull());
+    EXPECT_TRUE(showingAfterRequest);
+    ASSERT_TRUE(result.IsPacket()) << "the call did not go on to its confirmation";
+    TClientDataSet lines;
+    lines.SetData(result);
+    EXPECT_EQ(lines.RecordCount(), 1);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
     EXPECT_TRUE(m_notices.empty());

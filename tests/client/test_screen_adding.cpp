@@ -55,8 +55,8 @@ TEST_F(Adding, filterTextsHaveTheirExactForms) {
 
 TEST_F(Adding, apostropheInTheCodeCannotWidenTheFilter) {
     Start();
-    // Not typeable on either keyboard; placed in the label directly to prove the quoting.
-    m_screen->lblCod->SetCaption("x' OR CDPRODUTO<>'x");
+    // Not typeable on either keyboard; made the typed code directly to prove the quoting.
+    m_screen->SetTypedCode("x' OR CDPRODUTO<>'x");
     m_screen->sbtEnter->Click();
     EXPECT_TRUE(Grid().empty());
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kNotFound});
@@ -191,7 +191,7 @@ TEST_P(AddingOutcome, eachWayThroughLeavesWhatTheOperatorExpects) {
     m_notices.clear();
 
     if (o.search) {
-        m_screen->lblCod->SetCaption(o.code);
+        m_screen->SetTypedCode(o.code);
         SearchAndChoose(o.chosen);
     } else {
         TypeAndEnter(o.code);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Adding, searchInAGroupWithoutCandidatesOpensNoDialog) {
     m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
     Start();
-    m_screen->lblCod->SetCaption("12");
+    m_screen->SetTypedCode("12");
     m_screen->tcb3->Click();
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kNoneInGroup});
     EXPECT_EQ(m_searches, 0);
@@ -289,7 +289,7 @@ TEST_F(Adding, refusedSearchPriceChangesNothingElse) {
     TypeAndEnter("P1");
     const std::vector<Line> before = Grid();
     m_refusals["P3"] = "BLOQUEADO";
-    m_screen->lblCod->SetCaption("55");
+    m_screen->SetTypedCode("55");
     m_notices.clear();
     SearchAndChoose("P3");
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kBlocked});
@@ -307,7 +307,7 @@ TEST_F(Adding, enterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     TypeAndEnter("P1");
     m_requests.clear();
     testsupport::ScopedMensagem failing([](const TMensagemCall&) { throw Exception("message box failed"); });
-    m_screen->lblCod->SetCaption("ZZ");
+    m_screen->SetTypedCode("ZZ");
     PressKey(VK_RETURN);
     EXPECT_EQ(m_errorDialogs, std::vector<std::string>{"message box failed"});
     EXPECT_EQ(m_screen->lblCod->Caption(), "ZZ") << "the error came before the code was emptied";
@@ -322,7 +322,8 @@ TEST_F(Adding, enterAddsARefusedProductAndTheRecalculationReportsIt) {
     EXPECT_EQ(Products(Grid()), std::vector<std::string>{"P1"});
     EXPECT_TRUE(m_screen->sbtRetorna->Enabled());
     EXPECT_TRUE(m_screen->sbtConfirma->Enabled());
-    EXPECT_TRUE(m_screen->tcb2->Enabled()) << "the button refresh did not run";
+    EXPECT_TRUE(m_screen->tcb1->Enabled());
+    EXPECT_FALSE(m_screen->tcb2->Enabled()) << "the buttons are refreshed also after a refused recalculation";
 }
 
 }  // namespace

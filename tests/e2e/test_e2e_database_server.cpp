@@ -69,7 +69,9 @@ protected:
 
 // Before, the first price request after the restart failed with a notice over the screen.
 TEST_F(DatabaseServerInRealWindow, aServerRestartedDuringTheCallPricesTheNextLineWithoutANotice) {
-    PosRun pos(*display, PosRun::Mode::Once, m_connection);
+    PosRunOptions options;
+    options.connection = m_connection;
+    PosRun pos(*display, PosRun::Mode::Once, options);
     pos.type("CALG");
     pos.key("Return");
     ASSERT_EQ(std::system(std::getenv("TAV_PG_DISPOSABLE_STOP")), 0);
@@ -168,7 +170,10 @@ TEST_F(DatabaseServerInRealWindow, aStandbyKilledDuringTheCallLeavesTheCombinati
     seedDemoDatabase(*display, folder.path(), m_connection);
     ASSERT_TRUE(catalogueReplicated(std::getenv("TAV_PG_STANDBY_CONNECTION")));
 
-    PosRun pos(*display, PosRun::Mode::Once, chain, m_connection);
+    PosRunOptions options;
+    options.connection = chain;
+    options.seedConnection = m_connection;
+    PosRun pos(*display, PosRun::Mode::Once, options);
     pos.type("CALG");
     pos.key("Return");
     {
