@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "client/CallError_p.h"
+#include "client/ErrorCode_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/HostStrings.h"
@@ -38,11 +40,14 @@ void TfrmProdCombinado::PedePreco(const std::string& productCode, const std::str
     const TPriceRequestValues values{branchCode, callerText1, productCode, storeCode, callerText2, timeText, "S"};
     Variant unused;  // passed empty, as the host expects, and never read back
     Variant result;
-    ChamaFuncaoGetRetornaPreco(values, cdsRetornaPreco, unused, result);
-    CheckResultServ(result, true, 0);
+    WithErrorCode(TAV52817_ERR_PRICE_FUNCTION, [&] {
+        ChamaFuncaoGetRetornaPreco(values, cdsRetornaPreco, unused, result);
+        CheckResultServ(result, true, 0);
+    });
 }
 
 void TfrmProdCombinado::TrataErroPreco(const std::exception& error) {
+    NoteCallError(error);  // for a host's message box that asks what it shows
     std::string text = MessageOf(error);
     for (const auto& [code, key] : kHostErrorCodes) {
         if (text == code) {

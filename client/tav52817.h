@@ -56,6 +56,33 @@ typedef enum tav52817_state {
     TAV52817_ERROR = 2   /* an error ended the call: tav52817_last_error() says which */
 } tav52817_state;
 
+/* What kind of failure an error is: tav52817_last_error_code(). The numbers are part of the
+ * interface: a code keeps its number in every later version, and new codes take new numbers.
+ * tav52817_last_error() says the same failure in words (English, the whole technical text). */
+typedef enum tav52817_error {
+    TAV52817_ERR_NONE = 0,                 /* no error: the last call succeeded */
+    TAV52817_ERR_NO_DISPLAY = 1,           /* no window can be shown: no display, one that does not answer
+                                            * (DISPLAY, WAYLAND_DISPLAY), a QT_QPA_PLATFORM that cannot
+                                            * start, or a host's Qt application without widgets */
+    TAV52817_ERR_BUSY = 2,                 /* a call is running (on another thread, or the caller's own) */
+    TAV52817_ERR_WRONG_THREAD = 3,         /* called on a thread other than the Qt application's */
+    TAV52817_ERR_BAD_ARGUMENT = 4,         /* no place for the result, an unknown result form, a NULL
+                                            * argument */
+    TAV52817_ERR_BAD_CANDIDATE_LIST = 5,   /* the candidate list is missing, no packet, or not of
+                                            * combination item records */
+    TAV52817_ERR_BAD_MENU_LIST = 6,        /* the menu list is missing, no packet, or not of menu
+                                            * button records */
+    TAV52817_ERR_BAD_PARAMETERS_FILE = 7,  /* the parameters file exists but cannot be read or used */
+    TAV52817_ERR_DATABASE_UNREACHABLE = 8, /* the database connection could not be opened */
+    TAV52817_ERR_DATABASE_TIMEOUT = 9,     /* the database did not answer within its Command Timeout */
+    TAV52817_ERR_DATABASE = 10,            /* a database statement failed */
+    TAV52817_ERR_PRICE_FUNCTION = 11,      /* the price request was refused or failed */
+    TAV52817_ERR_CALLBACK = 12,            /* a host callback failed or answered what cannot be used */
+    TAV52817_ERR_CATALOGUE = 13,           /* a translation catalogue cannot be read */
+    TAV52817_ERR_OUT_OF_MEMORY = 14,       /* memory ran out */
+    TAV52817_ERR_INTERNAL = 15             /* a fault of the module itself: please report it */
+} tav52817_error;
+
 typedef enum tav52817_form {
     TAV52817_FORM_XML = 0,   /* the XML data packet, UTF-8 */
     TAV52817_FORM_BINARY = 1 /* the binary data packet */
@@ -82,10 +109,18 @@ TAV52817_API tav52817_state tav52817_prod_combinado(int caller_flag, const void*
 /* Releases a result packet; NULL is allowed. */
 TAV52817_API void tav52817_free(void* bytes);
 
-/* The text of the error that ended the last call of tav52817_prod_combinado, or of the last
- * failing tav52817_session_execute or tav52817_set_translation_catalogue; "" when that call
- * succeeded. Never NULL. */
+/* The error of the last call into the module on this thread, as errno is kept: of
+ * tav52817_prod_combinado (and ProdCombinado, ProdCombinadoXml), tav52817_session_execute or
+ * tav52817_set_translation_catalogue; "" and TAV52817_ERR_NONE when that call succeeded. While a
+ * call runs, they describe what the module is showing the operator: called from inside the
+ * message box callback, the notice's own error (a refused price, a failed search). The text is
+ * English whatever the operator's language and whole (file, field, the driver's message; never a
+ * password); the message box shows the operator the same error in their language. Never NULL. */
 TAV52817_API const char* tav52817_last_error(void);
+TAV52817_API tav52817_error tav52817_last_error_code(void);
+/* The name of a code for logs: "TAV52817_ERR_BUSY"; "TAV52817_ERR_UNKNOWN" for a number that
+ * names none (a code of a later version). Never NULL; a static text. */
+TAV52817_API const char* tav52817_error_name(tav52817_error code);
 
 /* ---- Answers of callbacks ---- */
 

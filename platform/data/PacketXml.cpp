@@ -18,24 +18,32 @@
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SystemError.h"
 
 namespace {
 
-[[noreturn]] void FailFile(const std::string& action, const std::string& fileName, int error) {
-    throw EDatabaseError(
-        FormatResourceString(SListFileUnopened, {action, fileName, std::string(std::strerror(error))}));
+// How a list file failed: opening, reading or writing it.
+enum class FileAction { Open, Read, Write };
+
+[[noreturn]] void FailFile(FileAction action, const std::string& fileName, int error) {
+    const TResourceString& text = action == FileAction::Open   ? SListFileUnopened
+                                  : action == FileAction::Read ? SListFileUnread
+                                                               : SListFileUnwritten;
+    throw EDatabaseError(FormatResourceString(text, {fileName, SystemErrorText(error)}));
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+const TResourceString& KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return SFileKindFolder;
+    if (S_ISFIFO(mode)) return SFileKindPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return SFileKindDevice;
+    if (S_ISSOCK(mode)) return SFileKindSocket;
+    return SFileKindOther;
 }
 
-[[noreturn]] void FailNotRegular(const std::string& action, const std::string& fileName, mode_t mode) {
-    throw EDatabaseError(FormatResourceString(SListFileNotRegular, {action, fileName, std::string(KindOf(mode))}));
+[[noreturn]] void FailNotRegular(FileAction action, const std::string& fileName, mode_t mode) {
+    const TResourceString& text =
+        action == FileAction::Open ? SListFileOpenedIsNotRegular : SListFileWrittenIsNotRegular;
+    throw EDatabaseError(FormatResourceString(text, {fileName, LoadResourceString(KindOf(mode))}));
 }
 
 // A file's bytes in a buffer of its own size, not zero-filled first: the XML reader parses them
@@ -50,16 +58,16 @@ struct FileBytes {
 FileBytes ReadWholeFile(const std::string& fileName) {
     // Without O_NONBLOCK opening a pipe waits for a writer; only a regular file is read.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) FailFile("open", fileName, errno);
+    if (fd < 0) FailFile(FileAction::Open, fileName, errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        FailFile("open", fileName, error);
+        FailFile(FileAction::Open, fileName, error);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        FailNotRegular("open", fileName, info.st_mode);
+        FailNotRegular(FileAction::Open, fileName, info.st_mode);
     }
     // One byte more than the size, so that the read that finds the end needs no larger buffer; a
     // file that grows meanwhile is still read whole.
@@ -77,7 +85,7 @@ FileBytes ReadWholeFile(const std::string& fileName) {
         if (got < 0) {
             const int error = errno;
             ::close(fd);
-            FailFile("read", fileName, error);
+            FailFile(FileAction::Read, fileName, error);
         }
         if (got == 0) break;
         bytes.size += static_cast<std::size_t>(got);
@@ -107,7 +115,7 @@ bool LooksLikeXml(std::string_view bytes) {
 
 }  // namespace
 
-TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
+TDataPacketPtr ReadPacket(std::string_view bytes, const TResourceText& sourceName) {
     if (packetxml::IsBinaryPacket(bytes)) return ReadPacketBinary(bytes, sourceName);
     if (!LooksLikeXml(bytes)) throw EDatabaseError(FormatResourceString(SNotAListFile, {sourceName}));
     return ReadPacketXml(bytes, sourceName);
@@ -147,12 +155,12 @@ std::string SaveTarget(const std::string& fileName) {
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length < 0) FailFile("write", fileName, errno);
+        if (length < 0) FailFile(FileAction::Write, fileName, errno);
         const std::string link(target, static_cast<std::size_t>(length));
         const auto slash = path.find_last_of('/');
         path = link.front() == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
     }
-    FailFile("write", fileName, ELOOP);
+    FailFile(FileAction::Write, fileName, ELOOP);
 }
 
 // Temporaries are named after the file they replace; a saving process holds a lock on its own
@@ -193,12 +201,12 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDat
     const std::string target = SaveTarget(fileName);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) FailNotRegular("write", fileName, old.st_mode);
+    if (replacing && !S_ISREG(old.st_mode)) FailNotRegular(FileAction::Write, fileName, old.st_mode);
     RemoveAbandonedTemporaries(target);
 
     std::string temporary = target + std::string(kTemporaryMark) + "XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) FailFile("write", fileName, errno);
+    if (fd < 0) FailFile(FileAction::Write, fileName, errno);
     ::flock(fd, LOCK_EX);
     // The new file keeps the permissions of the one it replaces.
     ::fchmod(fd, replacing ? old.st_mode & 07777 : 0644);
@@ -207,14 +215,14 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDat
     if (!written) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        FailFile("write", fileName, writeError);
+        FailFile(FileAction::Write, fileName, writeError);
     }
     // Renamed while still locked, so that no other save takes it for an abandoned one.
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        FailFile("write", fileName, error);
+        FailFile(FileAction::Write, fileName, error);
     }
     ::close(fd);  // the content is on disk (fsync) and in place: nothing left to fail
 }

@@ -12,6 +12,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketBytes.h"
+#include "platform/rtl/ResourceStrings.h"
 
 namespace packetxml {
 
@@ -74,7 +75,7 @@ void AppendEscaped(std::string& out, std::string_view text);
 
 // ReadPacketXml over a buffer the caller gives up: the parser writes into it (no copy of a
 // file's bytes), so its content is unspecified afterwards.
-TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName);
+TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const TResourceText& sourceName);
 
 // Takes the rows of a ROWDATA element as the scanner finds them.
 class TRowSink {
@@ -101,7 +102,7 @@ bool ScanRows(std::string_view content, TRowSink& sink);
 // The reading with the document parser alone, rows included: what the one-pass reading of the
 // rows must match (the XML fuzzer compares the two on every input).
 __attribute__((visibility("default"))) TDataPacketPtr ReadPacketXmlWithParser(std::string_view xml,
-                                                                              const std::string& sourceName);
+                                                                              const TResourceText& sourceName);
 
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format_p.h"
 #include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -49,6 +50,10 @@ std::vector<std::string> FormatSpecifiers(std::string_view format) {
 }
 
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
+    return FormatArguments(format, std::span<const TVarRec>(args.begin(), args.size()));
+}
+
+std::string FormatArguments(std::string_view format, std::span<const TVarRec> args) {
     constexpr std::size_t MaxWidth = 4096;
     std::string out;
     auto next = args.begin();

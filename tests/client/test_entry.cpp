@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "client/tav52817.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
 #include "server/Srv_tav52817.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -65,14 +67,22 @@ TEST_F(Entry, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
     EXPECT_TRUE(m_notices.empty());
 }
 
+// The refusal shows nothing: a message box made over the running call (or, from another thread,
+// on the wrong thread) is what would crash a host. It goes to the log and the error code.
 TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
+    std::vector<std::string> logged;
+    const testsupport::ScopedLogHandler log([&logged](const std::string& text) { logged.push_back(text); });
     Variant nested = Variant::Null();
+    tav52817_error nestedCode = TAV52817_ERR_NONE;
+    std::string nestedError;
     TfrmProdCombinado* screenAfterNested = nullptr;
     int linesAfterNested = -1;
     whenShown([&](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
         nested = call();
+        nestedCode = tav52817_last_error_code();
+        nestedError = tav52817_last_error();
         screenAfterNested = frmProdCombinado;
         linesAfterNested = screen.cdsListaDest.RecordCount();
         screen.sbtConfirma->Click();
@@ -80,9 +90,11 @@ TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     });
     const Variant result = call();
     EXPECT_TRUE(nested.IsUnassigned()) << "the nested call gives the empty value";
-    ASSERT_EQ(m_notices.size(), 1u);
-    EXPECT_NE(m_notices[0].text.find("one call at a time"), std::string::npos) << m_notices[0].text;
-    EXPECT_EQ(m_notices[0].scheme, "002");
+    EXPECT_TRUE(m_notices.empty()) << "the refusal shows no message box: " << m_notices.front().text;
+    EXPECT_EQ(nestedCode, TAV52817_ERR_BUSY);
+    EXPECT_NE(nestedError.find("one call at a time"), std::string::npos) << nestedError;
+    EXPECT_EQ(logged, std::vector<std::string>{nestedError});
+    EXPECT_EQ(tav52817_last_error_code(), TAV52817_ERR_NONE) << "the running call ended well";
     EXPECT_NE(screenAfterNested, nullptr) << "the running call keeps its screen";
     EXPECT_EQ(linesAfterNested, 1);
     ASSERT_TRUE(result.IsPacket());
@@ -94,7 +106,7 @@ TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     // Once the running call has ended, a new one starts as usual.
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_TRUE(call().IsNull());
-    EXPECT_EQ(m_notices.size(), 1u);
+    EXPECT_TRUE(m_notices.empty());
 }
 
 // Errors at start-up: shown with scheme "002", the screen never shown, the empty value.

@@ -45,15 +45,14 @@ TEST_P(ScreenCatalogue, translatesEveryPortugueseTextOfTheScreen) {
     std::set<std::string> texts;
     CollectTexts(&form, texts);
     ASSERT_GT(texts.size(), 10u) << "the screen's texts were not found";
-    const std::string missing = "\x01missing";
     for (const std::string& text : texts) {
         if (text.empty() || IsUniversal(text)) continue;
-        const std::string translation = catalogue->Translate(text, missing);
-        if (translation == missing) {
+        const std::string* translation = catalogue->Find(text);
+        if (!translation) {
             ADD_FAILURE() << fileName << " has no translation of \"" << text << "\"";
             continue;
         }
-        EXPECT_EQ(FormatSpecifiers(translation), FormatSpecifiers(text)) << text << " in " << fileName;
+        EXPECT_EQ(FormatSpecifiers(*translation), FormatSpecifiers(text)) << text << " in " << fileName;
     }
 }
 
