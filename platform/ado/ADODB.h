@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ResourceStrings.h"
 
 #pragma GCC visibility push(default)
 
@@ -129,10 +130,12 @@ public:
     TADOCommandScope(const TADOCommandScope&) = delete;
     TADOCommandScope& operator=(const TADOCommandScope&) = delete;
 
-    // The EDatabaseError of a command that failed: "<what>: <reason>", the reason being that the
-    // database did not answer within the limit, the driver's own text (without the password), or
-    // that the connection is closed; never empty.
-    [[noreturn]] void Fail(const std::string& what, const QSqlError& error) const;
+    // The EDatabaseError of a command that failed (EDatabaseTimeout when the database did not
+    // answer within the limit): "<what>: <reason>" in English, the reason being that the database
+    // did not answer within the limit, the driver's own text (without the password), or that the
+    // connection is closed; never empty. The operator reads what in their language followed by the
+    // reason (the driver's text as its cause).
+    [[noreturn]] void Fail(const TResourceText& what, const QSqlError& error) const;
 
 private:
     TADOConnection& m_connection;

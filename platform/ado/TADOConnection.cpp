@@ -9,13 +9,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <iostream>
 #include <utility>
 
 #include "platform/ado/AdoStrings.h"
 #include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string driverMessage(const QSqlError& error, const std::string& secret) {
     if (text.isEmpty()) return "no reason given by the driver";
     const std::string message = text.simplified().toStdString();
     if (shown(message, secret) == message) return message;
-    std::cerr << "database: " << RedactSecret(message, secret) << '\n';
+    LogText("database: " + RedactSecret(message, secret));
     return "the driver's message is in the log";
 }
 
@@ -128,8 +128,10 @@ void TADOConnection::Execute(const std::string& commandText) {
     QSqlQuery query(database());
     if (query.exec(QString::fromStdString(commandText))) return;
     const std::string password = ParseConnectionString(m_connectionString).Password();
-    throw EDatabaseError("The statement failed: " + driverMessage(query.lastError(), password),
-                         LoadResourceString(SStatementFailed));
+    const std::string reason = driverMessage(query.lastError(), password);
+    if (query.lastError().nativeErrorCode() == QLatin1String("57014"))  // statement_timeout
+        throw EDatabaseTimeout("The statement failed: " + reason, LoadResourceString(SStatementFailed), reason);
+    throw EDatabaseError("The statement failed: " + reason, LoadResourceString(SStatementFailed), reason);
 }
 
 int TADOConnection::SubscribeClose(std::function<void()> listener) {
@@ -150,28 +152,30 @@ void TADOConnection::openDatabase() {
 // that stops answering. On failure db is closed again and EDatabaseError says why.
 void TADOConnection::connectPostgres(QSqlDatabase& db) {
     const std::string password = ParseConnectionString(m_connectionString).Password();
-    if (!db.open())
-        throw EDatabaseError(
-            "Could not connect to " + m_serverDescription + ": " + driverMessage(db.lastError(), password),
-            LoadResourceString(SConnectFailed));
+    if (!db.open()) {
+        const std::string reason = driverMessage(db.lastError(), password);
+        throw EDatabaseError("Could not connect to " + m_serverDescription + ": " + reason,
+                             LoadResourceString(SConnectFailed), reason);
+    }
     PGconn* handle = postgresHandle(db);
     if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
-    std::string failure;
+    std::string reason;
+    bool cutOff = false;
     {
         QSqlQuery limit(db);
         if (m_watchdog) m_watchdog->Arm(std::chrono::seconds(m_commandTimeout));
         const bool limited = limit.exec(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
-        const bool cutOff = m_watchdog && m_watchdog->Disarm();
-        if (!limited) {
-            failure = "Could not prepare the session on " + m_serverDescription + ": " +
-                      (cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
-                              : driverMessage(limit.lastError(), password));
-        }
+        cutOff = m_watchdog && m_watchdog->Disarm();
+        if (!limited)
+            reason = cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
+                            : driverMessage(limit.lastError(), password);
     }
-    if (failure.empty()) return;
+    if (reason.empty()) return;
     m_watchdog.reset();
     db.close();
-    throw EDatabaseError(failure, LoadResourceString(SSessionNotPrepared));
+    const std::string failure = "Could not prepare the session on " + m_serverDescription + ": " + reason;
+    if (cutOff) throw EDatabaseTimeout(failure, LoadResourceString(SSessionNotPrepared), reason);
+    throw EDatabaseError(failure, LoadResourceString(SSessionNotPrepared), reason);
 }
 
 bool TADOConnection::isBroken() const {
@@ -213,7 +217,7 @@ TADOCommandScope::~TADOCommandScope() {
     if (m_connection.m_watchdog) m_connection.m_watchdog->Disarm();
 }
 
-void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) const {
+void TADOCommandScope::Fail(const TResourceText& what, const QSqlError& error) const {
     m_connection.m_commandFailed = true;
     const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
     const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
@@ -224,7 +228,8 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
     if (cutOff || cancelled) {
         const std::string seconds = std::to_string(m_connection.m_commandTimeout);
         reason = "the database did not answer within " + seconds + " s";
-        shownReason = FormatResourceString(SDatabaseTimeout, {seconds});
+        throw EDatabaseTimeout(what.Original() + ": " + reason,
+                               what + ": " + FormatResourceString(SDatabaseTimeout, {seconds}));
     } else if (isLockedError(error)) {
         reason = "the database file is locked by another program";
         shownReason = LoadResourceString(SDatabaseLocked);
@@ -234,7 +239,9 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
     } else {
         reason = driverMessage(error, ParseConnectionString(m_connection.ConnectionString()).Password());
     }
-    throw EDatabaseError(what + ": " + reason, shownReason.empty() ? what : what + ": " + shownReason);
+    // The driver's own text is the cause the operator reads after the failure.
+    if (shownReason.empty()) throw EDatabaseError(what.Original() + ": " + reason, what, reason);
+    throw EDatabaseError(what.Original() + ": " + reason, what + ": " + shownReason);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {
@@ -271,18 +278,19 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_commandTimeout * 1000));
-        if (!db.open())
-            throw EDatabaseError(
-                "Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password),
-                FormatResourceString(SDatabaseFileUnopened, {file}));
+        if (!db.open()) {
+            const std::string reason = driverMessage(db.lastError(), password);
+            throw EDatabaseError("Could not open the database file '" + file + "': " + reason,
+                                 FormatResourceString(SDatabaseFileUnopened, {file}), reason);
+        }
         // Opening succeeds on any file; the first read tells whether it holds a database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             if (isLockedError(probe.lastError()))
                 throw EDatabaseError(FormatResourceString(SDatabaseFileLocked, {file}));
-            throw EDatabaseError("The file '" + file +
-                                     "' is not a usable SQLite database: " + driverMessage(probe.lastError(), password),
-                                 FormatResourceString(SNotSqliteDatabase, {file}));
+            const std::string reason = driverMessage(probe.lastError(), password);
+            throw EDatabaseError("The file '" + file + "' is not a usable SQLite database: " + reason,
+                                 FormatResourceString(SNotSqliteDatabase, {file}), reason);
         }
         probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         registration.keep = true;

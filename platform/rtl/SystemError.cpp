@@ -12,12 +12,12 @@ const struct {
     int error;
     const TResourceString* text;
 } kKnown[] = {
-    {ENOENT, &SErrorNoEntry},      {EACCES, &SErrorAccess},        {EPERM, &SErrorNotPermitted},
-    {EISDIR, &SErrorIsFolder},     {ENOTDIR, &SErrorNotFolder},    {ELOOP, &SErrorLinkLoop},
+    {ENOENT, &SErrorNoEntry},        {EACCES, &SErrorAccess},      {EPERM, &SErrorNotPermitted},
+    {EISDIR, &SErrorIsFolder},       {ENOTDIR, &SErrorNotFolder},  {ELOOP, &SErrorLinkLoop},
     {ENAMETOOLONG, &SErrorNameLong}, {ENOSPC, &SErrorNoSpace},     {EDQUOT, &SErrorQuota},
-    {EROFS, &SErrorReadOnly},      {EIO, &SErrorInputOutput},      {EBUSY, &SErrorBusy},
-    {EMFILE, &SErrorTooManyOpen},  {ENFILE, &SErrorTooManyOpen},   {ETXTBSY, &SErrorBusy},
-    {EEXIST, &SErrorExists},       {ENOMEM, &SErrorNoMemory},      {EXDEV, &SErrorOtherDevice},
+    {EROFS, &SErrorReadOnly},        {EIO, &SErrorInputOutput},    {EBUSY, &SErrorBusy},
+    {EMFILE, &SErrorTooManyOpen},    {ENFILE, &SErrorTooManyOpen}, {ETXTBSY, &SErrorBusy},
+    {EEXIST, &SErrorExists},         {ENOMEM, &SErrorNoMemory},    {EXDEV, &SErrorOtherDevice},
 };
 
 }  // namespace

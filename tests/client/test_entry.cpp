@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
+#include <new>
+#include <stdexcept>
 
 #include "client/tav52817.h"
 #include "platform/data/DataPacket.h"
@@ -114,6 +116,7 @@ struct StartErrorCase {
     const char* name;
     std::function<Variant(EntryFixture&)> run;
     const char* textContains;
+    tav52817_error code;  // what tav52817_last_error_code() says after the call, as for a C host
 };
 
 class EntryStartError : public EntryFixture, public testing::WithParamInterface<StartErrorCase> {};
@@ -135,27 +138,31 @@ TEST_P(EntryStartError, isShownWithScheme002AndGivesTheEmptyValue) {
     EXPECT_FALSE(m_screenShownAtNotice);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
+    EXPECT_EQ(tav52817_last_error_code(), GetParam().code) << tav52817_error_name(tav52817_last_error_code());
+    EXPECT_NE(std::string(tav52817_last_error()).find(GetParam().textContains), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entry, EntryStartError,
-    testing::Values(
-        StartErrorCase{"connectionFails",
-                       [](EntryFixture& t) {
-                           SetStringConexZel("Provider=SQLite;Data Source=" + t.Path("missing/folder/pos.db"));
-                           return t.call();
-                       },
-                       "missing/folder"},
-        StartErrorCase{"providerUnknown",
-                       [](EntryFixture& t) {
-                           SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
-                           return t.call();
-                       },
-                       "NoSuchProvider"},
-        StartErrorCase{"noCandidateList",
-                       [](EntryFixture& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
-        StartErrorCase{"noMenuList",
-                       [](EntryFixture& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
+    testing::Values(StartErrorCase{"connectionFails",
+                                   [](EntryFixture& t) {
+                                       SetStringConexZel("Provider=SQLite;Data Source=" +
+                                                         t.Path("missing/folder/pos.db"));
+                                       return t.call();
+                                   },
+                                   "missing/folder", TAV52817_ERR_DATABASE_UNREACHABLE},
+                    StartErrorCase{"providerUnknown",
+                                   [](EntryFixture& t) {
+                                       SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
+                                       return t.call();
+                                   },
+                                   "NoSuchProvider", TAV52817_ERR_DATABASE_UNREACHABLE},
+                    StartErrorCase{"noCandidateList",
+                                   [](EntryFixture& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); },
+                                   "candidate", TAV52817_ERR_BAD_CANDIDATE_LIST},
+                    StartErrorCase{"noMenuList",
+                                   [](EntryFixture& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); },
+                                   "menu", TAV52817_ERR_BAD_MENU_LIST}),
     [](const testing::TestParamInfo<StartErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
@@ -234,6 +241,45 @@ TEST_F(XmlEntry, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
     EXPECT_EQ(m_notices.front().scheme, "002");
     EXPECT_EQ(take(ProdCombinadoXml(0, nullptr, menuXml().c_str(), "", "")), "empty");
     EXPECT_EQ(frmProdCombinado, nullptr);
+}
+
+// What a host's own C++ service throws that is not an error of the runtime (no outside failure of
+// the module's own reaches these codes): the C interface ends the call with the code of what it
+// caught, where the C++ entry lets it pass to its C++ caller after the clean-up.
+TEST_F(XmlEntry, whatAServiceThrowsBeyondTheRuntimesErrorsIsCodedByTheCInterface) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        tav52817_error code;
+        const char* text;
+    } cases[] = {
+        {"a logic error", [] { throw std::logic_error("the host's settings are inconsistent"); }, TAV52817_ERR_INTERNAL,
+         "the host's settings are inconsistent"},
+        {"memory that ran out", [] { throw std::bad_alloc(); }, TAV52817_ERR_OUT_OF_MEMORY, "bad_alloc"},
+    };
+    for (const auto& c : cases) {
+        const std::function<void()> raise = c.raise;
+        SetStringConexZelSource([raise](const std::string&) -> std::string {
+            raise();
+            return {};
+        });
+        const std::string candidates = candidatesXml();
+        const std::string menuText = menuXml();
+        void* result = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(tav52817_prod_combinado(0, candidates.data(), candidates.size(), menuText.data(), menuText.size(), "",
+                                          "", TAV52817_FORM_XML, &result, &size),
+                  TAV52817_ERROR)
+            << c.name;
+        EXPECT_EQ(tav52817_last_error_code(), c.code) << c.name;
+        EXPECT_NE(std::string(tav52817_last_error()).find(c.text), std::string::npos) << tav52817_last_error();
+        EXPECT_EQ(frmProdCombinado, nullptr);
+        EXPECT_EQ(rdmProdCombinado, nullptr);
+        EXPECT_THROW(call(), std::exception) << "the C++ entry lets it pass: " << c.name;
+        EXPECT_EQ(frmProdCombinado, nullptr) << "after the clean-up";
+    }
+    SetStringConexZelSource({});
+    m_notices.clear();
 }
 
 TEST(Condicao, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {
