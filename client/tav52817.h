@@ -5,11 +5,20 @@
  * contract in full.
  *
  * Rules:
- * - One thread: every function here is called on the host's thread, the one that runs the call;
- *   the module calls the host's callbacks on that same thread, synchronously.
- * - One call at a time: tav52817_prod_combinado (and ProdCombinado, ProdCombinadoXml) must not be
- *   called again from inside a running call, nor from a callback. A callback may call only
- *   tav52817_reply_packet, tav52817_reply_text and tav52817_session_execute.
+ * - Threads: call from the thread that owns the host's Qt application (a host without one gets
+ *   one at its first call, owned by that call's thread). The module calls the host's callbacks
+ *   on that same thread, synchronously. A call from another thread returns TAV52817_ERROR at once
+ *   with TAV52817_ERR_WRONG_THREAD; a call made while another runs (from any thread, or from a
+ *   callback) returns TAV52817_ERROR at once with TAV52817_ERR_BUSY. Neither builds or shows
+ *   anything; the reason goes to the support log and to tav52817_last_error() of that thread, and
+ *   the running call goes on.
+ * - Inside a callback the host may call only these, and never a call of the screen again:
+ *     tav52817_reply_packet, tav52817_reply_text,
+ *     tav52817_session_execute, tav52817_session_provider,
+ *     tav52817_last_error, tav52817_last_error_code, tav52817_error_name, tav52817_version.
+ * - Errors: every call that fails gives TAV52817_ERROR (or a failing status) and keeps, per thread,
+ *   a code (tav52817_last_error_code, never renumbered) and the whole English text
+ *   (tav52817_last_error); the operator reads the error in their language in the message box.
  * - Texts are UTF-8 and end with a NUL byte. Packets are bytes with a length: the XML form
  *   (UTF-8 or Windows-1252, as its prolog says) or the binary form, told apart by their first
  *   bytes.
@@ -98,9 +107,17 @@ TAV52817_API const char* tav52817_version(void);
  * and two texts passed on to the price function (NULL reads as ""). Runs the screen modally and
  * returns when it closes. On TAV52817_PACKET, *result and *result_size hold the result packet in
  * result_form (release it with tav52817_free); otherwise *result is NULL and *result_size 0. An
- * error (a list that is not a packet, an unknown result form, a failure at start) is
- * shown through the message box, as ProdCombinado shows it, and its text kept for
- * tav52817_last_error(). result and result_size must not be NULL. */
+ * error (a list that is not a packet, an unknown result form, a failure at start, no display) is
+ * shown through the message box, as ProdCombinado shows it, and its code and text kept for
+ * tav52817_last_error_code() and tav52817_last_error(); a refused call (busy, wrong thread) shows
+ * nothing. result and result_size must not be NULL (TAV52817_ERR_BAD_ARGUMENT).
+ *
+ * Every call opens the database connection of tav52817_set_connection_string before the screen
+ * shows, also in a host that answers every price itself; the smallest that works is an empty
+ * SQLite file ("Provider=SQLite;Data Source=/path/empty.db"). docs/host-guide.md has the keys of
+ * the screen. The result's lines come in ascending share (VRQUANT), lines of equal share in the
+ * order they were added; NRSEQPRODCOM and IDPESAPROD, and a text field the candidate left null,
+ * come back absent (not empty); the three numbers are always present. */
 TAV52817_API tav52817_state tav52817_prod_combinado(int caller_flag, const void* candidates, size_t candidates_size,
                                                     const void* menu, size_t menu_size, const char* text1,
                                                     const char* text2, tav52817_form result_form, void** result,
@@ -153,8 +170,10 @@ TAV52817_API void tav52817_set_search(tav52817_search_fn search, void* user);
 typedef int (*tav52817_price_fn)(void* user, const char* const values[7], tav52817_reply* reply);
 TAV52817_API void tav52817_set_price_function(tav52817_price_fn price, void* user);
 
-/* The modal message box. It returns when the operator has closed it. A failure cannot be shown
- * by the module any more: its text is written to the standard error stream. */
+/* The modal message box. It returns when the operator has closed it. While it shows an error,
+ * tav52817_last_error_code() and tav52817_last_error() already give that error's code and whole
+ * English text. A failure cannot be shown by the module any more: it is reported to the support
+ * log (tav52817_set_log; the standard error stream when none is installed). */
 typedef struct tav52817_message {
     const char* text;
     const char* title;
@@ -199,9 +218,11 @@ TAV52817_API const char* tav52817_session_provider(const tav52817_session* sessi
 TAV52817_API int tav52817_set_translation_catalogue(const char* path);
 
 /* The support log: where an error is shown to the operator in short (a list that cannot be read,
- * a database that cannot be reached), its full technical text (file, offset, field, the driver's
- * message; never a password) is passed to log, one line a call, on the thread that raised it.
- * The text is valid until log returns. NULL restores the default, the standard error stream. */
+ * a database that cannot be reached), its whole technical text in English (file, offset, field,
+ * the driver's message; never a password) is passed to log, one line a call, on the thread that
+ * raised it; so is what cannot be shown at all (a refused call, an error where no message box can
+ * show, a failing message box). The text is valid until log returns. NULL restores the default,
+ * the standard error stream. */
 typedef void (*tav52817_log_fn)(void* user, const char* text);
 TAV52817_API void tav52817_set_log(tav52817_log_fn log, void* user);
 

@@ -55,6 +55,7 @@ protected:
         environment.insert("LANG", "C.UTF-8");
         environment.remove("LC_ALL");
         environment.remove("LC_MESSAGES");
+        environment.remove("POS_CONNECTION");  // each run names its database, or none
 #ifdef TAV_SANITIZED
         // As for the other foreign hosts: no scan of the window system threads' thread-local blocks.
         environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
@@ -311,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::vector<std::string>{"connection=Provider=SQLite;Data Source=" + t.path("none.db")};
                  },
                  "TAV52817_ERR_DATABASE_UNREACHABLE", "none.db' does not exist"},
+        CodeCase{"noConnectionStringAtAll", [](const HostContract&) { return std::vector<std::string>{}; },
+                 "TAV52817_ERR_DATABASE_UNREACHABLE", "The connection string is empty"},
         CodeCase{"aConnectionStringSourceThatFails",
                  [](const HostContract&) { return std::vector<std::string>{"connection-fail"}; },
                  "TAV52817_ERR_CALLBACK", "the host's settings are not readable"}),
