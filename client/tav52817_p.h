@@ -15,7 +15,7 @@ struct tav52817_reply {
 };
 
 // The text a failed callback gave, or what failed and the code it returned.
-std::string FailureText(const tav52817_reply& reply, const std::string& what, int status);
+TResourceText FailureText(const tav52817_reply& reply, const TResourceText& what, int status);
 
 // The one place where packets from the host are read (the lists, a price reply) and written (the
 // result): role names the packet in error messages ("candidate list"). The reader tells the

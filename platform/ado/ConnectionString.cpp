@@ -120,7 +120,7 @@ int BoundedNumber(const TConnectionString& settings, std::string_view key, const
                   int fallback) {
     const std::string text = settings.Value(key);
     if (text.empty()) return fallback;
-    const std::string error =
+    const TResourceText error =
         FormatResourceString(SConnectionNumberRange, {std::string(what), std::to_string(low), std::to_string(high)});
     if (text.size() > 9) throw EDatabaseError(error);
     int number = 0;

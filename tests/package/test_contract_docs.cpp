@@ -38,7 +38,8 @@ TEST(ContractDocs, whatACallbackMayCallIsOneListInTheHeaderAndTheGuide) {
     const std::string opening = "Inside a callback the host may call only these";
     const std::set<std::string> header =
         NamesInList(FileText("client/tav52817.h"), opening, std::regex(R"(^ \*     tav52817_)"));
-    const std::set<std::string> guide = NamesInList(FileText("docs/host-guide.md"), opening, std::regex(R"(^- `tav52817_)"));
+    const std::set<std::string> guide =
+        NamesInList(FileText("docs/host-guide.md"), opening, std::regex(R"(^- `tav52817_)"));
     EXPECT_GE(header.size(), 4u) << "the header's list was not found";
     EXPECT_EQ(header, guide);
 }
