@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format_p.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ std::string TLanguageResource::Translate(const std::string& key, const std::stri
     if (found == m_translations.end()) return original;
     // A text may be formatted with the arguments of its original: a translation that would
     // read others, or read them differently, would fail or garble the message where it is shown.
-    if (FormatSpecifiers(found->second) != FormatSpecifiers(original)) return original;
+    if (!SameFormatSpecifiers(found->second, original)) return original;
     return found->second;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -106,14 +107,17 @@ std::string FormatWith(std::string_view text, std::initializer_list<TResourceArg
 }  // namespace
 
 TResourceText FormatResourceString(const TResourceString& string, std::initializer_list<TResourceArgument> args) {
-    const std::string original = FormatWith(string.Text, args, &TResourceArgument::original);
+    std::string original = FormatWith(string.Text, args, &TResourceArgument::original);
     const std::string text = LoadResourceString(string);
     if (text != string.Text) {
         try {
-            return TResourceText(FormatWith(text, args, &TResourceArgument::shown), original);
+            return TResourceText(FormatWith(text, args, &TResourceArgument::shown), std::move(original));
         } catch (const EConvertError&) {
             // A translation that does not fit its arguments: the original does.
         }
     }
-    return TResourceText(FormatWith(string.Text, args, &TResourceArgument::shown), original);
+    const bool shownAsOriginal =
+        std::all_of(args.begin(), args.end(), [](const TResourceArgument& arg) { return arg.shown == arg.original; });
+    if (shownAsOriginal) return TResourceText(original, original);
+    return TResourceText(FormatWith(string.Text, args, &TResourceArgument::shown), std::move(original));
 }
