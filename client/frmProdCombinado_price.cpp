@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "client/CallError_p.h"
+#include "client/ErrorCode_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/PriceRequest.h"
@@ -17,7 +19,9 @@ std::string MessageOf(const std::exception& error) { return ShownErrorText(error
 }  // namespace
 
 void TfrmProdCombinado::PedePreco(const std::string& productCode, const std::string& timeText) {
-    RequestPrice({branchCode, callerText1, productCode, storeCode, callerText2, timeText}, cdsRetornaPreco);
+    WithErrorCode(TAV52817_ERR_PRICE_FUNCTION, [&] {
+        RequestPrice({branchCode, callerText1, productCode, storeCode, callerText2, timeText}, cdsRetornaPreco);
+    });
 }
 
 std::string TfrmProdCombinado::PrecoUnitario(const std::string& productCode, const std::string& timeText) {
@@ -26,6 +30,7 @@ std::string TfrmProdCombinado::PrecoUnitario(const std::string& productCode, con
 }
 
 void TfrmProdCombinado::TrataErroPreco(const std::exception& error) {
+    NoteCallError(error);  // for a host's message box that asks what it shows
     std::string text = MessageOf(error);
     if (const THostRefusal* refusal = FindHostRefusal(text)) text = msgPadrao->Msg(std::string(refusal->messageKey));
     Aviso(text);

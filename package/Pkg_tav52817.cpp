@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "client/Cli_tav52817.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/Modules.h"
 
 namespace {
@@ -53,7 +53,7 @@ __attribute__((constructor)) void RegisterWithRuntime() {
         try {
             resource = TLanguageResource::LoadFromFile(catalogue);
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "%s: %s\n", kModuleName, error.what());
+            LogText(error.what());
         }
     }
     RegisterModule(kModuleName, library, std::move(resource));

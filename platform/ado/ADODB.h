@@ -31,6 +31,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/ResourceStrings.h"
 
 #pragma GCC visibility push(default)
 
@@ -40,13 +41,6 @@ class QSqlQuery;
 class QString;
 class TADOCommandScope;
 class TCommandWatchdog;
-
-// The database did not answer within the time limit: a server that does not answer a connection
-// (frozen, or a network that drops every packet) or a command that ran past the limit.
-class EDatabaseTimeout : public EDatabaseError {
-public:
-    using EDatabaseError::EDatabaseError;
-};
 
 class TADOConnection : public TComponent {
 public:
@@ -180,11 +174,12 @@ public:
     TADOCommandScope(const TADOCommandScope&) = delete;
     TADOCommandScope& operator=(const TADOCommandScope&) = delete;
 
-    // The EDatabaseError of a command that failed: "<what>: <reason>", the reason being that the
-    // database did not answer within the limit (EDatabaseTimeout), that the connection to the
-    // server was lost (with the driver's reason), the driver's own text (without the password),
-    // or that the connection is closed; never empty.
-    [[noreturn]] void Fail(const std::string& what, const QSqlError& error) const;
+    // The EDatabaseError of a command that failed: "<what>: <reason>" in English, the reason being
+    // that the database did not answer within the limit (EDatabaseTimeout), that the connection to
+    // the server was lost (with the driver's reason), the driver's own text (without the
+    // password), or that the connection is closed; never empty. The operator reads what in their
+    // language followed by the reason (the driver's text as its cause).
+    [[noreturn]] void Fail(const TResourceText& what, const QSqlError& error) const;
 
 private:
     TADOConnection& m_connection;

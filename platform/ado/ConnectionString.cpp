@@ -121,7 +121,7 @@ namespace {
 // before it is added up, so no value can overflow. The message names the key and the range, never
 // the value.
 int BoundedNumberText(const std::string& text, const std::string& what, int low, int high) {
-    const std::string error =
+    const TResourceText error =
         FormatResourceString(SConnectionNumberRange, {what, std::to_string(low), std::to_string(high)});
     for (char c : text) {
         if (c < '0' || c > '9') throw EDatabaseError(error);

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "platform/ado/CommandWatchdog_p.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::string driverMessage(const QSqlError& error, const std::string& secret) {
     if (text.isEmpty()) return "no reason given by the driver";
     const std::string message = text.simplified().toStdString();
     if (ShownValue(message, secret) == message) return message;
-    std::cerr << "database: " << RedactSecret(message, secret) << '\n';
+    LogText("database: " + RedactSecret(message, secret));
     return "the driver's message is in the log";
 }
 
@@ -137,9 +137,13 @@ void TADOConnection::Execute(const std::string& commandText) {
     if (!Connected()) throw EDatabaseError(LoadResourceString(SConnectionClosedExecute));
     QSqlQuery query(database());
     if (query.exec(QString::fromStdString(commandText))) return;
+    const std::string reason = FailureReason(query.lastError());
     const std::string shown = ShownFailureReason(query.lastError());
-    throw EDatabaseError("The statement failed: " + FailureReason(query.lastError()),
-                         LoadResourceString(SStatementFailed) + (shown.empty() ? "" : ": " + shown));
+    if (query.lastError().nativeErrorCode() == QLatin1String("57014"))  // statement_timeout
+        throw EDatabaseTimeout("The statement failed: " + reason, LoadResourceString(SStatementFailed), reason);
+    if (!shown.empty())
+        throw EDatabaseError("The statement failed: " + reason, LoadResourceString(SStatementFailed) + ": " + shown);
+    throw EDatabaseError("The statement failed: " + reason, LoadResourceString(SStatementFailed), reason);
 }
 
 namespace {
@@ -224,9 +228,9 @@ void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline, const 
                 "Could not connect to " + m_serversDescription + what + seconds + " s",
                 LoadResourceString(SConnectFailed) + ": " + FormatResourceString(SDatabaseTimeout, {seconds}));
         }
-        throw EDatabaseError(
-            "Could not connect to " + m_serversDescription + ": " + driverMessage(db.lastError(), password),
-            LoadResourceString(SConnectFailed));
+        const std::string reason = driverMessage(db.lastError(), password);
+        throw EDatabaseError("Could not connect to " + m_serversDescription + ": " + reason,
+                             LoadResourceString(SConnectFailed), reason);
     }
     PGconn* handle = postgresHandle(db);
     // A list's opening reached one of its servers: messages name that one from here on.
@@ -248,24 +252,23 @@ void TADOConnection::connectPostgres(QSqlDatabase& db, Deadline deadline, const 
         m_standby = standby != nullptr && std::strcmp(standby, "on") == 0;
     }
     if (handle != nullptr && PQsocket(handle) >= 0) m_watchdog = std::make_unique<TCommandWatchdog>(PQsocket(handle));
-    std::string failure;
+    std::string reason;
     bool cutOff = false;
     {
         QSqlQuery limit(db);
         if (m_watchdog) m_watchdog->Arm(std::chrono::seconds(m_commandTimeout));
         const bool limited = limit.exec(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
         cutOff = m_watchdog && m_watchdog->Disarm();
-        if (!limited) {
-            failure = "Could not prepare the session on " + m_serverDescription + ": " +
-                      (cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
-                              : driverMessage(limit.lastError(), password));
-        }
+        if (!limited)
+            reason = cutOff ? "the database did not answer within " + std::to_string(m_commandTimeout) + " s"
+                            : driverMessage(limit.lastError(), password);
     }
-    if (failure.empty()) return;
+    if (reason.empty()) return;
     m_watchdog.reset();
     db.close();
-    if (cutOff) throw EDatabaseTimeout(failure, LoadResourceString(SSessionNotPrepared));
-    throw EDatabaseError(failure, LoadResourceString(SSessionNotPrepared));
+    const std::string failure = "Could not prepare the session on " + m_serverDescription + ": " + reason;
+    if (cutOff) throw EDatabaseTimeout(failure, LoadResourceString(SSessionNotPrepared), reason);
+    throw EDatabaseError(failure, LoadResourceString(SSessionNotPrepared), reason);
 }
 
 bool TADOConnection::isBroken() const {
@@ -328,7 +331,7 @@ void TADOConnection::RunRead(const std::function<void(const TADOCommandScope& sc
                                lostSummary + "; " + reopening.Summary());
     } catch (const EDatabaseError& reopening) {
         throw EDatabaseError(lost + "; opening it again failed: " + reopening.Message(),
-                             lostSummary + "; " + reopening.Summary());
+                             lostSummary + "; " + reopening.Summary(), reopening.Cause());
     }
     command(*scope);
 }
@@ -349,7 +352,7 @@ TADOCommandScope::~TADOCommandScope() {
     if (m_connection.m_watchdog) m_connection.m_watchdog->Disarm();
 }
 
-void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) const {
+void TADOCommandScope::Fail(const TResourceText& what, const QSqlError& error) const {
     m_connection.m_commandFailed = true;
     const bool cutOff = m_connection.m_watchdog && m_connection.m_watchdog->Fired();
     const bool cancelled = error.nativeErrorCode() == QLatin1String("57014");  // statement_timeout
@@ -358,27 +361,30 @@ void TADOCommandScope::Fail(const std::string& what, const QSqlError& error) con
     // the log behind the failure alone.
     if (cutOff || cancelled) {
         const std::string seconds = std::to_string(m_connection.m_commandTimeout);
-        throw EDatabaseTimeout(what + ": the database did not answer within " + seconds + " s",
+        throw EDatabaseTimeout(what.Original() + ": the database did not answer within " + seconds + " s",
                                what + ": " + FormatResourceString(SDatabaseTimeout, {seconds}));
     }
     if (isLockedError(error)) {
-        throw EDatabaseError(what + ": the database file is locked by another program",
+        throw EDatabaseError(what.Original() + ": the database file is locked by another program",
                              what + ": " + LoadResourceString(SDatabaseLocked));
     }
     if (!m_connection.Connected()) {
-        throw EDatabaseError(what + ": the database connection is closed",
+        throw EDatabaseError(what.Original() + ": the database connection is closed",
                              what + ": " + LoadResourceString(SDatabaseConnectionClosed));
     }
     if (m_connection.isLost()) {
         std::string reason = driverMessage(error, password);
         if (error.text().trimmed().isEmpty()) reason = "the server closed it";
         m_connection.m_lostFailure =
-            what + ": the connection to " + m_connection.m_serverDescription + " was lost (" + reason + ")";
+            what.Original() + ": the connection to " + m_connection.m_serverDescription + " was lost (" + reason + ")";
         m_connection.m_lostSummary = what + ": " + LoadResourceString(SDatabaseConnectionLost);
-        throw EDatabaseError(m_connection.m_lostFailure, m_connection.m_lostSummary);
+        throw EDatabaseError(m_connection.m_lostFailure, m_connection.m_lostSummary, reason);
     }
+    // The driver's own text is the cause the operator reads after the failure.
+    const std::string reason = m_connection.FailureReason(error);
     const std::string shown = m_connection.ShownFailureReason(error);
-    throw EDatabaseError(what + ": " + m_connection.FailureReason(error), shown.empty() ? what : what + ": " + shown);
+    if (!shown.empty()) throw EDatabaseError(what.Original() + ": " + reason, what + ": " + shown);
+    throw EDatabaseError(what.Original() + ": " + reason, what, reason);
 }
 
 void TADOConnection::openWith(const TConnectionString& settings) {
@@ -415,18 +421,19 @@ void TADOConnection::openWith(const TConnectionString& settings) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_commandTimeout * 1000));
-        if (!db.open())
-            throw EDatabaseError(
-                "Could not open the database file '" + file + "': " + driverMessage(db.lastError(), password),
-                FormatResourceString(SDatabaseFileUnopened, {file}));
+        if (!db.open()) {
+            const std::string reason = driverMessage(db.lastError(), password);
+            throw EDatabaseError("Could not open the database file '" + file + "': " + reason,
+                                 FormatResourceString(SDatabaseFileUnopened, {file}), reason);
+        }
         // Opening succeeds on any file; the first read tells whether it holds a database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             if (isLockedError(probe.lastError()))
                 throw EDatabaseError(FormatResourceString(SDatabaseFileLocked, {file}));
-            throw EDatabaseError("The file '" + file +
-                                     "' is not a usable SQLite database: " + driverMessage(probe.lastError(), password),
-                                 FormatResourceString(SNotSqliteDatabase, {file}));
+            const std::string reason = driverMessage(probe.lastError(), password);
+            throw EDatabaseError("The file '" + file + "' is not a usable SQLite database: " + reason,
+                                 FormatResourceString(SNotSqliteDatabase, {file}), reason);
         }
         probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         registration.keep = true;

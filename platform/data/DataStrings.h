@@ -36,15 +36,24 @@
     X(SFieldCannotHoldDateTime, "Field '%s' of type %s cannot hold a date and time")                           \
     X(SPacketUnreadable, "%s cannot be read: it is damaged or not a list")                                     \
     X(SPacketNotWritten, "The list cannot be written")                                                         \
-    X(SListFileUnopened, "Cannot %s '%s': %s")                                                                 \
-    X(SListFileNotRegular, "Cannot %s '%s': it is %s, not a list file")                                        \
-    X(SNotAListFile, "%s is not a list file")                                                                  \
+    X(SListFileUnopened, "Cannot open '%s': %s")                                                               \
+    X(SListFileUnread, "Cannot read '%s': %s")                                                                 \
+    X(SListFileUnlocked, "Cannot lock '%s': %s")                                                               \
+    X(SListFileUnwritten, "Cannot write '%s': %s")                                                             \
+    X(SListFileOpenedIsNotRegular, "Cannot open '%s': it is %s, not a list file")                              \
+    X(SListFileWrittenIsNotRegular, "Cannot write '%s': it is %s, not a list file")                            \
+    X(SFileKindFolder, "a folder")                                                                             \
+    X(SFileKindPipe, "a pipe")                                                                                 \
+    X(SFileKindDevice, "a device")                                                                             \
+    X(SFileKindSocket, "a socket")                                                                             \
+    X(SFileKindOther, "not a regular file")                                                                    \
     X(SListFileBusy, "'%s' is busy: another program is saving it; try again in a moment")                      \
     X(SListFileForeignLink,                                                                                    \
       "Cannot write '%s': '%s' is a link that another user (uid %s) put in the shared folder '%s'; it is not " \
       "followed")                                                                                              \
     X(SDetailWithoutMaster, "%sThe detail records of '%s' need a current record in their master list")         \
     X(SNotANestedField, "%sField '%s' is not a nested list this list can show")                                \
+    X(SNotAListFile, "%s is not a list file")                                                                  \
     X(SFilterInvalid, "The list's filter cannot be used")                                                      \
     X(SFilterFieldNotFound, "Field '%s' not found")
 

@@ -44,13 +44,13 @@ std::string TextOf(std::string_view bytes) {
 
 class ByteReader {
 public:
-    ByteReader(std::string_view bytes, const std::string& source) : m_bytes(bytes), m_source(source) {}
+    ByteReader(std::string_view bytes, const TResourceText& source) : m_bytes(bytes), m_source(source) {}
 
     std::size_t Offset() const { return m_offset; }
     std::size_t Left() const { return m_bytes.size() - m_offset; }
 
     [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const {
-        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem,
+        throw EDatabaseError(m_source.Original() + ": at byte offset " + std::to_string(offset) + ": " + problem,
                              FormatResourceString(SPacketUnreadable, {m_source}));
     }
 
@@ -107,7 +107,7 @@ public:
 
 private:
     std::string_view m_bytes;
-    const std::string& m_source;
+    const TResourceText& m_source;
     std::size_t m_offset = 0;
 };
 
@@ -415,7 +415,7 @@ private:
 
 }  // namespace
 
-TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName) {
+TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sourceName) {
     ByteReader in(bytes, sourceName);
     if (!packetxml::IsBinaryPacket(bytes)) in.FailAt(0, "the data does not start like a binary packet (96 19 E0 BD)");
     in.Unsigned(4, "the header");

@@ -22,24 +22,33 @@
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SystemError.h"
 
 namespace {
 
-[[noreturn]] void FailFile(const std::string& action, const std::string& fileName, int error) {
-    throw EDatabaseError(
-        FormatResourceString(SListFileUnopened, {action, fileName, std::string(std::strerror(error))}));
+// How a list file failed: opening, reading, locking or writing it.
+enum class FileAction { Open, Read, Lock, Write };
+
+[[noreturn]] void FailFile(FileAction action, const std::string& fileName, int error) {
+    const TResourceString& text = action == FileAction::Open   ? SListFileUnopened
+                                  : action == FileAction::Read ? SListFileUnread
+                                  : action == FileAction::Lock ? SListFileUnlocked
+                                                               : SListFileUnwritten;
+    throw EDatabaseError(FormatResourceString(text, {fileName, SystemErrorText(error)}));
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+const TResourceString& KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return SFileKindFolder;
+    if (S_ISFIFO(mode)) return SFileKindPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return SFileKindDevice;
+    if (S_ISSOCK(mode)) return SFileKindSocket;
+    return SFileKindOther;
 }
 
-[[noreturn]] void FailNotRegular(const std::string& action, const std::string& fileName, mode_t mode) {
-    throw EDatabaseError(FormatResourceString(SListFileNotRegular, {action, fileName, std::string(KindOf(mode))}));
+[[noreturn]] void FailNotRegular(FileAction action, const std::string& fileName, mode_t mode) {
+    const TResourceString& text =
+        action == FileAction::Open ? SListFileOpenedIsNotRegular : SListFileWrittenIsNotRegular;
+    throw EDatabaseError(FormatResourceString(text, {fileName, LoadResourceString(KindOf(mode))}));
 }
 
 // A file's bytes in a buffer of its own size, not zero-filled first: the XML reader parses them
@@ -54,8 +63,8 @@ struct FileBytes {
 // Reads the regular file open on fd whole; fd stays open.
 FileBytes ReadWholeFile(int fd, const std::string& fileName) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) FailFile("open", fileName, errno);
-    if (!S_ISREG(info.st_mode)) FailNotRegular("open", fileName, info.st_mode);
+    if (::fstat(fd, &info) != 0) FailFile(FileAction::Open, fileName, errno);
+    if (!S_ISREG(info.st_mode)) FailNotRegular(FileAction::Open, fileName, info.st_mode);
     // One byte more than the size, so that the read that finds the end needs no larger buffer; a
     // file that grows meanwhile is still read whole.
     std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
@@ -69,7 +78,7 @@ FileBytes ReadWholeFile(int fd, const std::string& fileName) {
         }
         const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) FailFile("read", fileName, errno);
+        if (got < 0) FailFile(FileAction::Read, fileName, errno);
         if (got == 0) break;
         bytes.size += static_cast<std::size_t>(got);
     }
@@ -104,7 +113,7 @@ private:
 FileBytes ReadWholeFile(const std::string& fileName) {
     // Without O_NONBLOCK opening a pipe waits for a writer; only a regular file is read.
     const FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file) FailFile("open", fileName, errno);
+    if (!file) FailFile(FileAction::Open, fileName, errno);
     return ReadWholeFile(file.Get(), fileName);
 }
 
@@ -129,7 +138,7 @@ bool LooksLikeXml(std::string_view bytes) {
 
 }  // namespace
 
-TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
+TDataPacketPtr ReadPacket(std::string_view bytes, const TResourceText& sourceName) {
     if (packetxml::IsBinaryPacket(bytes)) return ReadPacketBinary(bytes, sourceName);
     if (!LooksLikeXml(bytes)) throw EDatabaseError(FormatResourceString(SNotAListFile, {sourceName}));
     return ReadPacketXml(bytes, sourceName);
@@ -199,12 +208,12 @@ std::string SaveTarget(const std::string& fileName) {
         RefuseForeignLinkInSharedFolder(path, info, fileName);
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length < 0) FailFile("write", fileName, errno);
+        if (length < 0) FailFile(FileAction::Write, fileName, errno);
         const std::string link(target, static_cast<std::size_t>(length));
         const auto slash = path.find_last_of('/');
         path = link.front() == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
     }
-    FailFile("write", fileName, ELOOP);
+    FailFile(FileAction::Write, fileName, ELOOP);
 }
 
 // How long a save or an edit waits for another one of the same file before it calls the file busy.
@@ -221,13 +230,14 @@ FileHandle LockTarget(const std::string& target, const std::string& fileName, bo
         if (!file) {
             // A save alone may replace a file it cannot read (the folder decides), unlocked then.
             if ((errno == ENOENT || errno == EACCES) && !mustExist) return {};
-            FailFile(mustExist ? "open" : "write", fileName, errno);
+            FailFile(mustExist ? FileAction::Open : FileAction::Write, fileName, errno);
         }
         struct stat held {};
-        if (::fstat(file.Get(), &held) != 0) FailFile("open", fileName, errno);
-        if (!S_ISREG(held.st_mode)) FailNotRegular(mustExist ? "open" : "write", fileName, held.st_mode);
+        if (::fstat(file.Get(), &held) != 0) FailFile(FileAction::Open, fileName, errno);
+        if (!S_ISREG(held.st_mode))
+            FailNotRegular(mustExist ? FileAction::Open : FileAction::Write, fileName, held.st_mode);
         while (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) FailFile("lock", fileName, errno);
+            if (errno != EWOULDBLOCK && errno != EINTR) FailFile(FileAction::Lock, fileName, errno);
             if (std::chrono::steady_clock::now() >= deadline)
                 throw EDatabaseError(FormatResourceString(SListFileBusy, {fileName}));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -289,7 +299,7 @@ Temporary CreateTemporary(const std::string& target, const std::string& fileName
     if (!temporary.file) {
         temporary.name = target + std::string(kTemporaryMark) + std::string(kTemporarySuffix, 'X');
         temporary.file = FileHandle(::mkstemp(temporary.name.data()));
-        if (!temporary.file) FailFile("write", fileName, errno);
+        if (!temporary.file) FailFile(FileAction::Write, fileName, errno);
     }
     ::flock(temporary.file.Get(), LOCK_EX);
     return temporary;
@@ -325,7 +335,7 @@ FileHandle ReplaceFile(const std::string& target, const std::string& fileName, s
     const int fd = temporary.file.Get();
     auto fail = [&](int error) {
         if (!temporary.name.empty()) ::unlink(temporary.name.c_str());
-        FailFile("write", fileName, error);
+        FailFile(FileAction::Write, fileName, error);
     };
     if (replaced) {
         // Root saving another user's file gives it back to that user; anyone else keeps at least
@@ -344,7 +354,7 @@ FileHandle ReplaceFile(const std::string& target, const std::string& fileName, s
     if (::rename(temporary.name.c_str(), target.c_str()) != 0) fail(errno);
     // Without the folder on disk a power cut could bring the old file back after a save that
     // reported success.
-    if (const int error = SyncFolder(target)) FailFile("write", fileName, error);
+    if (const int error = SyncFolder(target)) FailFile(FileAction::Write, fileName, error);
     return std::move(temporary.file);
 }
 
@@ -364,7 +374,7 @@ void SavePacketFile(const TDataPacket& packet, const std::string& fileName, TDat
     const std::string target = SaveTarget(fileName);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) FailNotRegular("write", fileName, old.st_mode);
+    if (replacing && !S_ISREG(old.st_mode)) FailNotRegular(FileAction::Write, fileName, old.st_mode);
     const FileHandle lock = LockTarget(target, fileName, false);
     if (lock) ::fstat(lock.Get(), &old);
     ReplaceFile(target, fileName, bytes, lock || replacing ? &old : nullptr);
@@ -390,7 +400,7 @@ TPacketFileLock::~TPacketFileLock() = default;
 namespace {
 
 FileBytes ReadLocked(const FileHandle& lock, const std::string& fileName) {
-    if (::lseek(lock.Get(), 0, SEEK_SET) != 0) FailFile("read", fileName, errno);
+    if (::lseek(lock.Get(), 0, SEEK_SET) != 0) FailFile(FileAction::Read, fileName, errno);
     return ReadWholeFile(lock.Get(), fileName);
 }
 
@@ -419,6 +429,6 @@ void TPacketFileLock::SaveStoredRows(const TStoredRows& stored) { SaveBytes(Writ
 
 void TPacketFileLock::SaveBytes(std::string_view bytes) {
     struct stat old {};
-    if (::fstat(m_state->lock.Get(), &old) != 0) FailFile("write", m_state->fileName, errno);
+    if (::fstat(m_state->lock.Get(), &old) != 0) FailFile(FileAction::Write, m_state->fileName, errno);
     m_state->lock = ReplaceFile(m_state->target, m_state->fileName, bytes, &old);
 }

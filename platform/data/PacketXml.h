@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/data/DataPacket.h"
+#include "platform/rtl/ResourceStrings.h"
 
 #pragma GCC visibility push(default)
 
 // sourceName names the text in error messages (a file name, "packet").
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName = "packet");
+TDataPacketPtr ReadPacketXml(std::string_view xml, const TResourceText& sourceName = "packet");
 // Every row a packet stores, change log included, in the order stored, each with its RowState
 // (bits: 1 original of a modified row, 2 deleted, 4 inserted, 8 modified; 0 unchanged): what
 // support tools show of a list's history. The binary form carries no change log here, so its rows
@@ -26,7 +27,7 @@ struct TStoredRows {
     std::vector<int> states;  // one per row of packet
     std::string changeLog;    // CHANGE_LOG as read: (row, earlier row or 0, action) triples
 };
-TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName = "packet");
+TStoredRows ReadStoredRowsXml(std::string_view xml, const TResourceText& sourceName = "packet");
 TStoredRows LoadStoredRows(const std::string& fileName);
 // The XML form of stored rows, each with its RowState, and their CHANGE_LOG: read back with
 // ReadStoredRowsXml, the same rows, states and log.
@@ -37,7 +38,7 @@ TStoredRows WithModification(const TStoredRows& stored, std::size_t record, cons
 
 // Either form, told apart by the first bytes (96 19 E0 BD for the binary one); bytes that are
 // neither are refused as "not a list file".
-TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName = "packet");
+TDataPacketPtr ReadPacket(std::string_view bytes, const TResourceText& sourceName = "packet");
 TDataPacketPtr LoadPacketFile(const std::string& fileName);
 
 // UTF-8 prolog, one ROW per row, values in the packet's own formats. Written and read back, a

@@ -12,15 +12,15 @@ namespace packetxml {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& source, const std::string& problem) {
-    throw EDatabaseError(source + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
+[[noreturn]] void Fail(const TResourceText& source, const std::string& problem) {
+    throw EDatabaseError(source.Original() + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
 }
 
 constexpr int kOriginal = 1, kDeleted = 2, kInserted = 4, kModified = 8;
 
 }  // namespace
 
-std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const std::string& source) {
+std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const TResourceText& source) {
     std::vector<int> key(static_cast<std::size_t>(rowCount) + 1);
     for (int i = 0; i <= rowCount; ++i) key[i] = i;
     std::vector<std::int64_t> numbers;
@@ -51,7 +51,7 @@ std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, cons
 }
 
 std::vector<std::size_t> CurrentRowsInOrder(const std::vector<int>& states, std::string_view changeLog,
-                                            const std::string& source) {
+                                            const TResourceText& source) {
     const std::vector<int> key = NaturalOrderKeys(changeLog, static_cast<int>(states.size()), source);
     std::vector<std::size_t> current;
     for (std::size_t i = 0; i < states.size(); ++i)

@@ -21,8 +21,8 @@ using namespace packetxml;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& source, const std::string& problem) {
-    throw EDatabaseError(source + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
+[[noreturn]] void Fail(const TResourceText& source, const std::string& problem) {
+    throw EDatabaseError(source.Original() + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
 }
 
 std::string Quoted(std::string_view text) { return QuotedValue(text); }
@@ -34,7 +34,7 @@ enum class Encoding { Utf8, Windows1252 };
 // The writer's prolog says which bytes follow: with encoding="UTF-8" the text is UTF-8; without an
 // encoding it is the writer's ANSI code page, Windows-1252. A document without a prolog is UTF-8,
 // as XML has it.
-Encoding DetectEncoding(std::string_view xml, const std::string& source) {
+Encoding DetectEncoding(std::string_view xml, const TResourceText& source) {
     if (xml.starts_with("\xEF\xBB\xBF")) return Encoding::Utf8;
     if (!xml.starts_with("<?xml")) return Encoding::Utf8;
     const std::size_t close = xml.find("?>");
@@ -67,7 +67,7 @@ struct FieldReader {
     int width;  // characters a text may hold; 0: no limit
 };
 
-int ReadCount(const pugi::xml_attribute& attribute, const std::string& source, const std::string& where) {
+int ReadCount(const pugi::xml_attribute& attribute, const TResourceText& source, const std::string& where) {
     if (!attribute) return 0;
     std::int64_t value;
     if (!ParseInteger(attribute.value(), value) || value < 0 || value > 1'000'000'000)
@@ -88,13 +88,13 @@ std::string JoinParamElement(const pugi::xml_node& node) {
     return joined;
 }
 
-std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const std::string& source,
+std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const TResourceText& source,
                                      const std::string& prefix);
-std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const std::string& source,
+std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const TResourceText& source,
                                                             const std::string& prefix, std::string* changeLog);
 
 // prefix: where the field stands, for a detail list's fields ("field 3 'ITEMS': ").
-TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source, const std::string& prefix) {
+TPacketField ReadField(const pugi::xml_node& node, int number, const TResourceText& source, const std::string& prefix) {
     const std::string where = prefix + "field " + std::to_string(number);
     TPacketField field;
     const pugi::xml_attribute attrName = node.attribute("attrname");
@@ -141,7 +141,7 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
     return field;
 }
 
-std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const std::string& source,
+std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const TResourceText& source,
                                      const std::string& prefix) {
     std::vector<TPacketField> fields;
     TNameSet names;
@@ -161,7 +161,7 @@ std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const std
 
 // PARAMS attributes and <PARAM> elements; the packet's CHANGE_LOG goes to changeLog where one is
 // given (a detail list keeps its own with its parameters).
-std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const std::string& source,
+std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const TResourceText& source,
                                                             const std::string& prefix, std::string* changeLog) {
     std::vector<std::pair<std::string, std::string>> read;
     for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
@@ -194,7 +194,7 @@ struct ValueCount {
 // ones (or, with storedRows, every one with its RowState) and the file position of each.
 class RowReader : public TRowSink {
 public:
-    RowReader(const std::vector<TPacketField>& fields, const std::string& source, TPacketRows& rows,
+    RowReader(const std::vector<TPacketField>& fields, const TResourceText& source, TPacketRows& rows,
               std::vector<int>* storedRows, ValueCount& count)
         : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows), m_count(count) {
         m_readers.reserve(fields.size());
@@ -426,7 +426,7 @@ private:
     }
 
     const std::vector<TPacketField>& m_fields;
-    const std::string& m_source;
+    const TResourceText& m_source;
     TPacketRows& m_rows;
     std::vector<int>* m_storedRows;
     ValueCount& m_count;
@@ -446,7 +446,7 @@ private:
 
 // XML has no character zero, and the parser would cut the text at it ("a&#0;b" read as "a"): a
 // reference to it is refused as malformed, at its offset in the source.
-void RefuseNulReferences(std::string_view xml, const std::string& source) {
+void RefuseNulReferences(std::string_view xml, const TResourceText& source) {
     for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
         std::size_t pos = at + 2;
         const bool hex = pos < xml.size() && (xml[pos] == 'x' || xml[pos] == 'X');
@@ -470,7 +470,7 @@ struct Header {
     pugi::xml_node rowData;
 };
 
-Header ReadHeader(const pugi::xml_document& document, const std::string& sourceName) {
+Header ReadHeader(const pugi::xml_document& document, const TResourceText& sourceName) {
     const pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "DATAPACKET") != 0)
         Fail(sourceName, "the document is not a data packet (no DATAPACKET element)");
@@ -491,7 +491,7 @@ Header ReadHeader(const pugi::xml_document& document, const std::string& sourceN
 // The rows of a ROWDATA element the parser read, or those of a detail list (rowName "ROW" and the
 // nested field's name), each with its detail lists as child elements named after their fields.
 void ReadRowElements(const pugi::xml_node& parent, const char* rowName, RowReader& reader,
-                     const std::string& sourceName) {
+                     const TResourceText& sourceName) {
     for (const pugi::xml_node& node : parent.children()) {
         if (node.type() != pugi::node_element) continue;
         if (std::strcmp(node.name(), rowName) != 0)
@@ -540,7 +540,7 @@ std::size_t CountRowTags(std::string_view rows) {
 
 // Refuses, before a row is read, a packet whose rows hold more values than its bytes may stand for
 // (ValueBudget): every row takes the whole width of the packet, nulls included.
-void RefuseTooSparse(const Header& header, std::size_t inputBytes, const std::string& sourceName) {
+void RefuseTooSparse(const Header& header, std::size_t inputBytes, const TResourceText& sourceName) {
     const std::size_t fields = header.packet.fields.size();
     const std::size_t budget = ValueBudget(inputBytes);
     if (WithinValueBudget(inputBytes / 6, fields, budget)) return;  // not even a row of "<ROW/>" each
@@ -554,7 +554,7 @@ void RefuseTooSparse(const Header& header, std::size_t inputBytes, const std::st
 }
 
 // A CHANGE_LOG puts the current rows in their natural order.
-TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string& sourceName, bool storedRows) {
+TDataPacketPtr Finish(Header& header, const RowReader& reader, const TResourceText& sourceName, bool storedRows) {
     TDataPacket& packet = header.packet;
     if (!header.changeLog.empty() && !storedRows) {
         const std::vector<int> key = NaturalOrderKeys(header.changeLog, reader.RowCount(), sourceName);
@@ -572,7 +572,7 @@ TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string
 // rows are scanned into the packet as they come, so a bad row stops the reading where it stands.
 // Null when the document is not of that shape or its header has a fault: the full reading then
 // reports the document's first fault as it always has.
-TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName, TStoredRows* stored) {
+TDataPacketPtr ReadInOnePass(std::string_view xml, const TResourceText& sourceName, TStoredRows* stored) {
     constexpr std::string_view kOpen = "<ROWDATA>", kClose = "</ROWDATA>", kStandIn = "<ROWDATA/>";
     const std::size_t open = xml.find(kOpen);
     const std::size_t close = xml.rfind(kClose);
@@ -614,7 +614,7 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
 
 // The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
 // with its state.
-TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, TStoredRows* stored,
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const TResourceText& sourceName, TStoredRows* stored,
                        bool onePass = true) {
     const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
@@ -652,21 +652,21 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
 
 }  // namespace
 
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+TDataPacketPtr ReadPacketXml(std::string_view xml, const TResourceText& sourceName) {
     std::string text(xml);
     return ReadXml(text.data(), text.size(), sourceName, nullptr);
 }
 
-TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const std::string& sourceName) {
+TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const TResourceText& sourceName) {
     std::string text(xml);
     return ReadXml(text.data(), text.size(), sourceName, nullptr, false);
 }
 
-TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
+TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const TResourceText& sourceName) {
     return ReadXml(bytes, size, sourceName, nullptr);
 }
 
-TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
+TStoredRows ReadStoredRowsXml(std::string_view xml, const TResourceText& sourceName) {
     std::string text(xml);
     TStoredRows stored;
     stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored);

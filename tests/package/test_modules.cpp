@@ -107,6 +107,32 @@ TEST_F(LanguageResourceFolder, catalogueLinesTranslateTheirOriginals) {
     EXPECT_EQ(resource->Translate("Sair"), "Sair");
 }
 
+// A translation is used only with the Format specifiers of its original, in their order: the
+// text is formatted with the original's arguments wherever it is shown (the limit notice takes one
+// %s), in the screen's catalogues as in the runtime's.
+TEST(LanguageResourceFormat, aTranslationWhoseSpecifiersDifferIsIgnored) {
+    const struct {
+        const char* original;
+        const char* translation;
+        bool used;
+    } cases[] = {
+        {"O limite de %s produto(s) foi atingido.", "The limit of %s product(s) has been reached.", true},
+        {"O limite de %s produto(s) foi atingido.", "Limit %d reached (was %s) %n", false},
+        {"O limite de %s produto(s) foi atingido.", "The limit has been reached.", false},
+        {"O limite de %s produto(s) foi atingido.", "Limits: %s of %s", false},
+        {"%s de %s", "%s of %s", true},
+        {"Confirmar", "Confirm %s", false},
+        {"100%% pronto", "100%% done", true},
+        {"100%% pronto", "100% done", false},
+    };
+    for (const auto& c : cases) {
+        const auto resource = TLanguageResource::FromText(std::string(c.original) + "=" + c.translation + "\n");
+        EXPECT_EQ(resource->Translate(c.original), c.used ? c.translation : c.original) << c.translation;
+        ASSERT_NE(resource->Find(c.original), nullptr);
+        EXPECT_EQ(*resource->Find(c.original), c.translation) << "the line itself is kept for the checks";
+    }
+}
+
 TEST_F(LanguageResourceFolder, anUnreadableCatalogueIsAnErrorNamingIt) {
     try {
         TLanguageResource::LoadFromFile(library() + ".missing.lng");

@@ -59,8 +59,10 @@ protected:
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
 
-    Outcome Run(const std::vector<std::string>& args) const {
+    // locale: the user's language the program runs under (LANG), or "" to keep this process's.
+    Outcome Run(const std::vector<std::string>& args, const std::string& locale = "") const {
         std::string command = Quote(CDS_PROGRAM);
+        if (!locale.empty()) command = "env -u LC_ALL -u LC_MESSAGES LANG=" + Quote(locale) + " " + command;
         for (const auto& arg : args) command += " " + Quote(arg);
         const std::string errFile = PathOf("stderr.txt");
         command += " 2>" + Quote(errFile);
@@ -376,6 +378,31 @@ TEST_P(CdsBadInput, saysWhatIsWrongOnOneLineAndWritesNothing) {
     EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), before);
     EXPECT_EQ(Contents(m_dir / "kept.xml"), "old");
+}
+
+// Every text of a file's error comes whole from the user's catalogue: the action, the kind of
+// file, the system's reason; none of it stays English ("Não foi possível open").
+TEST_F(CdsTool, aFilesErrorReadsWholeInTheUsersLanguage) {
+    std::filesystem::create_directories(m_dir / "folder.xml");
+    const struct {
+        const char* locale;
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"pt_BR.UTF-8", "/nonexistent",
+         "cds: Não foi possível abrir '/nonexistent': Arquivo ou diretório inexistente\n"},
+        {"es_ES.UTF-8", "/nonexistent", "cds: No se pudo abrir '/nonexistent': No existe el archivo o el directorio\n"},
+        {"C", "/nonexistent", "cds: Cannot open '/nonexistent': No such file or directory\n"},
+        {"pt_BR.UTF-8", PathOf("folder.xml"),
+         "cds: Não foi possível abrir '" + PathOf("folder.xml") + "': é uma pasta, não um arquivo de lista\n"},
+        {"es_ES.UTF-8", PathOf("folder.xml"),
+         "cds: No se pudo abrir '" + PathOf("folder.xml") + "': es una carpeta, no un archivo de lista\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run({"show", c.file}, c.locale);
+        EXPECT_EQ(outcome.exitCode, 1) << c.locale;
+        EXPECT_EQ(outcome.err, c.message) << c.locale;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -250,7 +250,9 @@ int main(int argc, char** argv) {
         std::cerr << "cds: " << error.what() << "; run 'cds --help' for the commands\n";
         return kBadUsage;
     } catch (const Exception& error) {
-        std::cerr << "cds: " << OneLine(error.Message()) << '\n';
+        // The whole text: in the user's language, or, where the short text would leave out the
+        // reader's detail (a byte offset, a position), the technical one.
+        std::cerr << "cds: " << OneLine(error.Summarised() ? error.Message() : error.Summary()) << '\n';
         return kBadInput;
     } catch (const std::exception& error) {
         std::cerr << "cds: " << OneLine(error.what()) << '\n';
