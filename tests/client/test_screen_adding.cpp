@@ -100,6 +100,52 @@ INSTANTIATE_TEST_SUITE_P(
                             ""}),
     [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
 
+// What a typed text finds, character for character: the code filter compares whole texts,
+// exactly and case-sensitively, with no wildcard, and finds a product only when one candidate of
+// the group holds it. The text is placed in the label as a scanner or the keyboard leaves it.
+struct TypedText {
+    const char* name;
+    const char* typed;
+    const char* added;  // CDPRODUTO of the line added, "" for none
+};
+
+class TypedTextMatch : public ScreenFixture, public ::testing::WithParamInterface<TypedText> {};
+
+TEST_P(TypedTextMatch, findsTheCandidateHoldingExactlyThatText) {
+    m_candidates = {
+        {"A1", "Calabresa", "P1", "1", "7891", "IN1"},
+        {"A2", "Mussarela", "P2", "1", "P 2", "O'NEIL"},
+        {"P*", "Portuguesa", "P3", "1", "50%", "IN3 "},
+        {"AÇAÍ", "Açaí", "P4", "1", "açaí", ""},
+        {"A5", "Atum", "P5", "1", "X5", "X5"},  // one candidate holding the code twice
+        {"A6", "Frango", "P6", "1", "DUP", ""},
+        {"A7", "Marguerita", "P7", "1", "", "DUP"},  // the same code on two candidates
+        {"A8", "Suco", "P8", "2", "P6", ""},         // another group's code equal to one of group 1
+    };
+    Start();
+    m_screen->lblCod->SetCaption(GetParam().typed);
+    m_screen->sbtEnter->Click();
+    const std::string added = GetParam().added;
+    EXPECT_EQ(Products(Grid()), added.empty() ? std::vector<std::string>{} : std::vector<std::string>{added});
+    EXPECT_EQ(NoticeTexts(), added.empty() ? std::vector<std::string>{kNotFound} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedTexts, TypedTextMatch,
+    ::testing::Values(TypedText{"WholeCode", "7891", "P1"}, TypedText{"StartOfACode", "789", ""},
+                      TypedText{"SmallLetters", "p1", ""}, TypedText{"ApostropheInACode", "O'NEIL", "P2"},
+                      TypedText{"ApostropheAlone", "'", ""}, TypedText{"StarIsNoWildcard", "A*", ""},
+                      TypedText{"StarAlone", "*", ""}, TypedText{"StarMatchesAStar", "P*", "P3"},
+                      TypedText{"PercentIsNoWildcard", "5%", ""}, TypedText{"PercentAlone", "%", ""},
+                      TypedText{"PercentMatchesAPercent", "50%", "P3"}, TypedText{"BlankInside", "P 2", "P2"},
+                      TypedText{"BlankMissing", "P2 ", ""}, TypedText{"LeadingBlank", " P1", ""},
+                      TypedText{"TrailingBlankOfTheCode", "IN3 ", "P3"}, TypedText{"CodeWithoutItsBlank", "IN3", ""},
+                      TypedText{"Accents", "AÇAÍ", "P4"}, TypedText{"AccentsInSmallLetters", "açaí", "P4"},
+                      TypedText{"AccentsLeftOut", "ACAI", ""}, TypedText{"OneCandidateTwoColumns", "X5", "P5"},
+                      TypedText{"TwoCandidates", "DUP", ""}, TypedText{"OtherGroupsCodeIgnored", "P6", "P6"},
+                      TypedText{"OtherGroupOnly", "P8", ""}, TypedText{"Blank", " ", ""}),
+    [](const ::testing::TestParamInfo<TypedText>& info) { return std::string(info.param.name); });
+
 TEST_F(Adding, newLineCarriesTheEightCopiedFieldsAndNothingElse) {
     m_parameters.chargeType = "M";
     m_candidates = {{"1.01", "Calabresa", "P1", "1", "789", "C1", "F07", "FT"}};
