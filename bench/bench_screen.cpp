@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/BenchDatabase.h"
+#include "bench/Candidates.h"
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
@@ -31,6 +32,9 @@
 #include "server/Srv_tav52817.h"
 
 namespace {
+
+using bench::FillCandidates;
+using bench::FillMenu;
 
 enum Backend { SQLite = 0, PostgreSQL = 1 };
 
@@ -94,55 +98,6 @@ private:
     std::filesystem::path m_dir;
     bool m_ready = false;
 };
-
-const char* const kWords[] = {"Pizza",      "Calabresa", "Mussarela", "Portuguesa", "Frango",   "Catupiry", "Atum",
-                              "Marguerita", "Quatro",    "Queijos",   "Napolitana", "Bacon",    "Milho",    "Palmito",
-                              "Meia",       "Grande",    "Broto",     "Borda",      "Recheada", "Especial"};
-
-// A product name of 20 to 40 characters, as a catalogue has them: words, then a number.
-std::string ProductName(std::mt19937& random, std::int64_t number) {
-    const std::size_t length = 20 + random() % 21;
-    std::string name;
-    while (name.size() < length) name += std::string(kWords[random() % std::size(kWords)]) + " ";
-    const std::string suffix = std::to_string(number);
-    name.resize(length - suffix.size());
-    return name + suffix;
-}
-
-// Candidates appended to the list (created when inactive), with codes from 100000 + first on.
-void FillCandidates(TClientDataSet& list, int count, int first = 0) {
-    if (!list.Active()) {
-        list.SetFieldDefs(CombinationItemFields());
-        list.CreateDataSet();
-    }
-    std::mt19937 random(20261218u);
-    for (int i = first; i < first + count; ++i) {
-        const std::string code = std::to_string(100000 + i);
-        list.Append();
-        list.FieldByName("CDARVPROD").SetAsString("A" + code);
-        list.FieldByName("NMPRODUTO").SetAsString(ProductName(random, (std::int64_t{i} * 7919) % (first + count)));
-        list.FieldByName("CDPRODUTO").SetAsString(code);
-        list.FieldByName("CDBARPRODUTO").SetAsString("789" + code);
-        list.FieldByName("CDPRODINTE").SetAsString("I" + code);
-        list.FieldByName("IDTIPOPROD").SetAsString(std::to_string(1 + i % 9));
-        list.FieldByName("CDFAMILISALD").SetAsString("F01");
-        list.FieldByName("SGUNIDADE").SetAsString("UN");
-        list.Post();
-    }
-}
-
-void FillMenu(TClientDataSet& list) {
-    list.SetFieldDefs(MenuButtonFields());
-    list.CreateDataSet();
-    for (int n = 1; n <= 9; ++n) {
-        list.Append();
-        list.FieldByName("NRBUTTON").SetAsString("0" + std::to_string(n));
-        list.FieldByName("DSBUTTON").SetAsString("Grupo " + std::to_string(n));
-        list.FieldByName("NRCOLORBACK").SetAsFloat(2907084);
-        list.FieldByName("NRLIMPRODCOM").SetAsFloat(0);
-        list.Post();
-    }
-}
 
 // From the call of ProdCombinado to the first event the shown screen handles; Exit then ends
 // the call, outside the measured time. The candidates' order by name is made when a record is

@@ -1,11 +1,18 @@
 """The table bench/report prints: Google Benchmark JSON files in, one line per pair of figures of
-the same run out, ours divided by the alternative's (lower is better for every line)."""
+the same run out, ours divided by the alternative's (lower is better for every line). A file named
+alone-*.json holds one repetition of a benchmark run in a process of its own; its figures are
+named "alone:" and the benchmark's name, and their median is taken over all such files."""
 import json
+import os
+import statistics
 import sys
 
 # (what is measured, ours, the alternative); names are the benchmarks' without the aggregate.
 PAIRS = [
-    ("XML load ÷ pugixml's bare parse, 100k", "List_LoadXmlFile/100000", "Pugixml_ParseFile/100000"),
+    ("XML load ÷ pugixml's bare parse, 100k, own processes", "alone:List_LoadXmlFile/100000",
+     "alone:Pugixml_ParseFile/100000"),
+    ("binary load ÷ XML load, 100k, own processes", "alone:List_LoadBinaryFile/100000",
+     "alone:List_LoadXmlFile/100000"),
     ("XML file into the store ÷ SQLite's, 100k", "List_LoadXmlFile/100000", "Sqlite_LoadXmlFile/100000"),
     ("deep copy ÷ SQLite INSERT SELECT, 100k", "List_DeepCopyData/100000", "Sqlite_CopyTable/100000"),
     ("code filter ÷ SQLite WHERE, 100k", "List_CodeFilter/100000", "Sqlite_CodeWhere/100000"),
@@ -39,20 +46,78 @@ TIMES = [
     ("removal of one of 16 lines, SQLite", "BM_RemoveOneOfSixteenLines"),
 ]
 
+# The latency on the real window (bench_latency): each action, cold and warm, at each size,
+# divided by the plain Qt dialog of the same size and temperature; and the goal it has, in ms.
+LATENCY_SIZES = [1000, 100000, 1000000]
+LATENCY = [
+    ("call → screen painted", "ScreenPainted"),
+    ("group click → search list painted", "SearchPainted"),
+    ("bar code + Enter → line painted", "LinePainted"),
+    ("Alt+R → line removed", "LineRemoved"),
+    ("plain Qt dialog painted (the counterpart)", "PlainDialogPainted"),
+]
+FRAME_MS = 1000 / 60
+
+
+def goal_ms(what, temperature, size):
+    if what == "PlainDialogPainted":
+        return None
+    if temperature == "warm":
+        return {100000: FRAME_MS, 1000000: 3 * FRAME_MS}.get(size)
+    return {100000: 2 * FRAME_MS}.get(size) if what == "ScreenPainted" else None
+
+
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
 def medians(paths):
     found = {}
+    alone = {}
     for path in paths:
+        own_process = os.path.basename(path).startswith("alone-")
         with open(path, encoding="utf-8") as f:
             for b in json.load(f)["benchmarks"]:
-                if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+                if b.get("error_occurred"):
                     continue
-                name = b["run_name"]
-                found[name] = {"ms": b["real_time"] * UNIT_MS[b["time_unit"]],
-                               "bytes": b.get("bytes_per_record"), "counters": b}
+                ms = b["real_time"] * UNIT_MS[b["time_unit"]]
+                if own_process:
+                    if b.get("run_type") == "iteration":
+                        alone.setdefault("alone:" + b["run_name"], []).append(ms)
+                    continue
+                if b.get("aggregate_name") == "median":
+                    found[b["run_name"]] = {"ms": ms, "bytes": b.get("bytes_per_record"), "counters": b}
+                elif b.get("aggregate_name") in ("min", "max"):
+                    found.setdefault(b["run_name"] + "@range", {})[b["aggregate_name"]] = ms
+    for name, values in alone.items():
+        found[name] = {"ms": statistics.median(values), "bytes": None, "counters": {}}
     return found
+
+
+def latency_table(m):
+    if not any(name.startswith("Latency_") for name in m):
+        print("latency on the real window: not measured (no X server, or bench_latency not built)")
+        return
+    print(f"{'latency on the real window, ms (median, min-max)':<48} {'cold':>22} {'÷ plain':>8}"
+          f" {'warm':>22} {'÷ plain':>8}")
+    for label, what in LATENCY:
+        for size in LATENCY_SIZES:
+            cells = []
+            for temperature in ("cold", "warm"):
+                name = f"Latency_{what}/{temperature}/{size}"
+                plain = m.get(f"Latency_PlainDialogPainted/{temperature}/{size}")
+                if name not in m:
+                    cells.append(f"{'-':>22} {'':>8}")
+                    continue
+                ms = m[name]["ms"]
+                span = m.get(name + "@range", {})
+                goal = goal_ms(what, temperature, size)
+                mark = "" if goal is None else (" ok" if ms <= goal else " !")
+                figure = f"{ms:.1f} ({span.get('min', ms):.1f}-{span.get('max', ms):.1f}){mark}"
+                ratio = f"{ms / plain['ms']:.2f}" if plain and what != "PlainDialogPainted" else ""
+                cells.append(f"{figure:>22} {ratio:>8}")
+            print(f"{label + ', ' + format(size, ','):<48} {' '.join(cells)}")
+    print(f"(goals: warm {FRAME_MS:.1f} ms at 100k and {3 * FRAME_MS:.1f} ms at 1M, cold screen "
+          f"{2 * FRAME_MS:.1f} ms at 100k; ok/! beside a figure with a goal)")
 
 
 def main(paths):
@@ -83,6 +148,8 @@ def main(paths):
             continue
         ratio = f"{m[name]['ms'] / anchor_ms:.3f}" if anchor_ms else "-"
         print(f"{label:<48} {m[name]['ms']:>12.2f} {ratio:>30}")
+    print()
+    latency_table(m)
 
 
 if __name__ == "__main__":

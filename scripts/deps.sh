@@ -7,7 +7,7 @@ build=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql 
        libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libx11-dev fonts-liberation fonts-wine)
 test=(xvfb xdotool tesseract-ocr tesseract-ocr-eng postgresql clang libclang-rt-14-dev clang-format python3)
 demo=(xvfb)
-bench=(postgresql pgbouncer python3)
+bench=(postgresql pgbouncer python3 xvfb libxtst-dev)
 want=("${build[@]}")
 case "$kind" in
   test) want+=("${test[@]}") ;;
