@@ -5,18 +5,34 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace dataset_detail {
 
 namespace {
 
+// From this many records on a packet's hashes are made aside (at a million records, a few
+// hundred milliseconds of scattered writes); below it, in the second search, in a few.
+constexpr std::size_t kMadeAsideFrom = 32768;
+
 std::uint64_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// The hashes made for a packet and the requests per column, guarded for lists on other threads.
+// The hashes made for a packet, those being made, and the searches of each column so far. The
+// packet owns this (PacketDerived.h) and outlives it: a making still running when it goes is
+// stopped and waited for here, before the packet's rows go.
 struct PacketHashes {
     std::mutex mutex;
-    std::map<int, int> requests;
+    std::map<int, int> searches;
     std::map<int, std::shared_ptr<const TColumnHash>> made;
+    std::set<int> making;
+    std::thread maker;
+    std::atomic<bool> stop{false};
+
+    ~PacketHashes() {
+        stop = true;
+        if (maker.joinable()) maker.join();
+    }
 };
 
 }  // namespace
@@ -24,7 +40,8 @@ struct PacketHashes {
 std::size_t TColumnHash::Bucket(std::string_view text) const { return static_cast<std::size_t>(HashOf(text) & m_mask); }
 
 std::vector<std::shared_ptr<const TColumnHash>> TColumnHash::Make(const TDataPacket& packet,
-                                                                 const std::vector<int>& columns) {
+                                                                  const std::vector<int>& columns,
+                                                                  const std::atomic<bool>& stop) {
     const std::size_t rows = packet.rows.size();
     const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(rows, 16));
     std::vector<std::shared_ptr<TColumnHash>> hashes;
@@ -37,22 +54,27 @@ std::vector<std::shared_ptr<const TColumnHash>> TColumnHash::Make(const TDataPac
         hashes.push_back(std::move(hash));
     }
     // From the last row to the first, each put in front of its bucket: every bucket lists its
-    // rows in natural order.
-    for (std::size_t row = rows; row-- > 0;) {
-        const TPacketRows::RowRef values = packet.rows[row];
-        for (const auto& hash : hashes) {
-            const TPacketValue value = values.Value(static_cast<std::size_t>(hash->m_column));
-            if (!value.IsText()) continue;
-            std::int32_t& first = hash->m_first[hash->Bucket(value.TextView())];
-            // A text seen next to itself is counted once: exact for few texts in many buckets,
-            // near for many texts, which share a bucket now and then.
-            ++hash->m_held;
-            if (first < 0 ||
-                packet.rows.Value(static_cast<std::size_t>(first), static_cast<std::size_t>(hash->m_column)).TextView() !=
-                    value.TextView())
-                ++hash->m_texts;
-            hash->m_next[row] = first;
-            first = static_cast<std::int32_t>(row);
+    // rows in natural order. The buckets of a batch of rows are asked of the cache before they
+    // are written: they lie anywhere in a table of megabytes.
+    constexpr std::size_t kBatch = 32;
+    std::size_t bucketOf[kBatch];
+    for (const auto& hash : hashes) {
+        const auto column = static_cast<std::size_t>(hash->m_column);
+        for (std::size_t end = rows; end > 0;) {
+            if (stop) return {};
+            const std::size_t begin = end > kBatch ? end - kBatch : 0;
+            for (std::size_t row = begin; row < end; ++row) {
+                const TPacketValue value = packet.rows.Value(row, column);
+                bucketOf[row - begin] = value.IsText() ? hash->Bucket(value.TextView()) : buckets;
+                if (bucketOf[row - begin] < buckets) __builtin_prefetch(&hash->m_first[bucketOf[row - begin]], 1);
+            }
+            for (std::size_t row = end; row-- > begin;) {
+                const std::size_t bucket = bucketOf[row - begin];
+                if (bucket == buckets) continue;  // not a text
+                hash->m_next[row] = hash->m_first[bucket];
+                hash->m_first[bucket] = static_cast<std::int32_t>(row);
+            }
+            end = begin;
         }
     }
     return {hashes.begin(), hashes.end()};
@@ -67,25 +89,62 @@ void TColumnHash::RowsHolding(const TDataPacket& packet, std::string_view text, 
 
 std::size_t TColumnHash::MemoryUsed() const { return (m_first.size() + m_next.size()) * sizeof(std::int32_t); }
 
+double RecordsPerText(const TDataPacket& packet, int column) {
+    constexpr std::size_t kSample = 64;
+    const std::size_t rows = packet.rows.size();
+    if (rows == 0) return 0;
+    std::vector<std::string_view> seen;
+    for (std::size_t i = 0; i < kSample; ++i) {
+        const TPacketValue value = packet.rows.Value(i * rows / kSample, static_cast<std::size_t>(column));
+        seen.push_back(value.IsText() ? value.TextView() : std::string_view("\0null", 5));
+    }
+    std::sort(seen.begin(), seen.end());
+    const auto distinct = static_cast<double>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    // Few texts that fill the sample name about rows / texts records each; many name few.
+    if (distinct < kSample / 2) return static_cast<double>(rows) / distinct;
+    return static_cast<double>(kSample) / distinct;
+}
+
 std::shared_ptr<const std::vector<std::shared_ptr<const TColumnHash>>> ColumnHashes(const TDataPacket& packet,
-                                                                                   const std::vector<int>& columns) {
+                                                                                    const std::vector<int>& columns) {
+    // A column whose texts name many records each is scanned: its hash would save little.
+    constexpr double kHashedUpTo = 64;
+    for (const int column : columns)
+        if (RecordsPerText(packet, column) > kHashedUpTo) return nullptr;
+
     const auto hashes =
         packet.derived.Get<PacketHashes>("column hashes", [] { return std::make_shared<PacketHashes>(); });
     std::vector<int> distinct = columns;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::lock_guard lock(hashes->mutex);
+    std::unique_lock lock(hashes->mutex);
     std::vector<int> missing;
     bool soughtBefore = true;
     for (const int column : distinct) {
         if (hashes->made.count(column)) continue;
         missing.push_back(column);
-        if (hashes->requests[column]++ == 0) soughtBefore = false;
+        if (hashes->searches[column]++ == 0) soughtBefore = false;
     }
     if (!missing.empty()) {
-        if (!soughtBefore) return nullptr;
-        const auto made = TColumnHash::Make(packet, missing);
-        for (std::size_t i = 0; i < missing.size(); ++i) hashes->made[missing[i]] = made[i];
+        if (packet.rows.size() < kMadeAsideFrom) {
+            if (!soughtBefore) return nullptr;
+            const auto made = TColumnHash::Make(packet, missing, hashes->stop);
+            for (std::size_t i = 0; i < missing.size(); ++i) hashes->made[missing[i]] = made[i];
+        } else {
+            // One making at a time; a set asked for meanwhile is made at a later search.
+            if (hashes->making.empty()) {
+                if (hashes->maker.joinable()) hashes->maker.join();  // the last making, ended
+                hashes->making.insert(missing.begin(), missing.end());
+                PacketHashes* into = hashes.get();
+                hashes->maker = std::thread([&packet, into, missing] {
+                    auto made = TColumnHash::Make(packet, missing, into->stop);
+                    std::lock_guard done(into->mutex);
+                    for (std::size_t i = 0; i < made.size(); ++i) into->made[missing[i]] = std::move(made[i]);
+                    into->making.clear();
+                });
+            }
+            return nullptr;
+        }
     }
     auto found = std::make_shared<std::vector<std::shared_ptr<const TColumnHash>>>();
     for (const int column : columns) found->push_back(hashes->made.at(column));

@@ -119,27 +119,22 @@ std::string ViewKey(const TViewRule& rule) {
 std::optional<std::vector<int>> ShownThroughHashes(const TDataPacket& packet, const TViewRule& rule) {
     const std::vector<std::vector<TTextEquality>> sets = rule.filter->RequiredEqualities();
     if (sets.empty()) return std::nullopt;
+    const std::vector<TTextEquality>* best = nullptr;
+    double fewest = 0;
+    for (const auto& set : sets) {
+        double named = 0;
+        for (const TTextEquality& equality : set) named += RecordsPerText(packet, equality.column);
+        if (!best || named < fewest) {
+            best = &set;
+            fewest = named;
+        }
+    }
     std::vector<int> columns;
-    for (const auto& set : sets)
-        for (const TTextEquality& equality : set) columns.push_back(equality.column);
+    for (const TTextEquality& equality : *best) columns.push_back(equality.column);
     const auto hashes = ColumnHashes(packet, columns);
     if (!hashes) return std::nullopt;
-    std::size_t best = 0, at = 0;
-    double fewest = -1;
-    for (std::size_t set = 0; set < sets.size(); ++set) {
-        double named = 0;
-        for (std::size_t i = 0; i < sets[set].size(); ++i) named += (*hashes)[at + i]->RecordsPerText();
-        if (fewest < 0 || named < fewest) {
-            fewest = named;
-            best = set;
-        }
-        at += sets[set].size();
-    }
-    at = 0;
-    for (std::size_t set = 0; set < best; ++set) at += sets[set].size();
     std::vector<int> holding;
-    for (std::size_t i = 0; i < sets[best].size(); ++i)
-        (*hashes)[at + i]->RowsHolding(packet, sets[best][i].text, holding);
+    for (std::size_t i = 0; i < best->size(); ++i) (*hashes)[i]->RowsHolding(packet, (*best)[i].text, holding);
     std::sort(holding.begin(), holding.end());
     holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
     std::vector<int> shown;

@@ -19,6 +19,8 @@ namespace {
 // codes unique but for a few repeated and empty ones, a second code column naming some of them,
 // names out of order, five groups and quantities with gaps.
 constexpr int kRecords = 3000;
+// Enough for the hashes to be made aside, on a thread of their own, while filters scan.
+constexpr int kManyRecords = 40000;
 
 std::vector<TFieldDef> KeptDefs() {
     std::vector<TFieldDef> defs = ItemDefs();
@@ -26,10 +28,10 @@ std::vector<TFieldDef> KeptDefs() {
     return defs;
 }
 
-void MakeKeptList(TClientDataSet& list) {
+void MakeKeptList(TClientDataSet& list, int records = kRecords) {
     list.SetFieldDefs(KeptDefs());
     list.CreateDataSet();
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < records; ++i) {
         list.Append();
         const std::string code = i % 500 == 7 ? "DUP" : i % 700 == 3 ? "" : "C" + std::to_string(i);
         list.FieldByName("CODE").SetAsString(code);
@@ -91,9 +93,30 @@ TEST_P(KeptFilter, showsWhatTestingEveryRecordShows) {
 INSTANTIATE_TEST_SUITE_P(Filters, KeptFilter,
                          ::testing::Values("CODE='C10'", "CODE='C10' OR ALT='C10'", "CODE='DUP'", "CODE=''",
                                            "CODE='nothing'", "(CODE='C13' OR ALT='C13') AND (GRP='4' )",
-                                           "(CODE='C13' OR ALT='C13') AND (GRP='3' )", "GRP='2'",
-                                           "GRP='2' AND QTY>4", "CODE='C10' OR QTY>8", "NOT GRP='1'", "CODE=ALT",
-                                           "QTY=3", "CODE=10", "ALT IS NULL"));
+                                           "(CODE='C13' OR ALT='C13') AND (GRP='3' )", "GRP='2'", "GRP='2' AND QTY>4",
+                                           "CODE='C10' OR QTY>8", "NOT GRP='1'", "CODE=ALT", "QTY=3", "CODE=10",
+                                           "ALT IS NULL"));
+
+// While the hashes of a large content are made aside the filters scan, and once made they look
+// up: either way they show the same records. A content that goes while its hashes are made
+// stops the making.
+TEST(KeptViews, aLargeContentShowsTheSameRecordsWhileAndAfterItsHashesAreMade) {
+    TClientDataSet list("large");
+    MakeKeptList(list, kManyRecords);
+    const char* const filters[] = {"CODE='C10' OR ALT='C10'", "(CODE='C13' OR ALT='C13') AND (GRP='4' )", "CODE='DUP'",
+                                   "CODE='C39999'"};
+    for (int round = 0; round < 200; ++round) {
+        const char* filter = filters[round % std::size(filters)];
+        Refilter(list, filter);
+        ASSERT_EQ(ViewColumn(list, "CODE"), Expected(list, filter, false)) << filter << ", round " << round;
+    }
+    for (int again = 0; again < 3; ++again) {
+        TClientDataSet other("other");
+        MakeKeptList(other, kManyRecords);
+        Refilter(other, filters[0]);  // the making starts
+        other.Close();                // and the content goes at once
+    }
+}
 
 // The only list that holds its content writes it in place: what was kept of it goes.
 TEST(KeptViews, aWriteInPlaceIsSeenByTheNextFilters) {
