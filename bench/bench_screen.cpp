@@ -2,12 +2,14 @@
 // ready for the operator, by number of candidates (names of 20 to 40 characters); an Enter action
 // that adds a sixteenth line under the highest-price rule with the reference price function
 // (16 price requests), on SQLite and on PostgreSQL (the test command's server, TAV_PG_CONNECTION),
-// beside the catalogue alone and among 100,000 more candidates (the code filter runs over them);
-// the start with its first line (a group's search, then a typed code and Enter); and the removal
-// of one of 16 lines (15 price requests).
+// beside the catalogue alone and among 100,000 and 1,000,000 more candidates (the code filter runs
+// over them); the start with its first line (a group's real search, painted and left, then a typed
+// code and Enter); and the removal of one of 16 lines (15 price requests).
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QTableView>
 #include <QTimer>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
+#include "host/SearchDialog.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/SysUtils.h"
@@ -32,6 +35,9 @@
 #include "server/Srv_tav52817.h"
 
 namespace {
+
+// The host library's own search, taken before a HostFolder puts its stub in its place.
+const TPesquisaFunction kReferencePesquisa = Pesquisa;
 
 using bench::FillCandidates;
 using bench::FillMenu;
@@ -197,13 +203,36 @@ private:
 
 void Catalogue::FindPricedCode() { code = Screen(*this, 0).FirstPricedCodeOfGroup(candidates, "3"); }
 
-// From the start of the screen to its first line, the operator's first action: a typed code and
-// Enter, which filters the candidates by the code and prices the line. The start alone leaves the
-// candidates' order by name to be made when a record is first read in it; this is where that
-// order's cost would show.
+// The real search while it lives: each opening is painted (its rows, and their prices) and left
+// without a choice, as soon as its modal run starts.
+class RealSearch {
+public:
+    RealSearch() {
+        Pesquisa = [](TClientDataSet* list, const std::string& title, const std::string& multiSelect, int a, int b,
+                      int c, int d, int e) {
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget())) {
+                    benchmark::DoNotOptimize(dialog->results()->viewport()->grab());
+                    dialog->reject();
+                }
+            });
+            return kReferencePesquisa(list, title, multiSelect, a, b, c, d, e);
+        };
+    }
+    ~RealSearch() {
+        Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
+            return false;
+        };
+    }
+};
+
+// From the start of the screen to its first line, the operator's first steps: the group chosen,
+// whose search opens over the group's candidates in name order and is painted and left, then a
+// typed code and Enter, which filters the candidates by the code and prices the line.
 void BM_StartAndFirstEnter(benchmark::State& state) {
     HostFolder host;
     Catalogue catalogue(static_cast<int>(state.range(0)));
+    RealSearch search;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const Clock::time_point started = Clock::now();
@@ -237,8 +266,10 @@ BENCHMARK(BM_EnterAddsTheSixteenthLine)
     ->ArgNames({"postgres", "candidates"})
     ->Args({SQLite, 0})
     ->Args({SQLite, 100000})
+    ->Args({SQLite, 1000000})
     ->Args({PostgreSQL, 0})
     ->Args({PostgreSQL, 100000})
+    ->Args({PostgreSQL, 1000000})
     ->Unit(benchmark::kMillisecond);
 
 void BM_RemoveOneOfSixteenLines(benchmark::State& state) {
