@@ -13,9 +13,10 @@
 
 namespace bench {
 
-inline const char* const kWords[] = {
-    "Pizza", "Calabresa", "Mussarela", "Portuguesa", "Frango", "Catupiry", "Atum",     "Marguerita", "Quatro", "Queijos",
-    "Napolitana", "Bacon", "Milho",    "Palmito",    "Meia",   "Grande",   "Broto",    "Borda",      "Recheada", "Especial"};
+inline const char* const kWords[] = {"Pizza",      "Calabresa", "Mussarela",  "Portuguesa", "Frango",
+                                     "Catupiry",   "Atum",      "Marguerita", "Quatro",     "Queijos",
+                                     "Napolitana", "Bacon",     "Milho",      "Palmito",    "Meia",
+                                     "Grande",     "Broto",     "Borda",      "Recheada",   "Especial"};
 
 // A product name of 20 to 40 characters: words, then a number.
 inline std::string ProductName(std::mt19937& random, std::int64_t number) {

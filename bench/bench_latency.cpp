@@ -190,8 +190,9 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addclose(&actions, toHost[1]);
         posix_spawn_file_actions_addclose(&actions, fromHost[0]);
-        std::vector<std::string> arguments{program, plain ? "--plain" : "--screen", "--candidates",
-                                           std::to_string(candidates), "--folder", m_folder.string()};
+        std::vector<std::string> arguments{program,        plain ? "--plain" : "--screen",
+                                           "--candidates", std::to_string(candidates),
+                                           "--folder",     m_folder.string()};
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -303,7 +304,8 @@ bool showsSelectedRow(XServer& x, Window window) {
 }
 
 void waitGone(XServer& x, Window window, const std::string& what) {
-    waitFor(Clock::now(), [&] { return !x.viewable(window); }, what + " to close");
+    waitFor(
+        Clock::now(), [&] { return !x.viewable(window); }, what + " to close");
 }
 
 void plainSession(XServer& x, const std::string& program, const std::string& display, int size, int warm,
@@ -321,20 +323,21 @@ void plainSession(XServer& x, const std::string& program, const std::string& dis
     }
 }
 
-// Adds a line by its bar code and removes it again, timing both.
-void enterAndRemove(XServer& x, Window screen, bool cold, int size, Samples& samples) {
+// Adds a line by its bar code and removes it again, timing both. Each Enter of a session types
+// the bar code of another candidate of the first group (every ninth is), as a cashier would.
+void enterAndRemove(XServer& x, Window screen, bool cold, int size, Samples& samples, int& entered) {
     x.focus(screen);
-    x.type(bench::BarCode(0));  // candidate 0 is of the first group
+    x.type(bench::BarCode(9 * entered++));
     pause(150);
     Clock::time_point start = Clock::now();
     x.key(XK_Return);
-    samples[measureName("LinePainted", cold, size)].push_back(
-        waitFor(start, [&] { return x.pixel(screen, kFirstGridRow) == kCurrentLine; }, "the new line"));
+    samples[measureName("LinePainted", cold, size)].push_back(waitFor(
+        start, [&] { return x.pixel(screen, kFirstGridRow) == kCurrentLine; }, "the new line"));
     pause(100);
     start = Clock::now();
     x.key(XK_r, XK_Alt_L);
-    samples[measureName("LineRemoved", cold, size)].push_back(
-        waitFor(start, [&] { return x.pixel(screen, kFirstGridRow) == kEmptyGrid; }, "the line's removal"));
+    samples[measureName("LineRemoved", cold, size)].push_back(waitFor(
+        start, [&] { return x.pixel(screen, kFirstGridRow) == kEmptyGrid; }, "the line's removal"));
     pause(100);
 }
 
@@ -342,6 +345,7 @@ void screenSession(XServer& x, const std::string& program, const std::string& di
                    Samples& samples) {
     Host host(program, false, size, display);
     host.expect("ready");
+    int entered = 0;
     for (int call = 0; call <= warm; ++call) {
         const bool cold = call == 0;
         auto [screen, screenMs] = timeWindow(
@@ -363,8 +367,8 @@ void screenSession(XServer& x, const std::string& program, const std::string& di
         waitGone(x, search, "the search");
         pause(100);
 
-        enterAndRemove(x, screen, cold, size, samples);
-        if (cold) enterAndRemove(x, screen, false, size, samples);
+        enterAndRemove(x, screen, cold, size, samples, entered);
+        if (cold) enterAndRemove(x, screen, false, size, samples, entered);
         x.focus(screen);
         x.key(XK_Escape);
         waitGone(x, screen, "the screen");

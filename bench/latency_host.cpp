@@ -16,12 +16,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/BenchDatabase.h"
