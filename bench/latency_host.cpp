@@ -3,10 +3,12 @@
 // on them (--screen) or shows a plain Qt dialog with a table of the first group's rows sorted by
 // name (--plain), the counterpart a Qt developer would write without the module. It prints
 // "ready" when it waits for a call and "done" when a call has ended; it draws nothing before the
-// first call, so that the first one is cold.
+// first call, so that the first one is cold. With --screen it loads the module as hosts do (dlopen,
+// at its start); the plain counterpart never loads it.
 //   latency_host --screen|--plain --candidates N --folder DIR
 // DIR receives the parameters file and the seeded SQLite database that the price requests read.
 
+#include <dlfcn.h>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDialog>
@@ -113,6 +115,15 @@ int main(int argc, char** argv) {
         if (argument == "--candidates" && i + 1 < argc) count = std::stoi(argv[++i]);
         if (argument == "--folder" && i + 1 < argc) folder = argv[++i];
     }
+    TProdCombinadoFunction prodCombinado = nullptr;
+    if (!plain) {
+        void* module = dlopen(TAV_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
+        if (module != nullptr) prodCombinado = reinterpret_cast<TProdCombinadoFunction>(dlsym(module, "ProdCombinado"));
+        if (prodCombinado == nullptr) {
+            std::cerr << "latency_host: cannot load " << TAV_MODULE_FILE << ": " << dlerror() << '\n';
+            return 1;
+        }
+    }
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);  // the next call needs the program still running
 
@@ -150,7 +161,7 @@ int main(int argc, char** argv) {
             if (plain)
                 showPlainDialog(*rows);
             else
-                ProdCombinado(false, &candidates, &menu, "", "");
+                prodCombinado(false, &candidates, &menu, "", "");
             std::cout << "done" << std::endl;
             input.setEnabled(true);
         }

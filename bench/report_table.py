@@ -28,6 +28,11 @@ PAIRS = [
     ("sort by name ÷ SQLite ORDER BY, 100k", "List_SortByName/100000", "Sqlite_OrderByName/100000"),
     ("sort by quantity ÷ SQLite ORDER BY, 100k", "List_SortByQuantity/100000", "Sqlite_OrderByQuantity/100000"),
     ("bytes per record ÷ SQLite's, 100k", "List_Memory/100000/iterations:1", "Sqlite_Memory/100000/iterations:1"),
+    ("module load and unload ÷ its host library's, fresh", "BM_LoadAndUnloadTheModule/iterations:20/manual_time",
+     "BM_LoadAndUnloadItsHostLibrary/iterations:20/manual_time"),
+    ("host's own work after loading it ÷ after host library",
+     "BM_HostWorkAfterLoadingTheModule/iterations:20/manual_time",
+     "BM_HostWorkAfterLoadingItsHostLibrary/iterations:20/manual_time"),
     ("physical key ÷ line edit key, shown", "BM_PhysicalKeyDown", "BM_QLineEditKeyPress"),
     ("on-screen key ÷ line edit key, shown", "BM_CharacterKeyClick", "BM_QLineEditKeyPress"),
 ]
