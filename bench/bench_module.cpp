@@ -79,9 +79,7 @@ void WorkAfterLoading(benchmark::State& state, const char* library) {
 void BM_LoadAndUnloadTheModule(benchmark::State& state) { LoadAndUnload(state, TAV_MODULE_FILE); }
 void BM_LoadAndUnloadItsHostLibrary(benchmark::State& state) { LoadAndUnload(state, TAV_HOST_LIBRARY_FILE); }
 void BM_HostWorkAfterLoadingTheModule(benchmark::State& state) { WorkAfterLoading(state, TAV_MODULE_FILE); }
-void BM_HostWorkAfterLoadingItsHostLibrary(benchmark::State& state) {
-    WorkAfterLoading(state, TAV_HOST_LIBRARY_FILE);
-}
+void BM_HostWorkAfterLoadingItsHostLibrary(benchmark::State& state) { WorkAfterLoading(state, TAV_HOST_LIBRARY_FILE); }
 BENCHMARK(BM_LoadAndUnloadTheModule)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LoadAndUnloadItsHostLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_HostWorkAfterLoadingTheModule)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
