@@ -19,6 +19,15 @@ bool isPlainAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The folded text appended: plain ASCII lowered byte by byte, anything else through Unicode.
+void appendFolded(std::string& to, const std::string& text) {
+    if (!isPlainAscii(text)) {
+        to += SearchIndex::fold(text);
+        return;
+    }
+    for (const char c : text) to += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Where a list's view texts are kept with its content: the view (filter and order) and the
 // fields read, so that another view or another set of fields never finds these.
 std::string textsKey(TClientDataSet& list, const std::vector<int>& fields, const std::vector<int>& codeFields) {
@@ -84,9 +93,8 @@ QString SearchIndex::fold(const QString& text) {
 
 std::string SearchIndex::fold(const std::string& text) {
     if (!isPlainAscii(text)) return fold(QString::fromStdString(text)).toStdString();
-    std::string folded = text;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string folded;
+    appendFolded(folded, text);
     return folded;
 }
 
@@ -98,7 +106,7 @@ const SearchIndex::Texts& SearchIndex::texts() const {
         texts->codeEnds.reserve(static_cast<std::size_t>(m_recordCount));
         for (int row = 0; row < m_recordCount; ++row) {
             for (const int field : m_fields) {
-                texts->visible += fold(m_list.ViewText(row, field));
+                appendFolded(texts->visible, m_list.ViewText(row, field));
                 texts->visible += '\n';
             }
             texts->visibleEnds.push_back(static_cast<std::uint32_t>(texts->visible.size()));
@@ -106,7 +114,7 @@ const SearchIndex::Texts& SearchIndex::texts() const {
             for (const int field : m_codeFields) {
                 const std::string code = m_list.ViewText(row, field);
                 if (code.empty()) continue;
-                texts->codes += fold(code);
+                appendFolded(texts->codes, code);
                 texts->codes += kFrame;
             }
             texts->codeEnds.push_back(static_cast<std::uint32_t>(texts->codes.size()));
