@@ -89,29 +89,20 @@ void TColumnHash::RowsHolding(const TDataPacket& packet, std::string_view text, 
 
 std::size_t TColumnHash::MemoryUsed() const { return (m_first.size() + m_next.size()) * sizeof(std::int32_t); }
 
-double RecordsPerText(const TDataPacket& packet, int column) {
+double ShareHolding(const TDataPacket& packet, int column, std::string_view text) {
     constexpr std::size_t kSample = 64;
     const std::size_t rows = packet.rows.size();
     if (rows == 0) return 0;
-    std::vector<std::string_view> seen;
+    std::size_t holding = 0;
     for (std::size_t i = 0; i < kSample; ++i) {
         const TPacketValue value = packet.rows.Value(i * rows / kSample, static_cast<std::size_t>(column));
-        seen.push_back(value.IsText() ? value.TextView() : std::string_view("\0null", 5));
+        if (value.IsText() && value.TextView() == text) ++holding;
     }
-    std::sort(seen.begin(), seen.end());
-    const auto distinct = static_cast<double>(std::unique(seen.begin(), seen.end()) - seen.begin());
-    // Few texts that fill the sample name about rows / texts records each; many name few.
-    if (distinct < kSample / 2) return static_cast<double>(rows) / distinct;
-    return static_cast<double>(kSample) / distinct;
+    return static_cast<double>(holding) / kSample;
 }
 
 std::shared_ptr<const std::vector<std::shared_ptr<const TColumnHash>>> ColumnHashes(const TDataPacket& packet,
                                                                                     const std::vector<int>& columns) {
-    // A column whose texts name many records each is scanned: its hash would save little.
-    constexpr double kHashedUpTo = 64;
-    for (const int column : columns)
-        if (RecordsPerText(packet, column) > kHashedUpTo) return nullptr;
-
     const auto hashes =
         packet.derived.Get<PacketHashes>("column hashes", [] { return std::make_shared<PacketHashes>(); });
     std::vector<int> distinct = columns;

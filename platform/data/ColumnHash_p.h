@@ -4,8 +4,8 @@
 // holding a text are found by one lookup, without reading the others. Kept with the packet
 // (PacketDerived.h) for every list that shares it.
 //
-// Made once a column is sought, for a column whose texts each name few records (a code, not a
-// group): for a small packet at the second search, as the list's own search map is, so that one
+// Made once a column is sought for a text few of its records hold (a code, not a group): for a
+// small packet at the second search, as the list's own search map is, so that one
 // search stays one scan; for a large one aside, on a thread of its own, from the first search on,
 // so that no search waits for it: the searches scan until it is made. A packet that goes, or is
 // written in place, stops a making first.
@@ -42,10 +42,10 @@ private:
     std::vector<std::int32_t> m_next;   // per row, the next row of its bucket, -1 for none
 };
 
-// About how many records hold each text of a column, from a sample of its records: for choosing,
-// among the sets of equalities a filter requires, the one that names the fewest records, and for
-// leaving unhashed a column whose texts name many (a group's code).
-double RecordsPerText(const TDataPacket& packet, int column);
+// About which share of a column's records hold this text, from a sample of the records: for
+// choosing, among the sets of equalities a filter requires, the one that names the fewest records
+// (the codes typed, not the group), and for leaving to a scan a text that many records hold.
+double ShareHolding(const TDataPacket& packet, int column, std::string_view text);
 
 // The hashes of these columns, in their order, once made; null until then (the caller scans).
 // Asking counts as the search that makes them (see above).

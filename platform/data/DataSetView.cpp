@@ -117,18 +117,22 @@ std::string ViewKey(const TViewRule& rule) {
 // those that hold one of the texts of a set the filter requires (the set that names the fewest
 // records); nullopt when the filter requires no such texts or the hashes are not made yet.
 std::optional<std::vector<int>> ShownThroughHashes(const TDataPacket& packet, const TViewRule& rule) {
+    // Texts that a sample finds in more records than this are left to a scan: a hash would walk
+    // nearly as many records, each read out of order.
+    constexpr double kLookedUpToShare = 1.0 / 32;
     const std::vector<std::vector<TTextEquality>> sets = rule.filter->RequiredEqualities();
     if (sets.empty()) return std::nullopt;
     const std::vector<TTextEquality>* best = nullptr;
     double fewest = 0;
     for (const auto& set : sets) {
-        double named = 0;
-        for (const TTextEquality& equality : set) named += RecordsPerText(packet, equality.column);
-        if (!best || named < fewest) {
+        double share = 0;
+        for (const TTextEquality& equality : set) share += ShareHolding(packet, equality.column, equality.text);
+        if (!best || share < fewest) {
             best = &set;
-            fewest = named;
+            fewest = share;
         }
     }
+    if (fewest > kLookedUpToShare) return std::nullopt;
     std::vector<int> columns;
     for (const TTextEquality& equality : *best) columns.push_back(equality.column);
     const auto hashes = ColumnHashes(packet, columns);
