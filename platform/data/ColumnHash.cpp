@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace dataset_detail {
@@ -89,16 +90,35 @@ void TColumnHash::RowsHolding(const TDataPacket& packet, std::string_view text, 
 
 std::size_t TColumnHash::MemoryUsed() const { return (m_first.size() + m_next.size()) * sizeof(std::int32_t); }
 
+namespace {
+
+// Texts of a column at evenly spaced records, sorted, read once per packet and column: asking how
+// often a text occurs then reads no record.
+struct ColumnSample {
+    static constexpr std::size_t kSize = 64;
+    std::vector<std::string_view> texts;  // a record without a text counts as none of them
+};
+
+const ColumnSample& SampleOf(const TDataPacket& packet, int column) {
+    return *packet.derived.Get<const ColumnSample>("column sample " + std::to_string(column), [&packet, column] {
+        auto sample = std::make_shared<ColumnSample>();
+        const std::size_t rows = packet.rows.size();
+        for (std::size_t i = 0; rows > 0 && i < ColumnSample::kSize; ++i) {
+            const TPacketValue value =
+                packet.rows.Value(i * rows / ColumnSample::kSize, static_cast<std::size_t>(column));
+            if (value.IsText()) sample->texts.push_back(value.TextView());
+        }
+        std::sort(sample->texts.begin(), sample->texts.end());
+        return std::shared_ptr<const ColumnSample>(std::move(sample));
+    });
+}
+
+}  // namespace
+
 double ShareHolding(const TDataPacket& packet, int column, std::string_view text) {
-    constexpr std::size_t kSample = 64;
-    const std::size_t rows = packet.rows.size();
-    if (rows == 0) return 0;
-    std::size_t holding = 0;
-    for (std::size_t i = 0; i < kSample; ++i) {
-        const TPacketValue value = packet.rows.Value(i * rows / kSample, static_cast<std::size_t>(column));
-        if (value.IsText() && value.TextView() == text) ++holding;
-    }
-    return static_cast<double>(holding) / kSample;
+    const std::vector<std::string_view>& texts = SampleOf(packet, column).texts;
+    const auto [first, last] = std::equal_range(texts.begin(), texts.end(), text);
+    return static_cast<double>(last - first) / ColumnSample::kSize;
 }
 
 std::shared_ptr<const std::vector<std::shared_ptr<const TColumnHash>>> ColumnHashes(const TDataPacket& packet,
