@@ -90,6 +90,14 @@ void ProdCombinadoXmlFree(char* text);
 // the module's unit (Finalize); exported under its plain name.
 extern "C" void ReleaseCallState();
 
+// What the first call of a process spends before its screen can be drawn, done ahead: the font
+// configuration read and the screen's fonts found. The module runs it on a thread of its own when
+// it loads, so that a host that never calls the screen pays nothing on its own thread; safe on any
+// thread, also before the Qt application exists, and it never waits for the dynamic loader (which
+// the unloading holds while it waits for this to end). The button images, which Qt reads through
+// plugins it may load, are read by the first call and kept for the next.
+void PrepareFirstCall();
+
 // The entry's signature, for hosts that resolve it by name.
 using TProdCombinadoFunction = Variant (*)(bool, TClientDataSet*, TClientDataSet*, const char*, const char*);
 

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/data/PacketDerived.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 
@@ -366,6 +367,8 @@ public:
     // PARAMS attributes and <PARAM> children in the order read, written back unchanged, except
     // CHANGE_LOG, which belongs to rows this packet no longer carries.
     std::vector<std::pair<std::string, std::string>> params;
+    // What lists and searches derived from this content, kept for every list that shares it.
+    TPacketDerived derived;
 
     int FieldIndex(const std::string& name) const;  // -1 when absent
 };

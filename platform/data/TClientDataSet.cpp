@@ -43,7 +43,9 @@ TDataPacket& TClientDataSet::Impl::MutablePacket() {
         packetIsOwn = true;
     }
     // The object was created above as a non-const TDataPacket and no one else holds it.
-    return const_cast<TDataPacket&>(*packet);
+    auto& own = const_cast<TDataPacket&>(*packet);
+    own.derived.Clear();
+    return own;
 }
 
 void TClientDataSet::Impl::Notify(TDataEvent event) {

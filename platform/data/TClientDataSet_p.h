@@ -29,6 +29,7 @@ struct TDataSetView {
 struct TViewRule {
     std::optional<TBoundFilter> filter;
     std::vector<int> sortColumns;  // packet columns; empty: natural order
+    std::string filterText;        // the expression of filter, as given
 
     bool IsIdentity() const { return !filter && sortColumns.empty(); }
     bool Accepts(const TPacketRows::RowRef& row) const { return !filter || filter->Matches(row); }

@@ -2,6 +2,7 @@
 // group limit and the counter, the copied line, and what each way through leaves behind.
 
 #include <functional>
+#include <tuple>
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
@@ -99,6 +100,73 @@ INSTANTIATE_TEST_SUITE_P(
                             "P1",
                             ""}),
     [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
+
+// What a typed text finds, character for character: the code filter compares whole texts,
+// exactly and case-sensitively, with no wildcard, and finds a product only when one candidate of
+// the group holds it. The text is placed in the label as a scanner or the keyboard leaves it.
+// Each case runs among these few candidates, and again among thousands more, where the list
+// looks the codes up in the hashes it keeps of the code columns (made at its second code filter,
+// the one of the case).
+struct TypedText {
+    const char* name;
+    const char* typed;
+    const char* added;  // CDPRODUTO of the line added, "" for none
+};
+
+class TypedTextMatch : public ScreenFixture, public ::testing::WithParamInterface<std::tuple<TypedText, bool>> {};
+
+TEST_P(TypedTextMatch, findsTheCandidateHoldingExactlyThatText) {
+    const auto& [text, amongThousands] = GetParam();
+    m_candidates = {
+        {"A1", "Calabresa", "P1", "1", "7891", "IN1"},
+        {"A2", "Mussarela", "P2", "1", "P 2", "O'NEIL"},
+        {"P*", "Portuguesa", "P3", "1", "50%", "IN3 "},
+        {"AÇAÍ", "Açaí", "P4", "1", "açaí", ""},
+        {"A5", "Atum", "P5", "1", "X5", "X5"},  // one candidate holding the code twice
+        {"A6", "Frango", "P6", "1", "DUP", ""},
+        {"A7", "Marguerita", "P7", "1", "", "DUP"},  // the same code on two candidates
+        {"A8", "Suco", "P8", "2", "P6", ""},         // another group's code equal to one of group 1
+    };
+    if (amongThousands) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string n = std::to_string(i);
+            m_candidates.push_back({"F" + n, "Sabor " + n, "FP" + n, i % 2 ? "1" : "2", "FB" + n, "FI" + n});
+        }
+    }
+    Start();
+    if (amongThousands) {
+        TypeAndEnter("FB1");  // the first code filter: every record tested
+        ASSERT_EQ(Products(Grid()), std::vector<std::string>{"FP1"});
+        m_screen->sbtRetorna->Click();
+        m_notices.clear();
+    }
+    m_screen->lblCod->SetCaption(text.typed);
+    m_screen->sbtEnter->Click();
+    const std::string added = text.added;
+    EXPECT_EQ(Products(Grid()), added.empty() ? std::vector<std::string>{} : std::vector<std::string>{added});
+    EXPECT_EQ(NoticeTexts(), added.empty() ? std::vector<std::string>{kNotFound} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedTexts, TypedTextMatch,
+    ::testing::Combine(
+        ::testing::Values(TypedText{"WholeCode", "7891", "P1"}, TypedText{"StartOfACode", "789", ""},
+                          TypedText{"SmallLetters", "p1", ""}, TypedText{"ApostropheInACode", "O'NEIL", "P2"},
+                          TypedText{"ApostropheAlone", "'", ""}, TypedText{"StarIsNoWildcard", "A*", ""},
+                          TypedText{"StarAlone", "*", ""}, TypedText{"StarMatchesAStar", "P*", "P3"},
+                          TypedText{"PercentIsNoWildcard", "5%", ""}, TypedText{"PercentAlone", "%", ""},
+                          TypedText{"PercentMatchesAPercent", "50%", "P3"}, TypedText{"BlankInside", "P 2", "P2"},
+                          TypedText{"BlankMissing", "P2 ", ""}, TypedText{"LeadingBlank", " P1", ""},
+                          TypedText{"TrailingBlankOfTheCode", "IN3 ", "P3"},
+                          TypedText{"CodeWithoutItsBlank", "IN3", ""}, TypedText{"Accents", "AÇAÍ", "P4"},
+                          TypedText{"AccentsInSmallLetters", "açaí", "P4"}, TypedText{"AccentsLeftOut", "ACAI", ""},
+                          TypedText{"OneCandidateTwoColumns", "X5", "P5"}, TypedText{"TwoCandidates", "DUP", ""},
+                          TypedText{"OtherGroupsCodeIgnored", "P6", "P6"}, TypedText{"OtherGroupOnly", "P8", ""},
+                          TypedText{"Blank", " ", ""}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TypedText, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "AmongThousands" : "");
+    });
 
 TEST_F(Adding, newLineCarriesTheEightCopiedFieldsAndNothingElse) {
     m_parameters.chargeType = "M";
