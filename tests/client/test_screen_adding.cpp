@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a typed text finds, character for character: the code filter compares whole texts,
 // exactly and case-sensitively, with no wildcard, and finds a product only when one candidate of
-// the group holds it. The text is placed in the label as a scanner or the keyboard leaves it.
+// the group holds it. The text is the typed code as a scanner or the keyboard leaves it.
 // Each case runs among these few candidates, and again among thousands more, where the list
 // looks the codes up in the hashes it keeps of the code columns (made at its second code filter,
 // the one of the case).
@@ -140,7 +140,7 @@ TEST_P(TypedTextMatch, findsTheCandidateHoldingExactlyThatText) {
         m_screen->sbtRetorna->Click();
         m_notices.clear();
     }
-    m_screen->lblCod->SetCaption(text.typed);
+    m_screen->SetTypedCode(text.typed);
     m_screen->sbtEnter->Click();
     const std::string added = text.added;
     EXPECT_EQ(Products(Grid()), added.empty() ? std::vector<std::string>{} : std::vector<std::string>{added});

@@ -28,12 +28,14 @@
  *   names             the name of every code and of one past them ("name")
  * The module is left loaded at exit, as most hosts do; the process must end cleanly all the same. */
 #define _POSIX_C_SOURCE 200809L
+#define _DEFAULT_SOURCE  // MAP_ANONYMOUS
 
 #include <dlfcn.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -261,27 +263,29 @@ static void race(void) {
 
 /* A call whose candidate list needs more memory than the host lets the process have: 64 MiB of
  * address space more than it holds, for a list of 128 MiB. */
+// A host that allows its process only so much address space: room enough for the module to
+// start its window system, but not for a copy of a candidate list of 1 GiB. The list is mapped
+// zero pages behind an XML declaration, so that it costs the machine no memory of its own.
 static void outOfMemory(void) {
     static const char head[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    const size_t size = (size_t)128 << 20;
-    char* huge = malloc(size);
+    const size_t size = (size_t)1 << 30;
+    char* huge = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     long pages = 0;
     FILE* statm = fopen("/proc/self/statm", "r");
     struct rlimit before, limited;
-    if (!huge || !statm || fscanf(statm, "%ld", &pages) != 1) {
+    if (huge == MAP_FAILED || !statm || fscanf(statm, "%ld", &pages) != 1) {
         fprintf(stderr, "c_host: cannot prepare the out-of-memory call\n");
         exit(2);
     }
     fclose(statm);
-    memset(huge, ' ', size);
     memcpy(huge, head, sizeof head - 1);
     getrlimit(RLIMIT_AS, &before);
     limited = before;
-    limited.rlim_cur = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + ((rlim_t)64 << 20);
+    limited.rlim_cur = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + ((rlim_t)256 << 20);
     setrlimit(RLIMIT_AS, &limited);
     const tav52817_state state = callModule(huge, size, TAV52817_FORM_XML, 1, NULL, 0);
     setrlimit(RLIMIT_AS, &before);
-    free(huge);
+    munmap(huge, size);
     printState(state, "");
 }
 
