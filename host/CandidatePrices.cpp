@@ -1,12 +1,11 @@
 #include "host/CandidatePrices.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "host/CheckResultServ.h"
 #include "host/HostStrings.h"
 #include "host/PriceFunction.h"
+#include "host/PriceRequest.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -19,22 +18,6 @@ namespace {
 std::optional<TSearchPriceContext>& context() {
     static std::optional<TSearchPriceContext> current;
     return current;
-}
-
-constexpr std::array<std::pair<std::string_view, const TResourceString*>, 7> kReasons{{
-    {"BLOQUEADO", &SReasonBlocked},
-    {"PRECNCAD", &SReasonNoPrice},
-    {"PRECZERO", &SReasonPriceZero},
-    {"TABENCAD", &SReasonNoTable},
-    {"DTCLI", &SReasonCustomerTableExpired},
-    {"DTLOJ", &SReasonStoreTableExpired},
-    {"DTPAR", &SReasonStandardTableExpired},
-}};
-
-std::string TimeText() {
-    std::string time = TimeToStr(Now());
-    if (time.size() > 2) time.erase(2, 1);
-    return time.substr(0, 4);
 }
 
 std::string MessageOf(const std::exception& error) { return ShownErrorText(error); }
@@ -52,9 +35,7 @@ CandidatePrices::CandidatePrices(TClientDataSet& list, TSearchPriceContext conte
 }
 
 std::string CandidatePrices::Reason(const std::string& errorText) {
-    for (const auto& [code, reason] : kReasons) {
-        if (errorText == code) return LoadResourceString(*reason);
-    }
+    if (const THostRefusal* refusal = FindHostRefusal(errorText)) return LoadResourceString(*refusal->reason);
     return DialogText(errorText.empty() ? LoadResourceString(SReasonPriceRefused) : errorText);
 }
 
@@ -66,12 +47,9 @@ const CandidatePrices::Price& CandidatePrices::of(int viewRow) {
         ++m_requests;
         TClientDataSet reply;
         reply.SetFieldDefs(PriceReplyFields());
-        Variant unused;
-        Variant result;
-        ChamaFuncaoGetRetornaPreco({m_context.branch, m_context.text1, m_list.ViewText(viewRow, m_codeField),
-                                    m_context.store, m_context.text2, TimeText(), "S"},
-                                   reply, unused, result);
-        CheckResultServ(result, true, 0);
+        RequestPrice({m_context.branch, m_context.text1, m_list.ViewText(viewRow, m_codeField), m_context.store,
+                      m_context.text2, PriceRequestTime()},
+                     reply);
         price.value = StrToFloat(reply.FieldByName("VRPRECO").AsString());
     } catch (const std::exception& error) {
         price.refused = true;

@@ -9,10 +9,8 @@
 #include "host/ServiceSlot_p.h"
 #include "platform/ui/Application.h"
 
-namespace {
-
 // multiSelect and the five numbers are the host's own options; this dialog always picks one
-// record. A list that is not open, or is empty, offers nothing to choose.
+// record.
 bool referencePesquisa(TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int, int) {
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
@@ -20,6 +18,8 @@ bool referencePesquisa(TClientDataSet* list, const std::string& title, const std
     dialog.setAnchor(DialogAnchor());
     return dialog.exec() == QDialog::Accepted;
 }
+
+namespace {
 
 ServiceSlot<TPesquisaFunction>& search() {
     static ServiceSlot<TPesquisaFunction> instance(referencePesquisa);

@@ -18,5 +18,10 @@ using TPesquisaFunction = std::function<bool(TClientDataSet* list, const std::st
 // Pesquisa runs whatever was installed here at the time of its call; empty restores the
 // reference search dialog.
 void SetPesquisaHandler(TPesquisaFunction search);
+// The reference search dialog, run modally over the list: what Pesquisa runs until a host
+// installs another, and what a replacement calls to wrap it. A list that is not open, or is
+// empty, offers nothing to choose (false, no dialog).
+bool referencePesquisa(TClientDataSet* list, const std::string& title, const std::string& multiSelect, int, int, int,
+                       int, int);
 
 #pragma GCC visibility pop

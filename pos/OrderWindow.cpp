@@ -16,6 +16,8 @@
 #include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/WindowDestruction.h"
 #include "pos/CombinationModule.h"
 #include "pos/PosStrings.h"
 #include "pos/ResultOutput.h"
@@ -124,7 +126,12 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     layout->addLayout(bottom);
     resize(1000, 700);
     showOrder();
+    // A window destroyed from outside comes back with its order: nothing the operator rang up is
+    // lost with it.
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { RecreateNativeWindow(this); });
 }
+
+OrderWindow::~OrderWindow() = default;
 
 void OrderWindow::combine(const std::string& group) {
     // The screen always starts on group "1": once it shows, the pressed group is chosen on it,

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pos/DemoDatabase.h"
@@ -17,6 +18,7 @@ class CombinationModule;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TWindowDestructionWatch;
 
 // How the till bills a combination: its charge rule, and for the share-only rule each flavour's
 // own unit price (raising, with the reason, when a product has none).
@@ -30,6 +32,7 @@ class OrderWindow : public QWidget {
 
 public:
     OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderPricing pricing, QWidget* parent = nullptr);
+    ~OrderWindow() override;
 
     // A confirmed combination (the screen's result packet) becomes an order line; anything else
     // (left, or ended by an error the module has shown) adds nothing.
@@ -58,4 +61,5 @@ private:
     QTableWidget* m_lines = nullptr;
     QLabel* m_total = nullptr;
     QPushButton* m_remove = nullptr;
+    std::unique_ptr<TWindowDestructionWatch> m_destruction;
 };

@@ -17,6 +17,7 @@
     X(SPosDiscardQuestion, "Descartar o pedido em andamento? Total: %s")                                    \
     X(SPosDiscard, "&Descartar")                                                                            \
     X(SPosKeepOrder, "&Continuar o pedido")                                                                 \
-    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")
+    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")                  \
+    X(SPosCatalogueMissing, "The database holds no catalogue: run pos --init to create it")
 
 TAV_RESOURCE_STRINGS(kPosStrings, TAV_POS_STRINGS)

@@ -5,7 +5,9 @@
 #   fuzz     the libFuzzer targets alone (clang, build/fuzz), each for TAV_FUZZ_SECONDS (30)
 #   asan     the suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan)
 #   notests  the libraries and programs built without any test framework (build/notests)
-#   install  the normal build installed, and packaged, and the example hosts run against both
+#   install  the normal build installed, and packaged, and the example hosts run against both in
+#            folders of their own; then the Debian packages installed into this machine's system,
+#            checked, and purged again
 #   suite    the suite in the normal build (build/test, warnings as errors), whose ctest summary
 #            closes the output
 # Usage: bash scripts/test.sh [PHASE...]   (no phase: all of them)
@@ -63,6 +65,7 @@ servers() {
   run_folder
   start_postgres
   start_postgres pg-disposable
+  start_postgres_standby
   start_xvfb
   servers_started=true
 }
@@ -84,15 +87,20 @@ for fuzzer in "${fuzzers[@]}"; do
   name=$(basename "$fuzzer")
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/${name#fuzz_}"
-  # The binary packet reader also starts from the interoperability corpus's real files, linked
-  # from outside the project.
-  twins=""
-  if [ "$name" = fuzz_packet_binary ] && [ -d "$root/../shared/interop/datapackets" ]; then
-    twins="$tav_services_dir/twins"; mkdir -p "$twins"
-    ln -sf "$root"/../shared/interop/datapackets/*.cds "$twins"/
+  # The packet readers also start from the interoperability corpus's real files of their form,
+  # linked from outside the project.
+  twins=""; form=""
+  [ "$name" = fuzz_packet_binary ] && form=cds
+  [ "$name" = fuzz_packet_xml ] && form=xml
+  if [ -n "$form" ] && [ -d "$root/../shared/interop/datapackets" ]; then
+    twins="$tav_services_dir/twins-$form"; mkdir -p "$twins"
+    ln -sf "$root"/../shared/interop/datapackets/*."$form" "$twins"/
+    [ "$form" = xml ] && ln -sf "$root"/../shared/interop/datapackets/changelog/*.xml "$twins"/
   fi
   echo "Fuzzing $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  # The memory limits catch a reader whose memory outgrows its input (a packet's values are
+  # bounded by four to an input byte, the largest seed is 1.5 MB).
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 -print_final_stats=0 \
     "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log" \
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
@@ -121,8 +129,12 @@ fi
 if wants install; then
   build dev install_prerequisites
   servers
-  echo "Installed build and Debian package"
+  echo "Installed build and Debian packages"
   ctest --test-dir build/test -L install --no-tests=error --output-on-failure -j "$jobs" --timeout 300
+  # The Debian packages installed into this machine's own system (apt-get), their hosts run, and
+  # purged again (tests/install/debian.sh).
+  echo "Debian packages on this system"
+  bash tests/install/debian.sh "$root/build/test" "$root" "$tav_services_dir/debian"
 fi
 
 if wants suite; then

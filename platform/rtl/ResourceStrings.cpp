@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Format_p.h"
 #include "platform/rtl/Log.h"
 
 namespace {
@@ -86,19 +88,37 @@ void ReloadUserLanguage() {
     FormatSettings() = UserFormatSettings();
 }
 
-std::string LoadResourceString(const TResourceString& string) {
+TResourceText LoadResourceString(const TResourceString& string) {
     const auto catalogue = ResourceCatalogue();
-    return catalogue ? catalogue->Translate(string.Id, string.Text) : std::string(string.Text);
+    if (!catalogue) return TResourceText(string.Text);
+    return TResourceText(catalogue->Translate(string.Id, string.Text), string.Text);
 }
 
-std::string FormatResourceString(const TResourceString& string, std::initializer_list<TVarRec> args) {
+namespace {
+
+// text formatted with one side of each argument: what is shown, or its original.
+std::string FormatWith(std::string_view text, std::initializer_list<TResourceArgument> args,
+                       TVarRec TResourceArgument::*side) {
+    std::vector<TVarRec> values;
+    values.reserve(args.size());
+    for (const TResourceArgument& arg : args) values.push_back(arg.*side);
+    return FormatArguments(text, values);
+}
+
+}  // namespace
+
+TResourceText FormatResourceString(const TResourceString& string, std::initializer_list<TResourceArgument> args) {
+    std::string original = FormatWith(string.Text, args, &TResourceArgument::original);
     const std::string text = LoadResourceString(string);
-    if (text != string.Text && FormatSpecifiers(text) == FormatSpecifiers(string.Text)) {
+    if (text != string.Text) {
         try {
-            return Format(text, args);
+            return TResourceText(FormatWith(text, args, &TResourceArgument::shown), std::move(original));
         } catch (const EConvertError&) {
             // A translation that does not fit its arguments: the original does.
         }
     }
-    return Format(string.Text, args);
+    const bool shownAsOriginal =
+        std::all_of(args.begin(), args.end(), [](const TResourceArgument& arg) { return arg.shown == arg.original; });
+    if (shownAsOriginal) return TResourceText(original, original);
+    return TResourceText(FormatWith(string.Text, args, &TResourceArgument::shown), std::move(original));
 }

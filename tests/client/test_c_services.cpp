@@ -162,9 +162,10 @@ TEST_P(CPriceAnswers, thatRefuseAreShownAsANoticeAndAddNothing) {
     host.priceText = GetParam().text;
     if (*GetParam().reply) host.priceReply = GetParam().reply;
     std::vector<std::string> logged;
-    SetLogHandler([&logged](const std::string& text) { logged.push_back(text); });
-    ClickSearch();
-    SetLogHandler(nullptr);
+    {
+        testsupport::ScopedLogHandler logging{[&logged](const std::string& text) { logged.push_back(text); }};
+        ClickSearch();
+    }
 
     EXPECT_EQ(NoticeTexts(), (std::vector<std::string>{GetParam().notice}));
     EXPECT_TRUE(Grid().empty());

@@ -60,7 +60,7 @@ TEST_F(LanguageInRealWindow, showsTheScreensCaptionsAndItsNoticesInEnglish) {
     EXPECT_EQ(notice.find("Produto"), std::string::npos) << notice;
     pos.key("Return");
     pos.waitForScreen();
-    pos.requestCloseOfScreen();
+    pos.key("Escape");
     EXPECT_EQ(pos.output(), "null\n");
 }
 

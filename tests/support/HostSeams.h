@@ -16,6 +16,8 @@ using ScopedMensagem = ScopedSeam<&SetMensagemHandler>;
 using ScopedConnectionString = ScopedSeam<&SetStringConexZel>;
 // The host's own source of the connection string, asked before the setting.
 using ScopedConnectionStringFunction = ScopedSeam<&SetStringConexZelHandler>;
+// The host's own preparation of a session, run after the reference one.
+using ScopedSessionPreparation = ScopedSeam<&SetSessionPreparation>;
 // The product search, the price request and the fiscal reports; an empty function in a guard
 // runs the reference service.
 using ScopedSearch = ScopedSeam<&SetPesquisaHandler>;
