@@ -40,7 +40,6 @@
 #include "bench/BenchDatabase.h"
 #include "bench/TillFleet.h"
 #include "bench/TillsChain.h"
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
 #include "host/Session.h"
 #include "platform/data/TClientDataSet.h"

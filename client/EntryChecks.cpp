@@ -7,7 +7,6 @@
 
 #include "client/ClientStrings.h"
 #include "client/ErrorCode_p.h"
-#include "host/HostServices.h"
 #include "host/Mensagem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"

@@ -8,7 +8,6 @@
 #include "client/ErrorCode_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/CheckResultServ.h"
-#include "host/HostServices.h"
 #include "host/HostStrings.h"
 #include "host/Mensagem.h"
 #include "host/PriceFunction.h"

@@ -11,8 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "host/HostStrings.h"
 #include "host/PriceFunction.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/SysUtils.h"
 
 #pragma GCC visibility push(default)
 

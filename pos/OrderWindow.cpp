@@ -16,7 +16,6 @@
 #include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/WindowDestruction.h"
 #include "pos/CombinationModule.h"
 #include "pos/PosStrings.h"

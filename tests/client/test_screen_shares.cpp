@@ -4,7 +4,6 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/client/ShareCases.h"
 #include "tests/support/ScreenFixture.h"
 

@@ -21,7 +21,6 @@
 #include <string>
 #include <thread>
 
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
 #include "host/ReferenceDatabase.h"
 #include "platform/ado/ConnectionString.h"
