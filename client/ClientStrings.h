@@ -26,6 +26,9 @@
     X(SNoConnectionString, "The host gave no database connection string")                               \
     X(SSessionPreparationFailed, "The host's session preparation failed")                               \
     X(SSessionExecuteArguments, "tav52817_session_execute was called without a session or a statement") \
-    X(SUnknownStatementError, "An unknown error ended the statement")
+    X(SUnknownStatementError, "An unknown error ended the statement")                                   \
+    X(SNestedCallRefused,                                                                               \
+      "ProdCombinado was called while the combination screen is open: one call at a time, never from "  \
+      "inside a running one. The running call goes on.")
 
 TAV_RESOURCE_STRINGS(kClientStrings, TAV_CLIENT_STRINGS)

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/HostServices.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/ui/Application.h"
 
@@ -19,12 +20,8 @@ bool TRunningCall::Active() { return callRunning; }
 
 void RequireDisplay() { Application().Initialize(); }
 
-const char* const kNestedCallRefused =
-    "ProdCombinado was called while the combination screen is open: one call at a time, never from "
-    "inside a running one. The running call goes on.";
-
-void ShowCallError(const std::string& text) {
-    NoteCallError(text);
+void ShowCallError(const TResourceText& text) {
+    NoteCallError(text.English());
     try {
         Mensagem(text, "", "N", "N", 3, "", "002", 0, nullptr);
         return;
@@ -35,7 +32,6 @@ void ShowCallError(const std::string& text) {
 }
 
 void ShowCallError(const std::exception& error) {
-    const std::string shown = ShownErrorText(error);
-    ShowCallError(shown);
-    if (shown != error.what()) NoteCallError(error.what());
+    ShowCallError(TResourceText(ShownErrorText(error)));
+    NoteCallError(EnglishErrorText(error));
 }

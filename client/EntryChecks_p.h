@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/rtl/ResourceStrings.h"
+
 // Marks a call of ProdCombinado as running for its lifetime. A call is never made from inside a
 // running one: its handlers would meet a screen and lists that the second call replaced.
 class TRunningCall {
@@ -21,13 +23,10 @@ public:
 // runs a Qt application without windows. A host's own QApplication is used as it is.
 void RequireDisplay();
 
-// The text shown when a call is made while another runs.
-extern const char* const kNestedCallRefused;
-
 // Shows the text of what ended a call through Mensagem with scheme "002"; where Mensagem cannot
 // show (no display, a Qt application without windows), writes it to standard error instead. The
-// text is kept for tav52817_last_error (client/CallError_p.h).
-void ShowCallError(const std::string& text);
+// text's English is kept for tav52817_last_error (client/CallError_p.h).
+void ShowCallError(const TResourceText& text);
 // An error's short text (ShownErrorText: the full one goes to the log) in the message box; the
-// full text is kept for tav52817_last_error.
+// full text, in English, is kept for tav52817_last_error.
 void ShowCallError(const std::exception& error);

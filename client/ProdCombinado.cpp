@@ -65,7 +65,7 @@ extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TC
                                  const char* text2) {
     // Refused before anything is touched: the running call keeps its screen and lists.
     if (TRunningCall::Active()) {
-        ShowCallError(kNestedCallRefused);
+        ShowCallError(LoadResourceString(SNestedCallRefused));
         return Variant();
     }
     const TRunningCall running;

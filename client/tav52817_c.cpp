@@ -20,12 +20,12 @@
 
 static_assert(std::string_view(TAV52817_VERSION) == TAV_MODULE_VERSION, "tav52817.h names another version");
 
-std::string FailureText(const tav52817_reply& reply, const std::string& what, int status) {
-    if (!reply.text.empty()) return reply.text;
+TResourceText FailureText(const tav52817_reply& reply, const TResourceText& what, int status) {
+    if (!reply.text.empty()) return TResourceText(reply.text);
     return FormatResourceString(SHostFailureCode, {what, std::to_string(status)});
 }
 
-TDataPacketPtr PacketFromBytes(std::string_view bytes, const std::string& role) {
+TDataPacketPtr PacketFromBytes(std::string_view bytes, const TResourceText& role) {
     if (bytes.empty()) throw Exception(FormatResourceString(SNoBytes, {role}));
     return ReadPacket(bytes, role);
 }

@@ -208,9 +208,9 @@ extern "C" int tav52817_session_execute(tav52817_session* session, const char* s
         session->connection->Execute(sql);
         return TAV52817_OK;
     } catch (const std::exception& error) {
-        NoteCallError(error.what());
+        NoteCallError(EnglishErrorText(error));
     } catch (...) {
-        NoteCallError(LoadResourceString(SUnknownStatementError));
+        NoteCallError(LoadResourceString(SUnknownStatementError).English());
     }
     return 1;
 }
@@ -225,7 +225,7 @@ extern "C" int tav52817_set_translation_catalogue(const char* path) {
         ClearCallError();
         return TAV52817_OK;
     } catch (const std::exception& error) {
-        NoteCallError(error.what());
+        NoteCallError(EnglishErrorText(error));
     }
     return 1;
 }

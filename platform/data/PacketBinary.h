@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "platform/data/DataPacket.h"
+#include "platform/rtl/ResourceStrings.h"
 
 #pragma GCC visibility push(default)
 
 TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName = "packet");
+TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sourceName);
 
 // A packet without a change log; the same packet read back, value for value. A packet the form
 // cannot carry (a field type whose binary encoding is not known, a text outside Windows-1252)

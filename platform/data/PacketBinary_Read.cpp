@@ -42,7 +42,7 @@ std::string TextOf(std::string_view bytes) {
 
 class ByteReader {
 public:
-    ByteReader(std::string_view bytes, const std::string& source) : m_bytes(bytes), m_source(source) {}
+    ByteReader(std::string_view bytes, const TResourceText& source) : m_bytes(bytes), m_source(source) {}
 
     std::size_t Offset() const { return m_offset; }
     std::size_t Left() const { return m_bytes.size() - m_offset; }
@@ -105,7 +105,7 @@ public:
 
 private:
     std::string_view m_bytes;
-    const std::string& m_source;
+    const TResourceText& m_source;
     std::size_t m_offset = 0;
 };
 
@@ -422,7 +422,7 @@ private:
 
 }  // namespace
 
-TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName) {
+TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sourceName) {
     ByteReader in(bytes, sourceName);
     if (!packetxml::IsBinaryPacket(bytes)) in.FailAt(0, "the data does not start like a binary packet (96 19 E0 BD)");
     in.Unsigned(4, "the header");
@@ -477,4 +477,8 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourc
         in.FailAt(in.Offset(), std::to_string(in.Left()) + " bytes follow the last of the " +
                                    std::to_string(recordCount) + " records");
     return MakePacket(std::move(packet));
+}
+
+TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName) {
+    return ReadPacketBinary(bytes, TResourceText(sourceName));
 }

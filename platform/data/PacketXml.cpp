@@ -107,10 +107,14 @@ bool LooksLikeXml(std::string_view bytes) {
 
 }  // namespace
 
-TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
+TDataPacketPtr ReadPacket(std::string_view bytes, const TResourceText& sourceName) {
     if (packetxml::IsBinaryPacket(bytes)) return ReadPacketBinary(bytes, sourceName);
     if (!LooksLikeXml(bytes)) throw EDatabaseError(FormatResourceString(SNotAListFile, {sourceName}));
     return ReadPacketXml(bytes, sourceName);
+}
+
+TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName) {
+    return ReadPacket(bytes, TResourceText(sourceName));
 }
 
 TDataPacketPtr LoadPacketFile(const std::string& fileName) {

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "platform/data/DataPacket.h"
+#include "platform/rtl/ResourceStrings.h"
 
 #pragma GCC visibility push(default)
 
-// sourceName names the text in error messages (a file name, "packet").
+// sourceName names the text in error messages (a file name, "packet"); a resource text (a list's
+// role) is named in English in the English of the message.
 TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName = "packet");
+TDataPacketPtr ReadPacketXml(std::string_view xml, const TResourceText& sourceName);
 // Every row a packet stores, change log included, in the order stored, each with its RowState
 // (bits: 1 original of a modified row, 2 deleted, 4 inserted, 8 modified; 0 unchanged): what
 // support tools show of a list's history. The binary form carries no change log here, so its rows
@@ -29,6 +32,7 @@ TStoredRows LoadStoredRows(const std::string& fileName);
 // Either form, told apart by the first bytes (96 19 E0 BD for the binary one); bytes that are
 // neither are refused as "not a list file".
 TDataPacketPtr ReadPacket(std::string_view bytes, const std::string& sourceName = "packet");
+TDataPacketPtr ReadPacket(std::string_view bytes, const TResourceText& sourceName);
 TDataPacketPtr LoadPacketFile(const std::string& fileName);
 
 // UTF-8 prolog, one ROW per row, values in the packet's own formats. Written and read back, a

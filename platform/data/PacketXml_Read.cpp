@@ -20,7 +20,7 @@ using namespace packetxml;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& source, const std::string& problem) {
+[[noreturn]] void Fail(const TResourceText& source, const std::string& problem) {
     throw EDatabaseError(source + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
 }
 
@@ -33,7 +33,7 @@ enum class Encoding { Utf8, Windows1252 };
 // The writer's prolog says which bytes follow: with encoding="UTF-8" the text is UTF-8; without an
 // encoding it is the writer's ANSI code page, Windows-1252. A document without a prolog is UTF-8,
 // as XML has it.
-Encoding DetectEncoding(std::string_view xml, const std::string& source) {
+Encoding DetectEncoding(std::string_view xml, const TResourceText& source) {
     if (xml.starts_with("\xEF\xBB\xBF")) return Encoding::Utf8;
     if (!xml.starts_with("<?xml")) return Encoding::Utf8;
     const std::size_t close = xml.find("?>");
@@ -95,7 +95,7 @@ ValueKind KindOf(const TPacketField& field) {
     return ValueKind::Text;
 }
 
-int ReadCount(const pugi::xml_attribute& attribute, const std::string& source, const std::string& where) {
+int ReadCount(const pugi::xml_attribute& attribute, const TResourceText& source, const std::string& where) {
     if (!attribute) return 0;
     std::int64_t value;
     if (!ParseInteger(attribute.value(), value) || value < 0 || value > 1'000'000'000)
@@ -116,7 +116,7 @@ std::string JoinParamElement(const pugi::xml_node& node) {
     return joined;
 }
 
-TPacketField ReadField(const pugi::xml_node& node, int number, const std::string& source) {
+TPacketField ReadField(const pugi::xml_node& node, int number, const TResourceText& source) {
     const std::string where = "field " + std::to_string(number);
     TPacketField field;
     const pugi::xml_attribute attrName = node.attribute("attrname");
@@ -156,7 +156,7 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const std::string
 // ones (or, with storedRows, every one with its RowState) and the file position of each.
 class RowReader : public TRowSink {
 public:
-    RowReader(const std::vector<TPacketField>& fields, const std::string& source, TPacketRows& rows,
+    RowReader(const std::vector<TPacketField>& fields, const TResourceText& source, TPacketRows& rows,
               std::vector<int>* storedRows)
         : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows) {
         m_readers.reserve(fields.size());
@@ -360,7 +360,7 @@ private:
     }
 
     const std::vector<TPacketField>& m_fields;
-    const std::string& m_source;
+    const TResourceText& m_source;
     TPacketRows& m_rows;
     std::vector<int>* m_storedRows;
     std::vector<FieldReader> m_readers;
@@ -379,7 +379,7 @@ private:
 
 // CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
 // takes that row's place in the natural order; the order key of each row is the row it replaces.
-std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const std::string& source) {
+std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const TResourceText& source) {
     std::vector<int> key(static_cast<std::size_t>(rowCount) + 1);
     for (int i = 0; i <= rowCount; ++i) key[i] = i;
     std::vector<std::int64_t> numbers;
@@ -410,7 +410,7 @@ std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, cons
 
 // XML has no character zero, and the parser would cut the text at it ("a&#0;b" read as "a"): a
 // reference to it is refused as malformed, at its offset in the source.
-void RefuseNulReferences(std::string_view xml, const std::string& source) {
+void RefuseNulReferences(std::string_view xml, const TResourceText& source) {
     for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
         std::size_t pos = at + 2;
         const bool hex = pos < xml.size() && (xml[pos] == 'x' || xml[pos] == 'X');
@@ -434,7 +434,7 @@ struct Header {
     pugi::xml_node rowData;
 };
 
-Header ReadHeader(const pugi::xml_document& document, const std::string& sourceName) {
+Header ReadHeader(const pugi::xml_document& document, const TResourceText& sourceName) {
     const pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "DATAPACKET") != 0)
         Fail(sourceName, "the document is not a data packet (no DATAPACKET element)");
@@ -475,7 +475,7 @@ Header ReadHeader(const pugi::xml_document& document, const std::string& sourceN
 }
 
 // The rows of a ROWDATA element the parser read.
-void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const std::string& sourceName) {
+void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const TResourceText& sourceName) {
     for (const pugi::xml_node& node : rowData.children()) {
         if (node.type() != pugi::node_element) continue;
         if (std::strcmp(node.name(), "ROW") != 0)
@@ -492,7 +492,7 @@ void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const std
 }
 
 // A CHANGE_LOG puts the current rows in their natural order.
-TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string& sourceName, bool storedRows) {
+TDataPacketPtr Finish(Header& header, const RowReader& reader, const TResourceText& sourceName, bool storedRows) {
     TDataPacket& packet = header.packet;
     if (!header.changeLog.empty() && !storedRows) {
         const std::vector<int> key = NaturalOrderKeys(header.changeLog, reader.RowCount(), sourceName);
@@ -510,7 +510,7 @@ TDataPacketPtr Finish(Header& header, const RowReader& reader, const std::string
 // rows are scanned into the packet as they come, so a bad row stops the reading where it stands.
 // Null when the document is not of that shape or its header has a fault: the full reading then
 // reports the document's first fault as it always has.
-TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName, std::vector<int>* storedRows) {
+TDataPacketPtr ReadInOnePass(std::string_view xml, const TResourceText& sourceName, std::vector<int>* storedRows) {
     constexpr std::string_view kOpen = "<ROWDATA>", kClose = "</ROWDATA>", kStandIn = "<ROWDATA/>";
     const std::size_t open = xml.find(kOpen);
     const std::size_t close = xml.rfind(kClose);
@@ -542,7 +542,7 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const std::string& sourceName
 
 // The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
 // with its state.
-TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceName, std::vector<int>* storedRows,
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const TResourceText& sourceName, std::vector<int>* storedRows,
                        bool onePass = true) {
     const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
@@ -577,23 +577,27 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const std::string& sourceN
 
 }  // namespace
 
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+TDataPacketPtr ReadPacketXml(std::string_view xml, const TResourceText& sourceName) {
     std::string text(xml);
     return ReadXml(text.data(), text.size(), sourceName, nullptr);
 }
 
+TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
+    return ReadPacketXml(xml, TResourceText(sourceName));
+}
+
 TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const std::string& sourceName) {
     std::string text(xml);
-    return ReadXml(text.data(), text.size(), sourceName, nullptr, false);
+    return ReadXml(text.data(), text.size(), TResourceText(sourceName), nullptr, false);
 }
 
 TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
-    return ReadXml(bytes, size, sourceName, nullptr);
+    return ReadXml(bytes, size, TResourceText(sourceName), nullptr);
 }
 
 TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
     std::string text(xml);
     TStoredRows stored;
-    stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored.states);
+    stored.packet = ReadXml(text.data(), text.size(), TResourceText(sourceName), &stored.states);
     return stored;
 }

@@ -49,6 +49,10 @@ std::vector<std::string> FormatSpecifiers(std::string_view format) {
 }
 
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
+    return Format(format, std::span<const TVarRec>(args.begin(), args.size()));
+}
+
+std::string Format(std::string_view format, std::span<const TVarRec> args) {
     constexpr std::size_t MaxWidth = 4096;
     std::string out;
     auto next = args.begin();

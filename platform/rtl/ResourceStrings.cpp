@@ -29,8 +29,13 @@ std::string RuntimeLibraryFileName() {
     return info.dli_fname;
 }
 
-std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
-    const std::string fileName = ResourceCatalogueFileName(UserLanguageNames());
+// The combination screen's own language: its captions and message table are Brazilian Portuguese.
+constexpr const char* kScreenLanguage = "pt_BR";
+
+// "en", "en_US", "en_GB": the language the originals are written in.
+bool IsEnglish(const std::string& language) { return language == "en" || language.rfind("en_", 0) == 0; }
+
+std::shared_ptr<const TLanguageResource> LoadCatalogue(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
     try {
         return TLanguageResource::LoadFromFile(fileName);
@@ -38,6 +43,15 @@ std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
         LogText(error.what());  // the originals stay in use
         return nullptr;
     }
+}
+
+std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
+    for (const std::string& language : UserLanguageNames()) {
+        const std::string fileName = ResourceCatalogueFileName({language});
+        if (!fileName.empty()) return LoadCatalogue(fileName);
+        if (IsEnglish(language)) return nullptr;
+    }
+    return LoadCatalogue(ResourceCatalogueFileName({kScreenLanguage}));
 }
 
 }  // namespace
@@ -85,19 +99,39 @@ void ReloadUserLanguage() {
     FormatSettings() = UserFormatSettings();
 }
 
-std::string LoadResourceString(const TResourceString& string) {
+TResourceText operator+(const TResourceText& left, const TResourceText& right) {
+    return {static_cast<const std::string&>(left) + right, left.English() + right.English()};
+}
+TResourceText operator+(const TResourceText& left, std::string right) {
+    return {static_cast<const std::string&>(left) + right, left.English() + right};
+}
+TResourceText operator+(const TResourceText& left, const char* right) { return left + std::string(right); }
+TResourceText operator+(std::string left, const TResourceText& right) {
+    return {left + static_cast<const std::string&>(right), left + right.English()};
+}
+TResourceText operator+(const char* left, const TResourceText& right) { return std::string(left) + right; }
+
+TResourceText LoadResourceString(const TResourceString& string) {
     const auto catalogue = ResourceCatalogue();
-    return catalogue ? catalogue->Translate(string.Id, string.Text) : std::string(string.Text);
+    return {catalogue ? catalogue->Translate(string.Id, string.Text) : std::string(string.Text), string.Text};
 }
 
-std::string FormatResourceString(const TResourceString& string, std::initializer_list<TVarRec> args) {
+TResourceText FormatResourceString(const TResourceString& string, std::initializer_list<TResourceArg> args) {
+    std::vector<TVarRec> values;
+    std::vector<TVarRec> english;
+    for (const TResourceArg& arg : args) {
+        values.push_back(arg.Value());
+        english.push_back(arg.English());
+    }
+    std::string englishText = Format(string.Text, english);
     const std::string text = LoadResourceString(string);
     if (text != string.Text && FormatSpecifiers(text) == FormatSpecifiers(string.Text)) {
         try {
-            return Format(text, args);
+            return {Format(text, values), std::move(englishText)};
         } catch (const EConvertError&) {
             // A translation that does not fit its arguments: the original does.
         }
     }
-    return Format(string.Text, args);
+    if (values == english) return {englishText, englishText};
+    return {Format(string.Text, values), std::move(englishText)};
 }

@@ -16,7 +16,6 @@
     X(SCharacterNotInCodePage, "The character %s cannot be stored in code page 1252") \
     X(SLanguageResourceUnreadable, "Cannot read the language resource \"%s\"")        \
     X(SUnknownError, "An unknown error occurred.")                                    \
-    X(SDecimalSeparator, ".")                                                         \
-    X(SCurrencyText, "%s")
+    X(SDecimalSeparator, ".")
 
 TAV_RESOURCE_STRINGS(kRtlStrings, TAV_RTL_STRINGS)
