@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #pragma GCC visibility push(default)
 // The reference host's database: the schema the reference price function and the demo point of
 // sale read, the demo catalogue, and the readers that turn the catalogue into the lists
@@ -7,6 +9,7 @@
 
 class TADOConnection;
 class TClientDataSet;
+struct TFieldDef;
 
 // Creates the tables and the candidate view where they are missing; changes nothing that exists.
 void CreateSchema(TADOConnection& connection);
@@ -20,5 +23,9 @@ void SeedCatalogue(TADOConnection& connection);
 // created with the record's fields when it is not active, and emptied first.
 void LoadCandidates(TADOConnection& connection, TClientDataSet& list);
 void LoadMenu(TADOConnection& connection, TClientDataSet& list);
+// The products sold alone, as plain lines of an order (those of no combination group): CDPRODUTO,
+// NMPRODUTO and CDFAMILISALD (SingleItemFields), in the order of their product codes.
+void LoadSingleItems(TADOConnection& connection, TClientDataSet& list);
+std::vector<TFieldDef> SingleItemFields();
 
 #pragma GCC visibility pop

@@ -25,6 +25,7 @@ bool readCatalogue(const std::string& connectionString, Catalogue& catalogue, st
     }
     LoadCandidates(connection, catalogue.candidates);
     LoadMenu(connection, catalogue.menu);
+    LoadSingleItems(connection, catalogue.items);
     return true;
 }
 
@@ -35,4 +36,7 @@ void emptyCatalogue(Catalogue& catalogue) {
     catalogue.menu.Close();
     catalogue.menu.SetFieldDefs(MenuButtonFields());
     catalogue.menu.CreateDataSet();
+    catalogue.items.Close();
+    catalogue.items.SetFieldDefs(SingleItemFields());
+    catalogue.items.CreateDataSet();
 }

@@ -9,13 +9,16 @@
 // again adds nothing. Raises EDatabaseError saying what failed.
 void initialiseDatabase(const std::string& connectionString);
 
+// What the till sells: the candidates and menu rows of its combinations, and the products it
+// sells alone as plain order lines (drinks, esfihas; SingleItemFields).
 struct Catalogue {
     TClientDataSet candidates{"candidates"};
     TClientDataSet menu{"menu"};
+    TClientDataSet items{"items"};
 };
 
-// Fills both lists from the database. False, with both lists empty, when the database cannot be
+// Fills the lists from the database. False, with the lists empty, when the database cannot be
 // opened (the reason in openError); raises EDatabaseError when it opens but cannot be read.
 bool readCatalogue(const std::string& connectionString, Catalogue& catalogue, std::string& openError);
-// Both lists empty, with their records' fields.
+// The lists empty, with their records' fields.
 void emptyCatalogue(Catalogue& catalogue);

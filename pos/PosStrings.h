@@ -17,7 +17,10 @@
     X(SPosDiscardQuestion, "Discard the order in progress? Total: %s")                                                 \
     X(SPosDiscard, "&Discard")                                                                                         \
     X(SPosKeepOrder, "&Keep the order")                                                                                \
-    X(SPosNoSharePriceFunction, "The till has no price function for the share-only rule.")                             \
-    X(SPosNoPriceFunction, "The host installed no price function.")
+    X(SPosNoTillPriceFunction, "The till has no price function of its own.")                                           \
+    X(SPosNoPriceFunction, "The host installed no price function.")                                                    \
+    X(SPosLineOneFlavour, "%s \u2014 1 flavour")                                                                       \
+    X(SPosLineFlavours, "%s \u2014 %s flavours")                                                                       \
+    X(SPosItemPriceRefused, "The item was not added to the order: its price was refused (%s).")
 
 TAV_RESOURCE_STRINGS(kPosStrings, TAV_POS_STRINGS)

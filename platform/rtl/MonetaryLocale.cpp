@@ -16,9 +16,9 @@ struct KnownLocale {
 
 // As each locale writes an amount in its own currency.
 const KnownLocale kKnownLocales[] = {
-    {"pt_BR", {"R$", true, true, ",", "."}},  {"es_ES", {"\u20AC", false, true, ",", "."}},
-    {"es_AR", {"$", true, true, ",", "."}},   {"es_MX", {"$", true, false, ".", ","}},
-    {"en_US", {"$", true, false, ".", ","}},  {"en_GB", {"\u00A3", true, false, ".", ","}},
+    {"pt_BR", {"R$", true, true, ",", "."}}, {"es_ES", {"\u20AC", false, true, ",", "."}},
+    {"es_AR", {"$", true, true, ",", "."}},  {"es_MX", {"$", true, false, ".", ","}},
+    {"en_US", {"$", true, false, ".", ","}}, {"en_GB", {"\u00A3", true, false, ".", ","}},
 };
 
 // A language named alone means its first locale above.
@@ -31,7 +31,9 @@ const KnownLocale* FindKnown(const std::string& name) {
 }
 
 // "es_ES.UTF-8@euro" is es_ES.
-std::string LanguageAndTerritory(const std::string& localeName) { return localeName.substr(0, localeName.find_first_of(".@")); }
+std::string LanguageAndTerritory(const std::string& localeName) {
+    return localeName.substr(0, localeName.find_first_of(".@"));
+}
 
 // The system's data of an installed locale; false where it has none, or none with a currency.
 bool ReadSystemLocale(const std::string& localeName, TCurrencyFormat& format) {

@@ -95,8 +95,7 @@ TEST_F(CurrencyTextIn, aNumberThatIsNoAmountIsWrittenAsItIs) {
 TEST_F(CurrencyTextIn, anotherLocaleIsReadFromTheSystemsLocaleData) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tav-currency-locales";
     std::filesystem::create_directories(folder);
-    const std::string command =
-        "localedef -i fr_FR -f UTF-8 " + (folder / "fr_FR.UTF-8").string() + " >/dev/null 2>&1";
+    const std::string command = "localedef -i fr_FR -f UTF-8 " + (folder / "fr_FR.UTF-8").string() + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot compile fr_FR here";
     const char* saved = std::getenv("LOCPATH");
     const std::string previous = saved ? saved : "";
