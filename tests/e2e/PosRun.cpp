@@ -38,7 +38,7 @@ std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
     return connection;
 }
 
-PosRun::PosRun(const XDisplay& display, Mode mode)
+PosRun::PosRun(const XDisplay& display, Mode mode, const EnvironmentChange& change)
     : m_display(display), m_limitMs(mode == Mode::Once ? kOnceLimitMs : kOrderWindowLimitMs) {
     if (!m_folder.isValid()) throw std::runtime_error("no temporary folder for the database");
     m_connection = seedDemoDatabase(m_display, m_folder.path());
@@ -46,6 +46,7 @@ PosRun::PosRun(const XDisplay& display, Mode mode)
     QProcessEnvironment environment = m_display.environment();
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    if (change) change(environment);
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(m_folder.path());
     // Files, not pipes: nobody reads a pipe while the test drives the window, and a full one
@@ -135,6 +136,7 @@ PosRun::Geometry PosRun::geometryOf(const std::string& id) const {
 
 PosRun::Geometry PosRun::screenGeometry() const { return geometryOf(m_window); }
 PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }
+PosRun::Geometry PosRun::orderWindowGeometry() const { return geometryOf(m_orderWindow); }
 
 void PosRun::waitForScreenGone() {
     const QString pid = QString::number(m_process.processId());

@@ -27,10 +27,14 @@ public:
         OrderWindow,  // `pos`: the order window, whose group buttons each make a call
     };
 
+    // A change to the program's environment (this process's, with DISPLAY set): its language,
+    // its scale factor.
+    using EnvironmentChange = std::function<void(QProcessEnvironment&)>;
+
     // Seeds the database and starts the program; returns once its first window is shown (the
     // combination screen with the keyboard focus, or the order window). Raises
     // std::runtime_error when any of that fails.
-    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once);
+    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const EnvironmentChange& change = {});
     ~PosRun();  // kills a program still running
     PosRun(const PosRun&) = delete;
     PosRun& operator=(const PosRun&) = delete;
@@ -45,7 +49,9 @@ public:
     // The colour the combination screen shows at a position of its layout, as 0xRRGGBB.
     unsigned pixel(int x, int y) const;
 
-    // The order window: a left click at a position of it; moving it on the display.
+    // The order window: its window (xdotool's id), a left click at a position of it, moving it on
+    // the display, where it lies.
+    const std::string& orderWindow() const { return m_orderWindow; }
     void clickOrderWindow(int x, int y);
     void moveOrderWindow(int x, int y);
     // Waits for the combination screen to show and gives it the keyboard focus.
@@ -62,6 +68,10 @@ public:
     };
     Geometry screenGeometry() const;
     Geometry dialogGeometry() const;
+    Geometry orderWindowGeometry() const;
+    // The last dialog waited for, and the combination screen (xdotool's ids).
+    const std::string& dialog() const { return m_dialog; }
+    const std::string& screen() const { return m_window; }
     // Waits until the combination screen's window is no longer shown.
     void waitForScreenGone();
     // The window system's close request (WM_DELETE_WINDOW) to the combination screen, or to

@@ -12,6 +12,8 @@ class XDisplay {
 public:
     // The display named by TAV_E2E_DISPLAY, or none when it is unset or empty.
     static std::optional<XDisplay> fromEnvironment();
+    // The display of that name (":57"), as a test's own X server gives it (ScratchXServer.h).
+    static XDisplay named(std::string name) { return XDisplay(std::move(name)); }
 
     const std::string& name() const { return m_name; }
     QProcessEnvironment environment() const;  // this process's environment with DISPLAY set
