@@ -76,6 +76,7 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
         "QPushButton:pressed { background: black; }"
         "QPushButton:disabled { background: #CCCCCC; }"
         "QTableWidget { font: 18px 'Liberation Sans'; }"
+        "QHeaderView::section { font: bold 16px 'Liberation Sans'; padding: 4px; }"
         "#orderTotal { font: bold 28px 'Liberation Sans'; }");
 
     auto* buttons = new QGridLayout;

@@ -22,8 +22,8 @@ TEST(OnScreenKeys, showTheirWholeCaptionInEveryLanguage) {
         ASSERT_GE(keys.size(), 40) << locale;
         for (const QPushButton* key : keys) {
             const int captionWidth = QFontMetrics(key->font()).horizontalAdvance(key->text());
-            EXPECT_LE(captionWidth, key->contentsRect().width()) << key->objectName().toStdString() << " \""
-                                                                  << key->text().toStdString() << "\" in " << locale;
+            EXPECT_LE(captionWidth, key->contentsRect().width())
+                << key->objectName().toStdString() << " \"" << key->text().toStdString() << "\" in " << locale;
         }
     }
 }
