@@ -135,12 +135,18 @@ QByteArray AreaImage(const XDisplay& display, const std::string& windowId, Windo
 
 }  // namespace
 
-std::optional<std::string> WindowTextUnavailable() {
+std::optional<std::string> WindowTextUnavailable(const std::string& language) {
 #ifndef TAV_HAVE_X11
+    (void)language;
     return std::string("built without Xlib: no window can be read");
 #else
     if (QStandardPaths::findExecutable("tesseract").isEmpty())
         return std::string("tesseract is not installed (scripts/deps.sh test installs it): no window text can be read");
+    const ProcessOutput languages =
+        runProgram("tesseract", {"--list-langs"}, QProcessEnvironment::systemEnvironment(), 30000);
+    const QStringList known = QString::fromStdString(languages.out).split('\n', Qt::SkipEmptyParts);
+    if (!known.contains(QString::fromStdString(language)))
+        return "tesseract reads no \"" + language + "\" here (scripts/deps.sh test installs its data)";
     return std::nullopt;
 #endif
 }

@@ -9,8 +9,9 @@
 
 #include "XDisplay.h"
 
-// Why no text can be read here (no tesseract, built without Xlib), or none when it can.
-std::optional<std::string> WindowTextUnavailable();
+// Why no text of the OCR's language ("eng", "por", "spa") can be read here (no tesseract, none of
+// its data for the language, built without Xlib), or none when it can.
+std::optional<std::string> WindowTextUnavailable(const std::string& language = "eng");
 
 // A part of a window, relative to its origin; an empty one is the whole window.
 struct WindowArea {

@@ -153,7 +153,7 @@ protected:
     void SetUp() override {
         RealWindowTest::SetUp();
         if (IsSkipped()) return;
-        if (const std::optional<std::string> why = WindowTextUnavailable()) GTEST_SKIP() << *why;
+        if (const std::optional<std::string> why = WindowTextUnavailable(GetParam().ocr)) GTEST_SKIP() << *why;
     }
 
     // Reads an area of a window and checks that each expected phrase shows in it. A window just

@@ -82,7 +82,7 @@ std::string Joined(const std::vector<WindowWord>& words) {
 }
 
 TEST_P(OrderWindowOnAFullHdDisplay, staysOnTheDisplayAndItsExitIsWithinReach) {
-    if (const std::optional<std::string> why = WindowTextUnavailable()) GTEST_SKIP() << *why;
+    if (const std::optional<std::string> why = WindowTextUnavailable("por")) GTEST_SKIP() << *why;
     const ScratchXServer server(1920, 1080);
     if (!server.display()) GTEST_SKIP() << server.why();
     const XDisplay& display = *server.display();
