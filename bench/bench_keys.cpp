@@ -36,7 +36,7 @@ void paint() { QApplication::processEvents(); }
 
 // The code grows without limit; keep it short so every iteration appends to a similar caption.
 void keepCodeShort(TfrmProdCombinado& screen) {
-    if (screen.lblCod->Caption().size() > 32) screen.lblCod->SetCaption("");
+    if (screen.lblCod->Caption().size() > 32) screen.SetTypedCode("");
 }
 
 // Shift armed, so the letter both lands in the typed code and relabels the 27 letter keys.

@@ -2,12 +2,16 @@
 // SQLite in memory doing the same work, and the XML load beside pugixml's bare parse of the same
 // file. Pairs that do the same work (bench/report prints their ratios):
 //   List_LoadXmlFile / Pugixml_ParseFile, List_LoadXmlFile / Sqlite_LoadXmlFile (file to store),
-//   List_DeepCopyData / Sqlite_CopyTable, List_CodeFilter / Sqlite_CodeWhere,
-//   List_GroupFilter / Sqlite_GroupWhere, List_Locate / Sqlite_LookupIndexed (repeated searches:
-//   the list keeps its own map), List_LocateOnFreshContent / Sqlite_LookupScan (the first search),
-//   List_SortByX / Sqlite_OrderByX (row numbers in order), List_Memory / Sqlite_Memory (bytes per
-//   record held). List_PeakMemoryLoad gives, at 1,000,000 records, the most a load holds at once
-//   over the file's size. The binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) go
+//   List_CopyEveryValue / Sqlite_CopyTable (List_CopySharingTexts is the copy a write makes),
+//   List_CodeFilter / Sqlite_CodeWhereIndexed (repeated: the list keeps hashes of the code
+//   columns), List_CodeFilterOnFreshContent / Sqlite_CodeWhere (the first: a scan),
+//   List_CodeFilterUntilItsHashesServe / Sqlite_CodeIndexesMade, List_GroupFilter /
+//   Sqlite_GroupWhere (List_GroupFilterKept: again, kept with the content),
+//   List_Locate / Sqlite_LookupIndexed (repeated searches: the list keeps its own map),
+//   List_LocateOnFreshContent / Sqlite_LookupScan (the first search), List_SortByX /
+//   Sqlite_OrderByX (row numbers in order), List_Memory / Sqlite_Memory (bytes per record held).
+//   List_PeakMemoryLoad gives, at 1,000,000 records, the most a load holds at once over the
+//   file's size. The binary form's load and save (List_LoadBinaryFile, List_SaveBinaryFile) go
 //   beside the XML ones of the same content and Sqlite_LoadXmlFile. List_SharePacket and
 //   List_ShareData are the list's own figures: taking a packet shares a pointer, which SQLite has
 //   no counterpart for.
@@ -19,6 +23,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -342,27 +347,83 @@ BENCHMARK(Sqlite_Memory)->Apply(Sizes)->Iterations(1);
 
 // ---- Filters ----------------------------------------------------------------------------------
 
+// A list of the content, given afresh as a copy of its own, unfiltered (outside the measured
+// time), so that nothing kept with the content from an earlier filter serves the next.
+void GiveFreshContent(benchmark::State& state, TClientDataSet& list, const TDataPacketPtr& packet) {
+    state.PauseTiming();
+    list.SetFiltered(false);
+    list.SetData(MakePacket(TDataPacket(*packet)));
+    state.ResumeTiming();
+}
+
+void CodeFilterOnce(benchmark::State& state, TClientDataSet& list, int n) {
+    list.SetFiltered(false);
+    list.SetFilter(CodeFilter(ProductCode(n), static_cast<char>('1' + n % 9)));
+    list.SetFiltered(true);
+    if (list.RecordCount() != 1) state.SkipWithError("the code filter did not find its record");
+}
+
+// The screen's code filter, each time for another code: after the second the list looks the
+// codes up in the hashes it keeps of the four code columns.
 void List_CodeFilter(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     auto list = LoadedList(count);
     int i = 0;
+    for (auto _ : state) CodeFilterOnce(state, *list, i = (i + 7919) % count);
+}
+BENCHMARK(List_CodeFilter)->Apply(Sizes)->Arg(1000000);
+
+// The first code filter on a content: every record tested.
+void List_CodeFilterOnFreshContent(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto list = LoadedList(count);
+    const TDataPacketPtr packet = list->Data();
+    int i = 0;
     for (auto _ : state) {
-        const int n = i = (i + 7919) % count;
-        list->SetFiltered(false);
-        list->SetFilter(CodeFilter(ProductCode(n), static_cast<char>('1' + n % 9)));
-        list->SetFiltered(true);
-        if (list->RecordCount() != 1) state.SkipWithError("the code filter did not find its record");
+        GiveFreshContent(state, *list, packet);
+        CodeFilterOnce(state, *list, i = (i + 7919) % count);
     }
 }
-BENCHMARK(List_CodeFilter)->Apply(Sizes);
+BENCHMARK(List_CodeFilterOnFreshContent)->Apply(Sizes)->Arg(1000000);
 
-void Sqlite_CodeWhere(benchmark::State& state) {
+// From a content given afresh to the first code filter served by the hashes of the code columns:
+// the filters before it scan while the hashes are made (aside, on a large content, so on the same
+// core when the benchmark is pinned to one; at the second filter on a small one).
+void List_CodeFilterUntilItsHashesServe(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int count = static_cast<int>(state.range(0));
+    auto list = LoadedList(count);
+    const TDataPacketPtr packet = list->Data();
+    int i = 0;
+    for (auto _ : state) {
+        list->SetFiltered(false);
+        list->SetData(MakePacket(TDataPacket(*packet)));
+        const Clock::time_point start = Clock::now();
+        Clock::duration first{};
+        for (int filters = 0; filters < 100000; ++filters) {
+            const Clock::time_point before = Clock::now();
+            CodeFilterOnce(state, *list, i = (i + 7919) % count);
+            const Clock::duration took = Clock::now() - before;
+            if (filters == 0) first = took;
+            if (filters > 0 && took * 20 < first) break;  // a lookup: a scan takes many times longer
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(List_CodeFilterUntilItsHashesServe)->Apply(Sizes)->Arg(1000000)->UseManualTime();
+
+// The code filter's WHERE, its terms in the order the list evaluates them (the group first, the
+// cheaper term), with or without indexes on the code columns.
+void SqliteCodeWhere(benchmark::State& state, bool indexed) {
     const int count = static_cast<int>(state.range(0));
     Sqlite db;
     db.LoadItems(*ItemsPacket(count));
+    if (indexed)
+        for (const char* column : {"CDPRODUTO", "CDBARPRODUTO", "CDARVPROD", "CDPRODINTE"})
+            db.Exec(std::string("CREATE INDEX items_") + column + " ON items (" + column + ")");
     sqlite3_stmt* query = db.Prepare(
-        "SELECT * FROM items WHERE (CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1) AND "
-        "(IDTIPOPROD=?2)");
+        "SELECT * FROM items WHERE (IDTIPOPROD=?2) AND "
+        "(CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1)");
     int i = 0;
     for (auto _ : state) {
         const int n = i = (i + 7919) % count;
@@ -373,9 +434,54 @@ void Sqlite_CodeWhere(benchmark::State& state) {
     }
     sqlite3_finalize(query);
 }
-BENCHMARK(Sqlite_CodeWhere)->Apply(Sizes);
+void Sqlite_CodeWhere(benchmark::State& state) { SqliteCodeWhere(state, false); }
+void Sqlite_CodeWhereIndexed(benchmark::State& state) { SqliteCodeWhere(state, true); }
+BENCHMARK(Sqlite_CodeWhere)->Apply(Sizes)->Arg(1000000);
+BENCHMARK(Sqlite_CodeWhereIndexed)->Apply(Sizes)->Arg(1000000);
 
+// SQLite's counterpart of making the hashes: the four indexes made, then one WHERE through them.
+void Sqlite_CodeIndexesMade(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Sqlite db;
+    db.LoadItems(*ItemsPacket(count));
+    const char* const columns[] = {"CDPRODUTO", "CDBARPRODUTO", "CDARVPROD", "CDPRODINTE"};
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* column : columns) db.Exec(std::string("DROP INDEX IF EXISTS items_") + column);
+        state.ResumeTiming();
+        for (const char* column : columns)
+            db.Exec(std::string("CREATE INDEX items_") + column + " ON items (" + column + ")");
+        sqlite3_stmt* query = db.Prepare(
+            "SELECT * FROM items WHERE (IDTIPOPROD=?2) AND "
+            "(CDPRODUTO=?1 OR CDBARPRODUTO=?1 OR CDARVPROD=?1 OR CDPRODINTE=?1)");
+        const int n = i = (i + 7919) % count;
+        const std::string code = ProductCode(n), group(1, static_cast<char>('1' + n % 9));
+        sqlite3_bind_text(query, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(query, 2, group.c_str(), -1, SQLITE_TRANSIENT);
+        if (Sqlite::StepAll(query) != 1) state.SkipWithError("the WHERE did not find its record");
+        sqlite3_finalize(query);
+    }
+}
+BENCHMARK(Sqlite_CodeIndexesMade)->Apply(Sizes)->Arg(1000000);
+
+// The group filter on a fresh content: every record tested, the group's sorted by nothing.
 void List_GroupFilter(benchmark::State& state) {
+    auto list = LoadedList(static_cast<int>(state.range(0)));
+    const TDataPacketPtr packet = list->Data();
+    for (auto _ : state) {
+        GiveFreshContent(state, *list, packet);
+        list->SetFiltered(false);
+        list->SetFilter("IDTIPOPROD='2'");
+        list->SetFiltered(true);
+        benchmark::DoNotOptimize(list->RecordCount());
+    }
+}
+BENCHMARK(List_GroupFilter)->Apply(Sizes);
+
+// The same filter again on the same content: its records are kept with the content (the list's
+// own figure; SQLite keeps no result).
+void List_GroupFilterKept(benchmark::State& state) {
     auto list = LoadedList(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         list->SetFiltered(false);
@@ -384,7 +490,7 @@ void List_GroupFilter(benchmark::State& state) {
         benchmark::DoNotOptimize(list->RecordCount());
     }
 }
-BENCHMARK(List_GroupFilter)->Apply(Sizes);
+BENCHMARK(List_GroupFilterKept)->Apply(Sizes);
 
 void Sqlite_GroupWhere(benchmark::State& state) {
     Sqlite db;
@@ -493,8 +599,9 @@ void List_ShareData(benchmark::State& state) {
 }
 BENCHMARK(List_ShareData)->Apply(Sizes);
 
-// A copy of every row, as a write to a shared content makes it.
-void List_DeepCopyData(benchmark::State& state) {
+// A copy of every row as a write to a shared content makes it: the values' block copied, the texts
+// shared with the original (they are never written in place).
+void List_CopySharingTexts(benchmark::State& state) {
     auto source = LoadedList(static_cast<int>(state.range(0)));
     TClientDataSet target("cdsListaDest");
     target.SetFieldDefs(CombinationItemFields());
@@ -503,7 +610,31 @@ void List_DeepCopyData(benchmark::State& state) {
         benchmark::DoNotOptimize(target.RecordCount());
     }
 }
-BENCHMARK(List_DeepCopyData)->Apply(Sizes);
+BENCHMARK(List_CopySharingTexts)->Apply(Sizes);
+
+// A copy of every value, texts included, into a content of its own: SQLite's INSERT SELECT's work.
+void List_CopyEveryValue(benchmark::State& state) {
+    auto source = LoadedList(static_cast<int>(state.range(0)));
+    const TDataPacket& from = *source->Data();
+    TClientDataSet target("cdsListaDest");
+    target.SetFieldDefs(CombinationItemFields());
+    for (auto _ : state) {
+        TDataPacket copy;
+        copy.fields = from.fields;
+        copy.rows.SetWidth(from.fields.size());
+        copy.rows.reserve(from.rows.size());
+        for (const TPacketRows::RowRef row : from.rows) {
+            TPacketRows::RowWriter writer = copy.rows.AppendRow();
+            for (std::size_t column = 0; column < row.size(); ++column) {
+                const TPacketValue value = row.Value(column);
+                writer.Set(column, value.IsText() ? copy.rows.StoreText(value.TextView()) : value);
+            }
+        }
+        target.SetData(MakePacket(std::move(copy)));
+        benchmark::DoNotOptimize(target.RecordCount());
+    }
+}
+BENCHMARK(List_CopyEveryValue)->Apply(Sizes);
 
 void Sqlite_CopyTable(benchmark::State& state) {
     Sqlite db;

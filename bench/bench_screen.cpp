@@ -2,12 +2,14 @@
 // ready for the operator, by number of candidates (names of 20 to 40 characters); an Enter action
 // that adds a sixteenth line under the highest-price rule with the reference price function
 // (16 price requests), on SQLite and on PostgreSQL (the test command's server, TAV_PG_CONNECTION),
-// beside the catalogue alone and among 100,000 more candidates (the code filter runs over them);
-// the start with its first line (a group's search, then a typed code and Enter); and the removal
-// of one of 16 lines (15 price requests).
+// beside the catalogue alone and among 100,000 and 1,000,000 more candidates (the code filter runs
+// over them); the start with its first line (a group's real search, painted and left, then a typed
+// code and Enter); and the removal of one of 16 lines (15 price requests).
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QTableView>
 #include <QTimer>
 
 #include <chrono>
@@ -17,10 +19,12 @@
 #include <string>
 
 #include "bench/BenchDatabase.h"
+#include "bench/Candidates.h"
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
+#include "host/SearchDialog.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/SysUtils.h"
@@ -31,6 +35,12 @@
 #include "server/Srv_tav52817.h"
 
 namespace {
+
+// The host library's own search, taken before a HostFolder puts its stub in its place.
+const TPesquisaFunction kReferencePesquisa = Pesquisa;
+
+using bench::FillCandidates;
+using bench::FillMenu;
 
 enum Backend { SQLite = 0, PostgreSQL = 1 };
 
@@ -94,55 +104,6 @@ private:
     std::filesystem::path m_dir;
     bool m_ready = false;
 };
-
-const char* const kWords[] = {"Pizza",      "Calabresa", "Mussarela", "Portuguesa", "Frango",   "Catupiry", "Atum",
-                              "Marguerita", "Quatro",    "Queijos",   "Napolitana", "Bacon",    "Milho",    "Palmito",
-                              "Meia",       "Grande",    "Broto",     "Borda",      "Recheada", "Especial"};
-
-// A product name of 20 to 40 characters, as a catalogue has them: words, then a number.
-std::string ProductName(std::mt19937& random, std::int64_t number) {
-    const std::size_t length = 20 + random() % 21;
-    std::string name;
-    while (name.size() < length) name += std::string(kWords[random() % std::size(kWords)]) + " ";
-    const std::string suffix = std::to_string(number);
-    name.resize(length - suffix.size());
-    return name + suffix;
-}
-
-// Candidates appended to the list (created when inactive), with codes from 100000 + first on.
-void FillCandidates(TClientDataSet& list, int count, int first = 0) {
-    if (!list.Active()) {
-        list.SetFieldDefs(CombinationItemFields());
-        list.CreateDataSet();
-    }
-    std::mt19937 random(20261218u);
-    for (int i = first; i < first + count; ++i) {
-        const std::string code = std::to_string(100000 + i);
-        list.Append();
-        list.FieldByName("CDARVPROD").SetAsString("A" + code);
-        list.FieldByName("NMPRODUTO").SetAsString(ProductName(random, (std::int64_t{i} * 7919) % (first + count)));
-        list.FieldByName("CDPRODUTO").SetAsString(code);
-        list.FieldByName("CDBARPRODUTO").SetAsString("789" + code);
-        list.FieldByName("CDPRODINTE").SetAsString("I" + code);
-        list.FieldByName("IDTIPOPROD").SetAsString(std::to_string(1 + i % 9));
-        list.FieldByName("CDFAMILISALD").SetAsString("F01");
-        list.FieldByName("SGUNIDADE").SetAsString("UN");
-        list.Post();
-    }
-}
-
-void FillMenu(TClientDataSet& list) {
-    list.SetFieldDefs(MenuButtonFields());
-    list.CreateDataSet();
-    for (int n = 1; n <= 9; ++n) {
-        list.Append();
-        list.FieldByName("NRBUTTON").SetAsString("0" + std::to_string(n));
-        list.FieldByName("DSBUTTON").SetAsString("Grupo " + std::to_string(n));
-        list.FieldByName("NRCOLORBACK").SetAsFloat(2907084);
-        list.FieldByName("NRLIMPRODCOM").SetAsFloat(0);
-        list.Post();
-    }
-}
 
 // From the call of ProdCombinado to the first event the shown screen handles; Exit then ends
 // the call, outside the measured time. The candidates' order by name is made when a record is
@@ -216,7 +177,7 @@ public:
     }
 
     void Enter() {
-        m_screen->lblCod->SetCaption(m_code);
+        m_screen->SetTypedCode(m_code);
         SendMessageA(m_screen.get(), WM_KEYDOWN, VK_RETURN, 0);
     }
     void Remove() { m_screen->sbtRetorna->Click(); }
@@ -242,13 +203,36 @@ private:
 
 void Catalogue::FindPricedCode() { code = Screen(*this, 0).FirstPricedCodeOfGroup(candidates, "3"); }
 
-// From the start of the screen to its first line, the operator's first action: a typed code and
-// Enter, which filters the candidates by the code and prices the line. The start alone leaves the
-// candidates' order by name to be made when a record is first read in it; this is where that
-// order's cost would show.
+// The real search while it lives: each opening is painted (its rows, and their prices) and left
+// without a choice, as soon as its modal run starts.
+class RealSearch {
+public:
+    RealSearch() {
+        Pesquisa = [](TClientDataSet* list, const std::string& title, const std::string& multiSelect, int a, int b,
+                      int c, int d, int e) {
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget())) {
+                    benchmark::DoNotOptimize(dialog->results()->viewport()->grab());
+                    dialog->reject();
+                }
+            });
+            return kReferencePesquisa(list, title, multiSelect, a, b, c, d, e);
+        };
+    }
+    ~RealSearch() {
+        Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
+            return false;
+        };
+    }
+};
+
+// From the start of the screen to its first line, the operator's first steps: the group chosen,
+// whose search opens over the group's candidates in name order and is painted and left, then a
+// typed code and Enter, which filters the candidates by the code and prices the line.
 void BM_StartAndFirstEnter(benchmark::State& state) {
     HostFolder host;
     Catalogue catalogue(static_cast<int>(state.range(0)));
+    RealSearch search;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const Clock::time_point started = Clock::now();
@@ -282,8 +266,10 @@ BENCHMARK(BM_EnterAddsTheSixteenthLine)
     ->ArgNames({"postgres", "candidates"})
     ->Args({SQLite, 0})
     ->Args({SQLite, 100000})
+    ->Args({SQLite, 1000000})
     ->Args({PostgreSQL, 0})
     ->Args({PostgreSQL, 100000})
+    ->Args({PostgreSQL, 1000000})
     ->Unit(benchmark::kMillisecond);
 
 void BM_RemoveOneOfSixteenLines(benchmark::State& state) {

@@ -1,10 +1,12 @@
 // The reference search dialog, offscreen, opened over N candidates and painted once, as the
 // operator first sees it: without prices (the anchor), with the current price of the rows on
 // screen from the reference price function on a seeded SQLite database, and the alternative of
-// pricing every candidate before the dialog shows.
+// pricing every candidate before the dialog shows; and a word typed into it, on a fresh content
+// and again.
 
 #include <benchmark/benchmark.h>
 
+#include <QLineEdit>
 #include <QTableView>
 #include <filesystem>
 #include <random>
@@ -94,6 +96,27 @@ void BM_SearchPricingEveryCandidateFirst(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchPricingEveryCandidateFirst)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A word typed into an open search over N candidates, until the narrowed rows are painted: the
+// first search over a content folds its texts then; a later one over the same content and view
+// finds them kept.
+void TypeAndPaint(benchmark::State& state, bool fresh) {
+    PricedCatalogue catalogue(static_cast<int>(state.range(0)));
+    SetSearchPriceContext(std::nullopt);
+    const TDataPacketPtr packet = catalogue.candidates.Data();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (fresh) catalogue.candidates.SetData(MakePacket(TDataPacket(*packet)));
+        SearchDialog dialog(catalogue.candidates, "Pesquisa");
+        state.ResumeTiming();
+        dialog.searchText()->setText("sabor 12");
+        benchmark::DoNotOptimize(dialog.results()->viewport()->grab());
+    }
+}
+void BM_SearchFirstWordTyped(benchmark::State& state) { TypeAndPaint(state, true); }
+void BM_SearchWordTypedAgain(benchmark::State& state) { TypeAndPaint(state, false); }
+BENCHMARK(BM_SearchFirstWordTyped)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWordTypedAgain)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

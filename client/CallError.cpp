@@ -1,16 +1,29 @@
 #include "client/CallError_p.h"
 
+#include "client/ErrorCode_p.h"
+
 namespace {
 
-std::string& LastError() {
-    static std::string text;
-    return text;
+struct TCallError {
+    tav52817_error code = TAV52817_ERR_NONE;
+    std::string text;
+};
+
+// Each thread its own: a call refused on one thread must not overwrite, under the feet of the
+// call running on another, the error that call reports.
+TCallError& LastError() {
+    thread_local TCallError error;
+    return error;
 }
 
 }  // namespace
 
-void NoteCallError(std::string text) { LastError() = std::move(text); }
+void NoteCallError(tav52817_error code, std::string text) { LastError() = TCallError{code, std::move(text)}; }
 
-void ClearCallError() { LastError().clear(); }
+void NoteCallError(const std::exception& error) { NoteCallError(ErrorCodeOf(error), error.what()); }
 
-const std::string& LastCallError() { return LastError(); }
+void ClearCallError() { LastError() = TCallError{}; }
+
+const std::string& LastCallError() { return LastError().text; }
+
+tav52817_error LastCallErrorCode() { return LastError().code; }

@@ -3,9 +3,15 @@
 //
 // A host loads the library (dlopen) and resolves the plain names below (dlsym), or links it.
 // One call of ProdCombinado runs the combination screen modally on the caller's thread and
-// returns when the screen closes. One call at a time: a call made from inside a running one is
-// refused at once (its message shown, the empty value returned) and the running one goes on. So
-// is a call where no display can be had, or under a Qt application without windows.
+// returns when the screen closes. One call at a time, on the thread of the Qt application: a call
+// made while another runs (from another thread, or from inside the running one) and a call on
+// another thread are refused at once with the empty value, showing nothing and building nothing
+// (tav52817_last_error_code() says TAV52817_ERR_BUSY or TAV52817_ERR_WRONG_THREAD, and the log has
+// the reason); the running one goes on. A call where no display can be had, or under a Qt
+// application without windows, ends with the empty value and its message shown (through the host's
+// message box, or in the log where none can show). After every call, the C interface's
+// tav52817_last_error() and tav52817_last_error_code() (client/tav52817.h) describe how it ended,
+// for this entry as for the C one.
 //
 // How lists travel (C++ hosts):
 // - The host passes its own lists as TClientDataSet objects: the candidates (combination item
@@ -81,8 +87,16 @@ void ProdCombinadoXmlFree(char* text);
 
 // Destroys a data module and a screen that a call left behind (the data module first) and empties
 // both variables; nothing when they are empty, as they are after every call. The end section of
-// the module's unit (Finalize).
-void ReleaseCallState();
+// the module's unit (Finalize); exported under its plain name.
+extern "C" void ReleaseCallState();
+
+// What the first call of a process spends before its screen can be drawn, done ahead: the font
+// configuration read and the screen's fonts found. The module runs it on a thread of its own when
+// it loads, so that a host that never calls the screen pays nothing on its own thread; safe on any
+// thread, also before the Qt application exists, and it never waits for the dynamic loader (which
+// the unloading holds while it waits for this to end). The button images, which Qt reads through
+// plugins it may load, are read by the first call and kept for the next.
+void PrepareFirstCall();
 
 // The entry's signature, for hosts that resolve it by name.
 using TProdCombinadoFunction = Variant (*)(bool, TClientDataSet*, TClientDataSet*, const char*, const char*);

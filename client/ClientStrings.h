@@ -6,6 +6,12 @@
 #include "platform/rtl/ResourceStrings.h"
 
 #define TAV_CLIENT_STRINGS(X)                                                                           \
+    X(SCallWhileRunning,                                                                                \
+      "The combination screen was called while a call of it runs (on another thread, or from inside "   \
+      "the running call): one call at a time. The running call goes on.")                               \
+    X(SCallOnWrongThread,                                                                               \
+      "The combination screen was called on a thread other than the one that owns the Qt application; " \
+      "it must be called on that thread.")                                                              \
     X(SCandidateListRole, "candidate list")                                                             \
     X(SMenuListRole, "menu list")                                                                       \
     X(SPriceReplyRole, "price reply")                                                                   \
@@ -17,18 +23,17 @@
     X(SNoPlaceForResult, "tav52817_prod_combinado was called without a place for the result")           \
     X(SUnknownCallError, "An unknown error ended the call")                                             \
     X(SListFieldNotInPacket, "The list '%s' has a field its packet does not hold")                      \
+    X(SListFieldUnknown, "The %s has a field '%s' that its records do not have (they have %s)")         \
     X(SHostFailureCode, "%s (code %s)")                                                                 \
     X(SSearchFailed, "The host's search failed")                                                        \
     X(SSearchRowOutOfList, "The host's search chose row %s of a list of %s rows")                       \
     X(SPriceRefusedWithoutCode, "The host's price function refused without a code")                     \
     X(SPriceWithoutReply, "The host's price function accepted without giving a price reply packet")     \
     X(SFiscalReportsFailed, "The host's fiscal reports failed")                                         \
+    X(SMessageBoxFailed, "The host's message box failed (code %s) showing: %s")                         \
     X(SNoConnectionString, "The host gave no database connection string")                               \
     X(SSessionPreparationFailed, "The host's session preparation failed")                               \
     X(SSessionExecuteArguments, "tav52817_session_execute was called without a session or a statement") \
-    X(SUnknownStatementError, "An unknown error ended the statement")                                   \
-    X(SNestedCallRefused,                                                                               \
-      "ProdCombinado was called while the combination screen is open: one call at a time, never from "  \
-      "inside a running one. The running call goes on.")
+    X(SUnknownStatementError, "An unknown error ended the statement")
 
 TAV_RESOURCE_STRINGS(kClientStrings, TAV_CLIENT_STRINGS)

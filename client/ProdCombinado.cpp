@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "client/CallError_p.h"
 #include "client/ClientStrings.h"
 #include "client/EntryChecks_p.h"
+#include "client/ErrorCode_p.h"
+#include "client/ProdCombinado_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
@@ -24,8 +27,8 @@ namespace {
 
 std::string TextOf(const char* text) { return text ? std::string(text) : std::string(); }
 
-TClientDataSet& Required(TClientDataSet* list, const char* role) {
-    if (!list) throw Exception(std::string("ProdCombinado was called without the ") + role + " list");
+TClientDataSet& Required(TClientDataSet* list, const char* role, tav52817_error code) {
+    if (!list) RaiseWithCode(code, std::string("ProdCombinado was called without the ") + role + " list");
     return *list;
 }
 
@@ -34,8 +37,6 @@ Variant ResultOf(const TClientDataSet& result) {
     if (!result.Active()) return Variant::Null();
     return Variant(result.Data());
 }
-
-void ShowStartError(const std::exception& error) { ShowCallError(error); }
 
 // Clean-up on every path out of a call, also when an error that is not ours passes through.
 struct CallCleanup {
@@ -53,7 +54,7 @@ char* CopyForCaller(const std::string& text) {
 
 }  // namespace
 
-void ReleaseCallState() {
+extern "C" void ReleaseCallState() {
     // The data module goes first: destroying it closes the database connection.
     delete rdmProdCombinado;
     rdmProdCombinado = nullptr;
@@ -61,29 +62,32 @@ void ReleaseCallState() {
     frmProdCombinado = nullptr;
 }
 
-extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu, const char* text1,
-                                 const char* text2) {
-    // Refused before anything is touched: the running call keeps its screen and lists.
-    if (TRunningCall::Active()) {
-        ShowCallError(LoadResourceString(SNestedCallRefused));
-        return Variant();
-    }
-    const TRunningCall running;
+Variant RunAdmittedCall(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu, const char* text1,
+                        const char* text2) {
     CallCleanup cleanup;
     Variant result;
     try {
         RequireDisplay();  // before anything waits on a screen nobody can see
-        TClientDataSet& candidateList = Required(candidates, "candidate");
-        TClientDataSet& menuList = Required(menu, "menu");
+        TClientDataSet& candidateList = Required(candidates, "candidate", TAV52817_ERR_BAD_CANDIDATE_LIST);
+        TClientDataSet& menuList = Required(menu, "menu", TAV52817_ERR_BAD_MENU_LIST);
         frmProdCombinado = new TfrmProdCombinado(nullptr);
         frmProdCombinado->InicializaForm(callerFlag, candidateList, menuList, TextOf(text1), TextOf(text2));
         frmProdCombinado->ShowModal();
         result = ResultOf(frmProdCombinado->cdsDestRetorno);
+        ClearCallError();  // what was noted while the screen showed it is not how the call ended
     } catch (const Exception& error) {
-        ShowStartError(error);
+        ShowCallError(error);
         result = Variant();
     }
     return result;
+}
+
+extern "C" Variant ProdCombinado(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu, const char* text1,
+                                 const char* text2) {
+    // Refused before anything is touched: a running call keeps its screen and lists.
+    const TCallAdmission admission;
+    if (!admission.Admitted()) return Variant();
+    return RunAdmittedCall(callerFlag, candidates, menu, text1, text2);
 }
 
 extern "C" const char* Condicao(bool condition, const char* whenTrue, const char* whenFalse) {
@@ -92,19 +96,27 @@ extern "C" const char* Condicao(bool condition, const char* whenTrue, const char
 
 namespace {
 
+TDataPacketPtr ListOfXml(const char* xml, const TResourceText& role, tav52817_error code) {
+    return WithErrorCode(code, [&] {
+        if (!xml) throw Exception(LoadResourceString(SNoListText));
+        return ReadPacketXml(xml, role);
+    });
+}
+
 std::string RunWithPackets(bool callerFlag, const char* candidatesXml, const char* menuXml, const char* text1,
                            const char* text2) {
     TClientDataSet candidates("candidates");
     TClientDataSet menu("menu");
     try {
-        if (!candidatesXml || !menuXml) throw Exception(LoadResourceString(SNoListText));
-        candidates.SetData(ReadPacketXml(candidatesXml, LoadResourceString(SCandidateListRole)));
-        menu.SetData(ReadPacketXml(menuXml, LoadResourceString(SMenuListRole)));
+        RequireDisplay();
+        candidates.SetData(
+            ListOfXml(candidatesXml, LoadResourceString(SCandidateListRole), TAV52817_ERR_BAD_CANDIDATE_LIST));
+        menu.SetData(ListOfXml(menuXml, LoadResourceString(SMenuListRole), TAV52817_ERR_BAD_MENU_LIST));
     } catch (const Exception& error) {
-        ShowStartError(error);
+        ShowCallError(error);
         return "empty";
     }
-    const Variant result = ProdCombinado(callerFlag, &candidates, &menu, text1, text2);
+    const Variant result = RunAdmittedCall(callerFlag, &candidates, &menu, text1, text2);
     if (result.IsUnassigned()) return "empty";
     if (result.IsNull()) return "null";
     return WritePacketXml(*result.AsPacket());
@@ -116,14 +128,17 @@ std::string RunWithPackets(bool callerFlag, const char* candidatesXml, const cha
 // here and the call ends without a result.
 extern "C" char* ProdCombinadoXml(int callerFlag, const char* candidatesXml, const char* menuXml, const char* text1,
                                   const char* text2) {
+    const TCallAdmission admission;
+    if (!admission.Admitted()) return CopyForCaller("empty");
     try {
         return CopyForCaller(RunWithPackets(callerFlag != 0, candidatesXml, menuXml, text1, text2));
     } catch (const std::exception& error) {
         try {
-            ShowStartError(error);
+            ShowCallError(error);
         } catch (...) {
         }
     } catch (...) {
+        NoteCallError(TAV52817_ERR_INTERNAL, LoadResourceString(SUnknownCallError).Original());
     }
     return CopyForCaller("empty");
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/Combination.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DB.h"
@@ -35,7 +36,7 @@ public:
     TBlendedBitBtn* tcbPesquisar = nullptr;
     TBlendedBitBtn* sbtRetorna = nullptr;
     TLabel* Label1 = nullptr;
-    TLabel* lblCod = nullptr;
+    TLabel* lblCod = nullptr;  // shows the typed code
     // The combination's unit price after a successful recalculation under the highest-price
     // rule; empty otherwise (share-only rule, empty list, failed recalculation).
     TLabel* lblPreco = nullptr;
@@ -108,7 +109,11 @@ public:
 
     // --- Lists and other non-visual parts ---------------------------------------------------
     TClientDataSet cdsItens{"cdsItens"};
-    TClientDataSet cdsListaDest{"cdsListaDest"};
+    // The combination being built, priced through the screen's own price request; its lines are
+    // the list the grid shows.
+    Combination combination{
+        [this](const std::string& product, const std::string& time) { return PrecoUnitario(product, time); }};
+    TClientDataSet& cdsListaDest = combination.Lines();
     TClientDataSet cdsDestRetorno{"cdsDestRetorno"};
     TClientDataSet cdsMenu{"cdsMenu"};
     TClientDataSet cdsRetornaPreco{"cdsRetornaPreco"};
@@ -131,9 +136,9 @@ public:
     std::string callerText1;
     std::string callerText2;
     std::string currentGroup;
-    // The last recalculation failed: the lines' prices may be those of an earlier content of the
-    // list, so the combination is recalculated before it is handed back.
-    bool recalculationFailed = false;
+    // The typed code: the product code being typed, which lblCod shows.
+    const std::string& TypedCode() const { return m_typedCode; }
+    void SetTypedCode(const std::string& code);
 
     // --- Creation and start (frmProdCombinado_start.cpp) ----------------------------------
     void FormCreate(TObject* sender);
@@ -157,12 +162,22 @@ public:
     // --- Adding (frmProdCombinado_adding.cpp) ---------------------------------------------
     void sbtEnterClick(TObject* sender);
     void tcbPesquisarClick(TObject* sender);
+    void AdicionaPorCodigo();    // the Enter action for the typed code, under its error trap
+    void AdicionaPorPesquisa();  // the search action up to the recalculation, under its error trap
+    // The candidates of the current group whose codes equal the text; true when exactly one
+    // passes, the cursor of cdsItens on it.
+    bool LocalizaCodigo(const std::string& code);
     double LimiteGrupo();            // the current group's NRLIMPRODCOM, 0 when none
     void VerificaLimiteEAdiciona();  // the limit check on the current row of cdsItens
+    void AdicionaNoLimite();         // the same, with the group's limit already read
     void AdicionaLinha();            // the line copy of eight fields into cdsListaDest
+    // After every change of the list: the counter inQtdeItens, the shares and prices, then the
+    // button refresh, which runs also when the recalculation is refused.
+    void AtualizaCombinacao();
 
     // --- Shares and prices (frmProdCombinado_shares.cpp, frmProdCombinado_price.cpp) ------
     void Calcula_Acrescimo();
+    void MostraPreco(const std::string& price);  // lblPreco's caption, and the code line shared with it
     // The price request for one product with the given four-digit time text; raises the host's
     // error when refused.
     void PedePreco(const std::string& productCode, const std::string& timeText);
@@ -170,6 +185,8 @@ public:
     [[noreturn]] void TrataErroPreco(const std::exception& error);
     static std::string HoraPreco();       // the current time as HHMM
     void Aviso(const std::string& text);  // a notice through Mensagem with schemaId
+    // The unit price of a line for the combination: the price request, then the reply's VRPRECO.
+    std::string PrecoUnitario(const std::string& productCode, const std::string& timeText);
 
     // --- List editing and the result (frmProdCombinado_editing.cpp) -----------------------
     void sbtPrimeiroClick(TObject* sender);
@@ -193,4 +210,7 @@ public:
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
     void dbgListDestKeyDown(TObject* sender, WORD& key, TShiftState shift);
     void AtualizaLetras(bool capitals);  // relabels the 26 letter keys and sbtCCdil
+
+private:
+    std::string m_typedCode;
 };

@@ -2,7 +2,6 @@
 // within the group's limit of distinct products, both copying the same eight fields of the
 // candidate into a new line.
 
-#include <array>
 #include <string>
 
 #include "client/Cli_tav52817.h"
@@ -40,11 +39,6 @@ std::string GroupFilter(const std::string& group) { return "IDTIPOPROD=" + Quote
 
 std::string MenuFilter(const std::string& group) { return "NRBUTTON=" + Quoted(Ajusta(group, 2)); }
 
-// The fields a new line takes from the candidate, in the order they are copied.
-constexpr std::array<const char*, 8> kLineFields{
-    "CDARVPROD", "NMPRODUTO", "CDPRODUTO", "CDBARPRODUTO", "CDPRODINTE", "IDTIPOPROD", "CDFAMILISALD", "SGUNIDADE",
-};
-
 // Switches a list's filter off when the scope ends, also on an error.
 class FilterOffAtExit {
 public:
@@ -56,29 +50,6 @@ public:
 private:
     TClientDataSet& m_list;
 };
-
-// The limit check on the current row of cdsItens against a group limit already read. Under a
-// limit, a product new to the list is counted; a product already in the list may be added again
-// without being counted, even at the limit; a new product at the limit is refused.
-void CheckLimitAndAdd(TfrmProdCombinado& form, double limit) {
-    if (limit == 0) {
-        form.AdicionaLinha();
-        return;
-    }
-    const double counter = inQtdeItens;
-    const std::string product = form.cdsItens.FieldByName("CDPRODUTO").AsString();
-    bool accepted = false;
-    if (counter < limit)
-        accepted = true;
-    else if (counter == limit)
-        accepted = form.cdsListaDest.Locate("CDPRODUTO", Variant(product));
-    if (!accepted) {
-        form.Aviso(Format(form.msgPadrao->Msg("LIM_COMB"), {FloatToStr(limit)}));
-        return;
-    }
-    if (!form.cdsListaDest.Locate("CDPRODUTO", Variant(product))) ++inQtdeItens;
-    form.AdicionaLinha();
-}
 
 void EnableRemoveAndConfirm(TfrmProdCombinado& form) {
     form.sbtRetorna->SetEnabled(true);
@@ -95,57 +66,59 @@ double TfrmProdCombinado::LimiteGrupo() {
     return cdsMenu.FieldByName("NRLIMPRODCOM").AsFloat();  // an empty limit reads as 0
 }
 
-void TfrmProdCombinado::VerificaLimiteEAdiciona() { CheckLimitAndAdd(*this, LimiteGrupo()); }
+void TfrmProdCombinado::VerificaLimiteEAdiciona() {
+    combination.SetGroupLimit(LimiteGrupo());
+    AdicionaNoLimite();
+}
 
-void TfrmProdCombinado::AdicionaLinha() {
-    // Stored empty first, then filled: the line exists from here on whatever follows.
-    cdsListaDest.Insert();
-    cdsListaDest.Post();
-    cdsListaDest.Edit();
-    try {
-        for (const char* name : kLineFields) {
-            const TField& source = cdsItens.FieldByName(name);
-            TField& target = cdsListaDest.FieldByName(name);
-            if (source.IsNull())
-                target.Clear();
-            else
-                target.SetAsString(source.AsString());
-        }
-        cdsListaDest.Post();
-    } catch (...) {
-        cdsListaDest.Cancel();  // the list must not stay in editing for the next action
-        throw;
-    }
+void TfrmProdCombinado::AdicionaNoLimite() {
+    if (!combination.AddWithinLimit(cdsItens))
+        Aviso(Format(msgPadrao->Msg("LIM_COMB"), {FloatToStr(combination.GroupLimit())}));
+}
+
+void TfrmProdCombinado::AdicionaLinha() { combination.AddLine(cdsItens); }
+
+bool TfrmProdCombinado::LocalizaCodigo(const std::string& code) {
+    cdsItens.SetFilter(CodeFilter(code, currentGroup));
+    cdsItens.SetFiltered(true);
+    return cdsItens.RecordCount() == 1;
 }
 
 void TfrmProdCombinado::sbtEnterClick(TObject*) {
-    const std::string code = lblCod->Caption();
-    if (code.empty()) return;
+    if (m_typedCode.empty()) return;
+    AdicionaPorCodigo();
+    AtualizaCombinacao();
+}
+
+void TfrmProdCombinado::tcbPesquisarClick(TObject*) {
+    AdicionaPorPesquisa();
+    AtualizaCombinacao();
+}
+
+// Whatever happens here, the recalculation and the button refresh follow: an error is shown in
+// the error dialog and the action goes on.
+void TfrmProdCombinado::AdicionaPorCodigo() {
     try {
         cdsItens.SetFiltered(false);
         cdsMenu.SetFiltered(false);
         if (!cdsItens.IsEmpty()) {
-            cdsItens.SetFilter(CodeFilter(code, currentGroup));
-            cdsItens.SetFiltered(true);
-            if (cdsItens.RecordCount() != 1) {
+            if (LocalizaCodigo(m_typedCode))
+                VerificaLimiteEAdiciona();
+            else
                 Aviso(msgPadrao->Msg("PROD_N"));
-            } else {
-                const double limit = LimiteGrupo();
-                CheckLimitAndAdd(*this, limit);
-            }
         }
-        lblCod->SetCaption("");
+        SetTypedCode("");
         EnableRemoveAndConfirm(*this);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& error) {
         MessageDlg(ShownErrorText(error), TMsgDlgType::mtError, mbOK, 0);
     }
-    Calcula_Acrescimo();
-    Cor_Botao(currentGroup);
 }
 
-void TfrmProdCombinado::tcbPesquisarClick(TObject*) {
+// A refused price request is shown as a notice and ends the action with the silent abort: then
+// nothing has changed, and no recalculation follows.
+void TfrmProdCombinado::AdicionaPorPesquisa() {
     try {
         cdsItens.SetFiltered(false);
         cdsMenu.SetFiltered(false);
@@ -154,7 +127,7 @@ void TfrmProdCombinado::tcbPesquisarClick(TObject*) {
         } else {
             cdsItens.SetFilter(GroupFilter(currentGroup));
             cdsItens.SetFiltered(true);
-            const double limit = LimiteGrupo();
+            combination.SetGroupLimit(LimiteGrupo());
             if (cdsItens.IsEmpty()) {
                 Aviso(msgPadrao->Msg("PROD_C"));
             } else {
@@ -166,17 +139,28 @@ void TfrmProdCombinado::tcbPesquisarClick(TObject*) {
                     Application().ProcessMessages();
                     // Priced before it is counted or added: a refusal changes nothing.
                     PedePreco(cdsItens.FieldByName("CDPRODUTO").AsString(), HoraPreco());
-                    CheckLimitAndAdd(*this, limit);
+                    AdicionaNoLimite();
                     EnableRemoveAndConfirm(*this);
                 }
             }
         }
-        lblCod->SetCaption("");
+        SetTypedCode("");
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& error) {
         TrataErroPreco(error);
     }
-    Calcula_Acrescimo();
+}
+
+// The buttons are refreshed also when the recalculation is refused: the lines stay in the list
+// then, and a group button left enabled would let a product of another group join them.
+void TfrmProdCombinado::AtualizaCombinacao() {
+    inQtdeItens = combination.CountedProducts();
+    try {
+        Calcula_Acrescimo();
+    } catch (...) {
+        Cor_Botao(currentGroup);
+        throw;
+    }
     Cor_Botao(currentGroup);
 }

@@ -33,16 +33,6 @@ constexpr std::array<ResultField, 13> kResultFields{{
     {"VRPRECO", true},
 }};
 
-// Whether a line other than the current one holds the product, read without moving the cursor.
-bool OtherLineHolds(TClientDataSet& list, const std::string& product) {
-    const int field = list.FieldByName("CDPRODUTO").Index();
-    const int current = list.RecNo() - 1;
-    for (int row = 0; row < list.RecordCount(); ++row) {
-        if (row != current && list.ViewText(row, field) == product) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void TfrmProdCombinado::sbtPrimeiroClick(TObject*) {
@@ -67,24 +57,21 @@ void TfrmProdCombinado::sbtUltimoClick(TObject*) {
 
 void TfrmProdCombinado::sbtRetornaClick(TObject*) {
     if (cdsListaDest.IsEmpty()) return;  // nothing is highlighted, so nothing to remove
-    // Takes back what adding the highlighted line counted.
-    const std::string product = cdsListaDest.FieldByName("CDPRODUTO").AsString();
-    if (LimiteGrupo() != 0 && !OtherLineHolds(cdsListaDest, product)) --inQtdeItens;
-    cdsListaDest.Delete();
-    Calcula_Acrescimo();
-    Cor_Botao(currentGroup);
+    combination.SetGroupLimit(LimiteGrupo());
+    combination.RemoveCurrentLine();
+    AtualizaCombinacao();
 }
 
+// inQtdeItens keeps its value: the counter tells the host what the screen held when it was left.
 void TfrmProdCombinado::spbSairClick(TObject*) {
-    cdsListaDest.First();
-    while (!cdsListaDest.IsEmpty()) cdsListaDest.Delete();
+    combination.Clear();
     Close();
 }
 
 void TfrmProdCombinado::sbtConfirmaClick(TObject*) {
     // Never a combination priced for other lines than its own: after a failed recalculation it
     // is recalculated first, and a second failure shows its notice and keeps the screen open.
-    if (recalculationFailed) Calcula_Acrescimo();
+    if (combination.RecalculationFailed()) Calcula_Acrescimo();
     TrataCdsRetorno();
     Close();
 }

@@ -72,6 +72,11 @@ std::string withoutLastCharacter(std::string text) {
 
 }  // namespace
 
+void TfrmProdCombinado::SetTypedCode(const std::string& code) {
+    m_typedCode = code;
+    lblCod->SetCaption(code);
+}
+
 void TfrmProdCombinado::PostText(const std::string& text, bool sendEnter, bool asCharacters) {
     const UINT message = asCharacters ? WM_CHAR : WM_KEYDOWN;
     for (unsigned char c : Utf8ToWin1252(text)) SendMessageA(this, message, c, 0);
@@ -126,7 +131,7 @@ void TfrmProdCombinado::FormKeyPress(TObject* sender, unsigned char& key) {
     } else {
         c = toSmall(c);
     }
-    lblCod->SetCaption(lblCod->Caption() + Win1252CharToUtf8(c));
+    SetTypedCode(TypedCode() + Win1252CharToUtf8(c));
 }
 
 // Each row of the table is tested on its own, in this order; only Alt+F4 is discarded, every
@@ -136,9 +141,9 @@ void TfrmProdCombinado::FormKeyDown(TObject*, WORD& key, TShiftState shift) {
     if (key == VK_F1 && !callerFlag && !kostavendeSystem && !zelNfceSystem && RelFiscais) RelFiscais();
     if (key == VK_ESCAPE && isEnabled(spbSair)) spbSairClick(spbSair);
     if (key == VK_RETURN && isEnabled(sbtEnter)) sbtEnterClick(sbtEnter);
-    if (key == VK_BACK) lblCod->SetCaption(withoutLastCharacter(lblCod->Caption()));
+    if (key == VK_BACK) SetTypedCode(withoutLastCharacter(TypedCode()));
     // The Delete key (also sent by the clear key) empties the typed code.
-    if (key == VK_DELETE) lblCod->SetCaption("");
+    if (key == VK_DELETE) SetTypedCode("");
     if (key == VK_CAPITAL && sbtCapsLock != nullptr) sbtCapsLock->Click();
     if (key == VK_SHIFT) sbtShiftClick(sbtShift);
     if (key == VK_F4 && altOnly) key = 0;

@@ -56,9 +56,10 @@ constexpr auto kRows = std::to_array<ControlRow>({
     {.slot = &Form::lblCod, .name = "lblCod", .left = 84, .top = 81, .width = 0, .height = 19,
      .font = {"Tahoma", 19, clNavy, true}, .autoSize = true, .maxWidth = kPanel2Right - 84},
     // The combination's price, right-aligned at the list panel's right edge: it grows to the left
-    // into the free space of the code line.
+    // into the free space of the code line, at most half of it.
     {.slot = &Form::lblPreco, .name = "lblPreco", .left = kPanel2Right, .top = 81, .width = 0, .height = 23,
-     .font = {"Arial", 19, clNavy, true}, .alignment = TAlignment::taRightJustify, .autoSize = true},
+     .font = {"Arial", 19, clNavy, true}, .alignment = TAlignment::taRightJustify, .autoSize = true,
+     .maxWidth = (kPanel2Right - 84) / 2},
 
     // Header: the group's name, then the group buttons, hidden until the menu names them.
     {.slot = &Form::lblMenu, .name = "lblMenu", .left = 6, .top = 5, .width = 685, .height = 23, .caption = "Nome",
@@ -370,6 +371,7 @@ void BuildControls(Form& form) {
 
 void BuildLists(Form& form) {
     form.cdsItens.SetFieldDefs(ItensFields());
+    form.cdsListaDest.SetName("cdsListaDest");
     form.cdsListaDest.SetFieldDefs(ListaDestFields());
     form.cdsListaDest.SetIndexFieldNames("VRQUANT");
     form.cdsDestRetorno.SetFieldDefs(ListaDestFields());

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "client/Cli_tav52817.h"
+#include "client/ClientStrings.h"
+#include "client/ErrorCode_p.h"
 #include "client/ParametersFile_p.h"
+#include "client/RecordFields_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
@@ -23,13 +26,6 @@ namespace {
 // itself; that of a missing one is empty, as on a system that has them.
 std::string ShortPathName(const std::string& path) { return FileExists(path) ? path : std::string(); }
 
-TDataPacketPtr EmptyPacketLike(const TDataPacket& packet) {
-    TDataPacket empty;
-    empty.fields = packet.fields;
-    empty.params = packet.params;
-    return MakePacket(std::move(empty));
-}
-
 void AddIndexPerVisibleField(TClientDataSet& list) {
     for (int i = 0; i < list.FieldCount(); ++i) {
         const TField& field = list.Fields(i);
@@ -44,27 +40,29 @@ void TfrmProdCombinado::FormCreate(TObject*) { Trad(this); }
 void TfrmProdCombinado::InicializaForm(bool flag, TClientDataSet& candidates, TClientDataSet& menu,
                                        const std::string& text1, const std::string& text2) {
     if (!rdmProdCombinado) rdmProdCombinado = new TrdmProdCombinado(nullptr);
-    rdmProdCombinado->adcProdCombinado->SetConnected(true);
+    WithErrorCode(TAV52817_ERR_DATABASE_UNREACHABLE, [] { rdmProdCombinado->adcProdCombinado->SetConnected(true); });
 
     callerFlag = flag;
     callerText1 = text1;
     callerText2 = text2;
-    if (menu.Active()) cdsMenu.SetData(menu.Data());
-    inQtdeItens = 0;
+    if (menu.Active()) WithErrorCode(TAV52817_ERR_BAD_MENU_LIST, [&] { cdsMenu.SetData(menu.Data()); });
+    inQtdeItens = combination.CountedProducts();  // none yet
 
     const std::string parameters = ShortPathName(ParametersFilePath());
-    if (!parameters.empty() && FileExists(parameters)) {
-        cdsParametrosZel.LoadFromFile(parameters);
-        cdsParametrosZel.SetActive(true);
-        branchCode = cdsParametrosZel.FieldByName(ParamCDFILIAL).AsString();
-        storeCode = cdsParametrosZel.FieldByName(ParamCDLOJA).AsString();
-        schemaId = cdsParametrosZel.FieldByName(ParamIDESQUEMA).AsString();
-        chargeType = cdsParametrosZel.FieldByName(ParamIDTIPCOBRA).AsString();
-        kostavendeSystem = cdsParametrosZel.FieldByName(ParamSISTEMAKOSTAVENDE).AsBoolean();
-        zelNfceSystem = cdsParametrosZel.FieldByName(ParamSISTEMAZELNFCE).AsBoolean();
-    }
+    if (!parameters.empty() && FileExists(parameters))
+        WithErrorCode(TAV52817_ERR_BAD_PARAMETERS_FILE, [&] {
+            cdsParametrosZel.LoadFromFile(parameters);
+            cdsParametrosZel.SetActive(true);
+            branchCode = cdsParametrosZel.FieldByName(ParamCDFILIAL).AsString();
+            storeCode = cdsParametrosZel.FieldByName(ParamCDLOJA).AsString();
+            schemaId = cdsParametrosZel.FieldByName(ParamIDESQUEMA).AsString();
+            chargeType = cdsParametrosZel.FieldByName(ParamIDTIPCOBRA).AsString();
+            kostavendeSystem = cdsParametrosZel.FieldByName(ParamSISTEMAKOSTAVENDE).AsBoolean();
+            zelNfceSystem = cdsParametrosZel.FieldByName(ParamSISTEMAZELNFCE).AsBoolean();
+        });
+    combination.SetChargeRule(Combination::ChargeRuleOf(chargeType));
 
-    PreparaLista(candidates);
+    WithErrorCode(TAV52817_ERR_BAD_CANDIDATE_LIST, [&] { PreparaLista(candidates); });
 
     // The Caps Lock action flips the state, so it starts opposite to the keyboard's toggle.
     capsLockOn = !(GetKeyState(VK_CAPITAL) & 1);
@@ -80,9 +78,9 @@ void TfrmProdCombinado::PreparaLista(TClientDataSet& candidates) {
     Cor_Botao("1");
 
     cdsItens.SetData(candidates.Data());
-    // The combination starts empty, with the candidates' fields: taking them proves that the
-    // candidates bring every field it needs, and no candidate is copied or sorted on VRQUANT.
-    cdsListaDest.SetData(EmptyPacketLike(*cdsItens.Data()));
+    // The combination starts empty, with the candidates' fields: no candidate is copied or
+    // sorted on VRQUANT.
+    combination.StartLike(cdsItens);
 
     candidates.IndexDefs().Clear();
     AddIndexPerVisibleField(cdsItens);
@@ -90,14 +88,15 @@ void TfrmProdCombinado::PreparaLista(TClientDataSet& candidates) {
     cdsItens.SetIndexName(cdsItens.IndexDefs().Items(1).Name);
     cdsItens.First();
 
-    // Labels go by position; a caller's field past the last of cdsItens fails the start.
+    // Labels go by position; a caller's field past the last of cdsItens fails the start, named.
+    RequireOnlyRecordFields(candidates, cdsItens, LoadResourceString(SCandidateListRole));
     for (int i = candidates.FieldCount() - 1; i >= 0; --i) {
         if (i >= cdsItens.FieldCount())
             throw EDatabaseError(FormatResourceString(SListIndexError, {std::string(), IntToStr(i)}));
         cdsItens.Fields(i).SetDisplayLabel(candidates.Fields(i).DisplayLabel());
     }
 
-    MontaMenu();
+    WithErrorCode(TAV52817_ERR_BAD_MENU_LIST, [this] { MontaMenu(); });
     const auto* first = dynamic_cast<const TControl*>(FindComponent("tcb1"));
     lblMenu->SetCaption(first ? first->Caption() : std::string());
 }

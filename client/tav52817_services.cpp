@@ -2,11 +2,11 @@
 // its failures turned into the errors the screen already handles, and the reference restored
 // when a host installs a null function.
 
-#include <cstdio>
 #include <string>
 
 #include "client/CallError_p.h"
 #include "client/ClientStrings.h"
+#include "client/ErrorCode_p.h"
 #include "client/ParametersFile_p.h"
 #include "client/tav52817.h"
 #include "client/tav52817_p.h"
@@ -60,10 +60,12 @@ bool SearchThroughHost(const HostCallback<tav52817_search_fn>& host, TClientData
     long chosen = TAV52817_NONE;
     tav52817_reply reply;
     const int status = host.function(host.user, title.c_str(), packet.c_str(), packet.size(), &chosen, &reply);
-    if (status != TAV52817_OK) throw Exception(FailureText(reply, LoadResourceString(SSearchFailed), status));
+    if (status != TAV52817_OK)
+        RaiseWithCode(TAV52817_ERR_CALLBACK, FailureText(reply, LoadResourceString(SSearchFailed), status));
     if (chosen == TAV52817_NONE) return false;
     if (chosen < 0 || chosen >= list->RecordCount())
-        throw Exception(
+        RaiseWithCode(
+            TAV52817_ERR_CALLBACK,
             FormatResourceString(SSearchRowOutOfList, {std::to_string(chosen), std::to_string(list->RecordCount())}));
     list->SetRecNo(static_cast<int>(chosen) + 1);
     return true;
@@ -90,9 +92,9 @@ void ShowThroughHost(const HostCallback<tav52817_message_fn>& host, const TMensa
                                    call.beep.c_str(),   call.messageType,   call.defaultAnswer.c_str(),
                                    call.scheme.c_str(), call.timeoutSeconds};
     const int status = host.function(host.user, &message);
+    // Nothing can be shown any more; the log is the one place left.
     if (status != TAV52817_OK)
-        std::fprintf(stderr, "tav52817: the host's message box failed (code %d) showing: %s\n", status,
-                     call.text.c_str());
+        LogText(FormatResourceString(SMessageBoxFailed, {std::to_string(status), call.text}).Original());
 }
 
 // What the host library held when the module was loaded, and which services a C host has
@@ -166,7 +168,7 @@ extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, 
         tav52817_reply reply;
         const int status = host.function(host.user, &reply);
         if (status != TAV52817_OK)
-            throw Exception(FailureText(reply, LoadResourceString(SFiscalReportsFailed), status));
+            RaiseWithCode(TAV52817_ERR_CALLBACK, FailureText(reply, LoadResourceString(SFiscalReportsFailed), status));
     };
 }
 
@@ -181,7 +183,8 @@ extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection
         tav52817_reply reply;
         const int status = host.function(host.user, name.c_str(), &reply);
         if (status != TAV52817_OK)
-            throw EDatabaseError(FailureText(reply, LoadResourceString(SNoConnectionString), status));
+            RaiseWithCode<EDatabaseError>(TAV52817_ERR_CALLBACK,
+                                          FailureText(reply, LoadResourceString(SNoConnectionString), status));
         return reply.text;
     });
 }
@@ -198,19 +201,20 @@ extern "C" void tav52817_set_session_preparation(tav52817_session_fn prepare, vo
         tav52817_reply reply;
         const int status = host.function(host.user, &session, &reply);
         if (status != TAV52817_OK)
-            throw EDatabaseError(FailureText(reply, LoadResourceString(SSessionPreparationFailed), status));
+            RaiseWithCode<EDatabaseError>(TAV52817_ERR_CALLBACK,
+                                          FailureText(reply, LoadResourceString(SSessionPreparationFailed), status));
     });
 }
 
 extern "C" int tav52817_session_execute(tav52817_session* session, const char* sql) {
     try {
-        if (!session || !sql) throw Exception(LoadResourceString(SSessionExecuteArguments));
-        session->connection->Execute(sql);
+        if (!session || !sql) RaiseWithCode(TAV52817_ERR_BAD_ARGUMENT, LoadResourceString(SSessionExecuteArguments));
+        WithErrorCode(TAV52817_ERR_DATABASE, [&] { session->connection->Execute(sql); });
         return TAV52817_OK;
     } catch (const std::exception& error) {
-        NoteCallError(EnglishErrorText(error));
+        NoteCallError(error);
     } catch (...) {
-        NoteCallError(LoadResourceString(SUnknownStatementError).English());
+        NoteCallError(TAV52817_ERR_INTERNAL, LoadResourceString(SUnknownStatementError).Original());
     }
     return 1;
 }
@@ -221,11 +225,11 @@ extern "C" const char* tav52817_session_provider(const tav52817_session* session
 
 extern "C" int tav52817_set_translation_catalogue(const char* path) {
     try {
-        SetTranslationCatalogue(path ? path : "");
+        WithErrorCode(TAV52817_ERR_CATALOGUE, [path] { SetTranslationCatalogue(path ? path : ""); });
         ClearCallError();
         return TAV52817_OK;
     } catch (const std::exception& error) {
-        NoteCallError(EnglishErrorText(error));
+        NoteCallError(error);
     }
     return 1;
 }

@@ -1,6 +1,9 @@
 // The filter parser on arbitrary text: it either refuses it with an Exception or gives a tree
-// that binds (or refuses to bind) and evaluates on every kind of value, nulls included.
+// that binds (or refuses to bind) and evaluates on every kind of value, nulls included. Every row
+// the filter accepts holds one of the texts of each set the filter says it requires (what lets a
+// list look its records up through column hashes).
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -40,9 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const TBoundFilter filter = TFilterExpression::Parse(text).Bind(Fields());
-        int matches = 0;
-        for (const auto& row : Rows()) matches += filter.Matches(row);
-        (void)matches;
+        const auto required = filter.RequiredEqualities();
+        for (const auto& row : Rows()) {
+            if (!filter.Matches(row)) continue;
+            for (const auto& set : required) {
+                bool holds = false;
+                for (const TTextEquality& equality : set) {
+                    const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(equality.column)]);
+                    holds = holds || (text != nullptr && *text == equality.text);
+                }
+                if (!holds) std::abort();  // an accepted row a lookup would miss
+            }
+        }
     } catch (const Exception&) {
     }
     return 0;

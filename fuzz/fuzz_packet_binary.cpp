@@ -10,18 +10,13 @@
 #include "platform/data/PacketXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    using packetfuzz::Fault;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const TDataPacketPtr packet = packetfuzz::CheckRoundTrip(
         bytes, [](std::string_view input, const char* source) { return ReadPacketBinary(input, source); },
         [](const TDataPacket& read) { return WritePacketBinary(read); }, false);
     if (!packet) return 0;
-    TDataPacketPtr throughXml;
-    try {
-        throughXml = ReadPacketXml(WritePacketXml(*packet), "as XML");
-    } catch (const Exception& error) {
-        Fault("a binary packet does not travel as XML", error.Message());
-    }
-    if (!packetfuzz::SamePacket(*packet, *throughXml)) Fault("a packet changed on its way through the XML form", "");
+    packetfuzz::CheckThroughOtherForm(
+        *packet, [](std::string_view input, const char* source) { return ReadPacketXml(input, source); },
+        [](const TDataPacket& read) { return WritePacketXml(read); }, "XML", false);
     return 0;
 }

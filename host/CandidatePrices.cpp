@@ -1,12 +1,9 @@
 #include "host/CandidatePrices.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
-#include "host/HostServices.h"
 #include "host/HostStrings.h"
-#include "platform/rtl/DateTime.h"
+#include "host/PriceRequest.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,22 +14,6 @@ namespace {
 std::optional<TSearchPriceContext>& context() {
     static std::optional<TSearchPriceContext> current;
     return current;
-}
-
-constexpr std::array<std::pair<std::string_view, const TResourceString*>, 7> kReasons{{
-    {"BLOQUEADO", &SReasonBlocked},
-    {"PRECNCAD", &SReasonNoPrice},
-    {"PRECZERO", &SReasonPriceZero},
-    {"TABENCAD", &SReasonNoTable},
-    {"DTCLI", &SReasonCustomerTableExpired},
-    {"DTLOJ", &SReasonStoreTableExpired},
-    {"DTPAR", &SReasonStandardTableExpired},
-}};
-
-std::string TimeText() {
-    std::string time = TimeToStr(Now());
-    if (time.size() > 2) time.erase(2, 1);
-    return time.substr(0, 4);
 }
 
 std::string MessageOf(const std::exception& error) { return ShownErrorText(error); }
@@ -50,9 +31,7 @@ CandidatePrices::CandidatePrices(TClientDataSet& list, TSearchPriceContext conte
 }
 
 std::string CandidatePrices::Reason(const std::string& errorText) {
-    for (const auto& [code, reason] : kReasons) {
-        if (errorText == code) return LoadResourceString(*reason);
-    }
+    if (const THostRefusal* refusal = FindHostRefusal(errorText)) return LoadResourceString(*refusal->reason);
     return DialogText(errorText.empty() ? LoadResourceString(SReasonPriceRefused) : errorText);
 }
 
@@ -61,16 +40,12 @@ const CandidatePrices::Price& CandidatePrices::of(int viewRow) {
     Price price;
     try {
         if (!available()) throw Exception(LoadResourceString(SCandidatesWithoutCode));
-        if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SNoPriceFunction));
         ++m_requests;
         TClientDataSet reply;
         reply.SetFieldDefs(PriceReplyFields());
-        Variant unused;
-        Variant result;
-        ChamaFuncaoGetRetornaPreco({m_context.branch, m_context.text1, m_list.ViewText(viewRow, m_codeField),
-                                    m_context.store, m_context.text2, TimeText(), "S"},
-                                   reply, unused, result);
-        CheckResultServ(result, true, 0);
+        RequestPrice({m_context.branch, m_context.text1, m_list.ViewText(viewRow, m_codeField), m_context.store,
+                      m_context.text2, PriceRequestTime()},
+                     reply);
         price.value = StrToFloat(reply.FieldByName("VRPRECO").AsString());
     } catch (const std::exception& error) {
         price.refused = true;

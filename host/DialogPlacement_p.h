@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QScreen>
 
+#include "platform/ui/DisplayFit.h"
+
 // The window a host dialog belongs over: the modal window the call runs in (the combination
 // screen), else the active window. The modal window first: a till that opens the screen with a
 // group chosen asks for the search as soon as the screen shows, before the window system has
@@ -15,12 +17,15 @@ inline QWidget* DialogAnchor() {
     return QApplication::activeWindow();
 }
 
-inline void CentreAndActivate(QDialog& dialog, const QWidget* anchor) {
-    const QWidget* window = anchor ? anchor->window() : nullptr;
+// A dialog shown through a fit (DisplayFit.h) keeps its centre where it is moved, and the window
+// raised and activated is the one the window system shows.
+inline void CentreAndActivate(QDialog& dialog, QWidget* anchor) {
+    const QWidget* window = anchor ? ShownWindowOf(anchor->window()) : nullptr;
     const QRect area =
         window ? window->frameGeometry()
                : (dialog.screen() ? dialog.screen()->availableGeometry() : QRect(QPoint(0, 0), dialog.size()));
     dialog.move(area.center() - dialog.rect().center());
-    dialog.raise();
-    dialog.activateWindow();
+    QWidget* shown = ShownWindowOf(&dialog);
+    shown->raise();
+    shown->activateWindow();
 }

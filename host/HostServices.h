@@ -59,8 +59,10 @@ void Trad(TComponent* form);
 // The catalogue: a file of lines "original=translation" (UTF-8); an empty path turns it off.
 void SetTranslationCatalogue(const std::string& fileName);
 // Chooses the catalogue of the host's configured language: "<folder>/tavhost.<language>.lng" for
-// the user's language names (LC_ALL, LC_MESSAGES, LANG; "pt_BR" then "pt"), the first that exists.
-// Returns the file chosen; "" (translation off) when there is none.
+// the user's language names (LC_ALL, LC_MESSAGES, LANG; "pt_BR" then "pt"), the first that exists,
+// and where folder has none, the installed catalogues' as seen from a library folder
+// ("<folder>/../../share/tav52817", FindLanguageResource). Returns the file chosen; "" (translation
+// off) when there is none.
 std::string ChooseTranslationCatalogue(const std::string& folder);
 
 // The text widened to width with leading zeros ("1" gives "01"); longer texts are unchanged.

@@ -34,12 +34,12 @@ struct Price {
 };
 
 // Every statement binds its values: nothing the caller passes becomes part of the SQL text. All
-// statements of one request run within the connection's command time limit. The statements are
-// prepared once per connection and kept with it; a reader finishes those it ran when the request
-// ends, so that none keeps the database's read open between requests.
+// statements of one request run within the connection's command time limit (the scope). The
+// statements are prepared once per connection and kept with it; a reader finishes those it ran
+// when the request ends, so that none keeps the database's read open between requests.
 class Reader {
 public:
-    explicit Reader(TADOConnection& connection) : m_scope(connection), m_session(connection) {}
+    Reader(TADOConnection& connection, const TADOCommandScope& scope) : m_scope(scope), m_session(connection) {}
     ~Reader() {
         for (QSqlQuery* query : m_used) query->finish();
     }
@@ -69,7 +69,7 @@ private:
         m_scope.Fail(LoadResourceString(SPriceQueryFailed), query.lastError());
     }
 
-    TADOCommandScope m_scope;  // first: it opens a cut-off connection again before any statement
+    const TADOCommandScope& m_scope;
     TADOConnection& m_session;
     std::vector<QSqlQuery*> m_used;
 };
@@ -238,8 +238,13 @@ void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& re
     TADOConnection* session = ADODBSession();
     if (session == nullptr || !session->Connected()) throw EDatabaseError(LoadResourceString(SPriceNoSession));
     prepareReply(reply);
-    Reader reader(*session);
-    const auto answer = lookUp(reader, values);
+    // A read: when the session was lost (a server restarted, a session ended, a server of a list
+    // gone), the request runs once more on a new one before the operator hears of it.
+    std::variant<Price, std::string> answer;
+    session->RunRead([&](const TADOCommandScope& scope) {
+        Reader reader(*session, scope);
+        answer = lookUp(reader, values);
+    });
     if (const auto* code = std::get_if<std::string>(&answer)) {
         result = Variant(*code);
         return;

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "host/HostStrings.h"
@@ -86,7 +87,7 @@ const char* const candidateViewBody =
 
 class Statements {
 public:
-    explicit Statements(TADOConnection& connection) : m_db(connection.database()) {
+    explicit Statements(TADOConnection& connection) : m_connection(connection), m_db(connection.database()) {
         if (!connection.Connected()) throw EDatabaseError(LoadResourceString(SReferenceNeedsConnection));
     }
 
@@ -106,27 +107,28 @@ public:
     // Runs body inside one transaction: all of it or nothing.
     template <typename Body>
     void transaction(Body body) {
-        if (!m_db.transaction())
-            throw EDatabaseError("Could not start a transaction: " + m_db.lastError().text().simplified().toStdString(),
-                                 LoadResourceString(SReferenceDatabaseFailed));
+        if (!m_db.transaction()) failing("Could not start a transaction: ", m_db.lastError());
         try {
             body();
         } catch (...) {
             m_db.rollback();
             throw;
         }
-        if (!m_db.commit())
-            throw EDatabaseError("Could not commit: " + m_db.lastError().text().simplified().toStdString(),
-                                 LoadResourceString(SReferenceDatabaseFailed));
+        if (!m_db.commit()) failing("Could not commit: ", m_db.lastError());
     }
 
 private:
-    [[noreturn]] static void fail(const QSqlQuery& query, const QString& sql) {
-        throw EDatabaseError("The statement \"" + sql.left(60).toStdString() +
-                                 "...\" failed: " + query.lastError().text().simplified().toStdString(),
-                             LoadResourceString(SReferenceDatabaseFailed));
+    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql) const {
+        failing("The statement \"" + sql.left(60).toStdString() + "...\" failed: ", query.lastError());
+    }
+    // A write that lands on a standby says so to the operator too.
+    [[noreturn]] void failing(const std::string& what, const QSqlError& error) const {
+        const std::string shown = m_connection.ShownFailureReason(error);
+        throw EDatabaseError(what + m_connection.FailureReason(error),
+                             LoadResourceString(SReferenceDatabaseFailed) + (shown.empty() ? "" : ": " + shown));
     }
 
+    TADOConnection& m_connection;
     QSqlDatabase m_db;
 };
 
@@ -254,6 +256,23 @@ void SeedCatalogue(TADOConnection& connection) {
                  QVariant(b.background), QVariant(b.limit)});
         }
     });
+}
+
+std::vector<std::string> MissingSchemaObjects(TADOConnection& connection) {
+    static const char* const objects[] = {"PRODUTO", "PRODCOMBINADO", "MENUCOMBINADO",   "TABELAPRECO",     "FILIAL",
+                                          "LOJA",    "CLIENTE",       "ITEMTABELAPRECO", "VW_PRODCOMBINADO"};
+    Statements sql(connection);
+    // Unquoted names are kept in capitals by SQLite and folded to small letters by PostgreSQL,
+    // whose to_regclass finds them on the session's search path.
+    const char* const lookup = connection.ActiveProvider() == "PostgreSQL"
+                                   ? "SELECT to_regclass(lower(?)) IS NOT NULL"
+                                   : "SELECT count(*) > 0 FROM sqlite_master WHERE upper(name) = ?";
+    std::vector<std::string> missing;
+    for (const char* object : objects) {
+        QSqlQuery found = sql.run(QString::fromLatin1(lookup), {text(object)});
+        if (!found.next() || !found.value(0).toBool()) missing.emplace_back(object);
+    }
+    return missing;
 }
 
 void LoadCandidates(TADOConnection& connection, TClientDataSet& list) {

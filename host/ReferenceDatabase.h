@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -17,6 +18,10 @@ void CreateSchema(TADOConnection& connection);
 // "0001" with store "01", the standard price table and its prices); rows already present, changed
 // or not, are left alone. Needs the schema.
 void SeedCatalogue(TADOConnection& connection);
+
+// The tables and the view of the schema that the database lacks, in the order CreateSchema makes
+// them: every one in an empty database, none once CreateSchema has run.
+std::vector<std::string> MissingSchemaObjects(TADOConnection& connection);
 
 // The candidate products (combination item records) in the order of CDARVPROD, and the menu rows
 // (menu button records) in the order of branch, screen configuration and NRBUTTON. The list is

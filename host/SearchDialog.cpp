@@ -17,12 +17,17 @@
 #include "host/SearchIndex.h"
 #include "host/SearchModel.h"
 #include "platform/data/TClientDataSet.h"
+#include "platform/ui/DisplayFit.h"
+#include "platform/ui/WindowDestruction.h"
 
 namespace {
 
 constexpr int kRowHeight = 40;
 constexpr int kCharacterWidth = 11;  // pixels per character of a field's display width
 constexpr int kPriceColumnWidth = 150;
+// How far the first highlight looks for a row the price function accepts: a few screens' worth,
+// priced as the view would price them when shown.
+constexpr int kAcceptedRowsSought = 40;
 
 QPushButton* actionButton(const QString& caption, const QString& name, const QString& colour, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -123,9 +128,12 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     layout->addLayout(bottom);
     resize(790, 570);
 
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { reject(); });
+    m_fit = std::make_unique<TDisplayFit>(this);  // last: at the size laid out above
+
     connect(m_searchText, &QLineEdit::textChanged, this, &SearchDialog::narrow);
     narrow();
-    highlight(m_model->modelRowOf(list.RecNo() - 1));
+    highlight(firstAcceptedFrom(m_model->modelRowOf(list.RecNo() - 1)));
     m_searchText->setFocus();
 }
 
@@ -140,14 +148,25 @@ int SearchDialog::highlightedViewRow() const {
     return selected.isEmpty() ? -1 : m_model->viewRowAt(selected.first().row());
 }
 
-// The highlighted record stays highlighted while it still matches; otherwise the first match is.
+// The highlighted record stays highlighted while it still matches; otherwise the first match that
+// the price function accepts is.
 void SearchDialog::narrow() {
     const int kept = highlightedViewRow();
     m_model->setRows(m_index->matching(m_searchText->text()));
     const int row = m_model->modelRowOf(kept);
-    highlight(row >= 0 ? row : 0);
+    highlight(row >= 0 ? row : firstAcceptedFrom(0));
     m_count->setText(QString::fromStdString(FormatResourceString(
         SSearchCount, {std::to_string(m_model->rowCount()), std::to_string(m_index->recordCount())})));
+}
+
+// The first row from this one on whose price is not refused, so that OK on what the dialog offers
+// adds a product; the row itself without prices, or when none near it is accepted.
+int SearchDialog::firstAcceptedFrom(int modelRow) const {
+    if (!m_prices || modelRow < 0) return modelRow;
+    const int last = std::min(m_model->rowCount(), modelRow + kAcceptedRowsSought);
+    for (int row = modelRow; row < last; ++row)
+        if (!m_prices->of(m_model->viewRowAt(row)).refused) return row;
+    return modelRow;
 }
 
 void SearchDialog::highlight(int modelRow) {

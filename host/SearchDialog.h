@@ -1,11 +1,14 @@
 #pragma once
 // The reference product search behind Pesquisa, for a touch screen: the list's visible fields as
 // columns under their display labels, a search line that narrows the records as the operator
-// types (on the on-screen keyboard or the physical one), and choose / cancel by tap, click or key:
-// a double tap, Enter or OK chooses the highlighted record; Esc or Cancel leaves. On a choice the
-// list's cursor is moved to the chosen record of the list's own view; otherwise the list is left
-// as it was. The list is never filtered here. With a price context set (SearchPrices.h) each
-// row shows its candidate's current price, asked only for the rows on screen.
+// types (on the on-screen keyboard or the physical one) or the whole code a scanner types, and
+// choose / cancel by tap, click or key: a double tap, Enter or OK chooses the highlighted record;
+// Esc or Cancel leaves. On a choice the list's cursor is moved to the chosen record of the list's
+// own view; otherwise the list is left as it was. The list is never filtered here. With a price
+// context set (SearchPrices.h) each row shows its candidate's current price, asked only for the
+// rows on screen, and the highlight starts on the first row the price function accepts. A dialog
+// whose window another client destroys is left as with Cancel. A display too small for it at its
+// scale shows it scaled down to fit (DisplayFit.h).
 
 #include <QDialog>
 #include <QPointer>
@@ -21,6 +24,8 @@ class CandidatePrices;
 class TClientDataSet;
 class SearchIndex;
 class SearchModel;
+class TDisplayFit;
+class TWindowDestructionWatch;
 
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -52,6 +57,7 @@ protected:
 private:
     QPointer<QWidget> m_anchor;
     void narrow();
+    int firstAcceptedFrom(int modelRow) const;
     void highlight(int modelRow);
     void moveHighlight(int rows);
 
@@ -63,6 +69,8 @@ private:
     QTableView* m_results = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_ok = nullptr;
+    std::unique_ptr<TWindowDestructionWatch> m_destruction;
+    std::unique_ptr<TDisplayFit> m_fit;
 };
 
 #pragma GCC visibility pop

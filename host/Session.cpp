@@ -15,6 +15,7 @@ struct SessionState {
     TStringConexZelSource source;  // the host's own source, before the setting
     TSessionPreparation prepare;   // the host's own preparation, after the reference one
     TADOConnection* session = nullptr;
+    unsigned sessionNumber = 0;  // the server session of the connection that was prepared
     int subscription = 0;
 
     void release() {
@@ -49,12 +50,17 @@ void SetADODBSession(TADOConnection* connection) {
     if (connection == nullptr || !connection->Connected())
         throw EDatabaseError(LoadResourceString(SSessionNeedsConnection));
     SessionState& s = state();
-    if (s.session == connection) return;
-    s.release();
-    s.session = connection;
-    // The session ends when its connection closes: the data module closes it at the end of every
-    // call, and nothing may read through a connection that is gone.
-    s.subscription = connection->SubscribeClose([] { state().release(); });
+    // The same connection with the same server session is prepared already; one opened again
+    // after its session was lost (a server restarted, another server of a list) is prepared anew.
+    if (s.session == connection && s.sessionNumber == connection->SessionNumber()) return;
+    if (s.session != connection) {
+        s.release();
+        s.session = connection;
+        // The session ends when its connection closes: the data module closes it at the end of
+        // every call, and nothing may read through a connection that is gone.
+        s.subscription = connection->SubscribeClose([] { state().release(); });
+    }
+    s.sessionNumber = connection->SessionNumber();
     // A copy, so that the preparation may replace itself while it runs.
     if (const TSessionPreparation prepare = s.prepare) prepare(*connection);
 }

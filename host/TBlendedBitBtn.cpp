@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <map>
+#include <mutex>
 
 #include "host/HostStrings.h"
 #include "host/TBlendedBitBtn_p.h"
@@ -10,11 +12,43 @@
 
 namespace {
 
+// The resource images read so far, by path: every screen of a process shows the same few, and a
+// QImage is shared, not copied, until one is painted on (which no button does).
+struct ReadImages {
+    std::mutex mutex;
+    std::map<std::string, QImage> byPath;
+};
+
+ReadImages& readImages() {
+    static ReadImages images;
+    return images;
+}
+
+bool isResource(const std::string& path) { return path.rfind(":/", 0) == 0; }
+
+// The image in the form the buttons paint, null when it cannot be read.
+QImage readImage(const std::string& path) {
+    if (!isResource(path)) {
+        const QImage image(toQString(path));
+        return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    }
+    ReadImages& images = readImages();
+    {
+        std::lock_guard lock(images.mutex);
+        if (const auto found = images.byPath.find(path); found != images.byPath.end()) return found->second;
+    }
+    QImage image(toQString(path));
+    if (image.isNull()) return image;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::lock_guard lock(images.mutex);
+    return images.byPath.emplace(path, std::move(image)).first->second;
+}
+
 QImage loadImage(const std::string& path) {
     if (path.empty()) return {};
-    QImage image(toQString(path));
+    QImage image = readImage(path);
     if (image.isNull()) throw Exception(FormatResourceString(SImageUnreadable, {path}));
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }
 
 // Four bytes a pixel, blue, green, red and one unused: the 32-bit bitmap layout, which is

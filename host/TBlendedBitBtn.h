@@ -46,6 +46,8 @@ public:
     // blue, green, red and an unused fourth byte (no transparency), rows top to bottom; raises
     // Exception when the buffer does not hold exactly that many bytes. An empty path or zero
     // size removes the glyph.
+    // An image of a resource, which never changes, is read once per process and shared by every
+    // button that loads it afterwards; a file is read each time.
     void LoadGlyph(const std::string& path);
     void SetGlyphPixels(int width, int height, const std::vector<std::uint8_t>& bgra);
     void LoadDisabledGlyph(const std::string& path);

@@ -368,11 +368,14 @@ void TDBSortGrid::changed() {
     QHeaderView* header = view->horizontalHeader();
     header->setVisible(m_showTitles);
     header->setFont(toQFont(m_titleFont));
-    header->setStyleSheet(QStringLiteral("QHeaderView { background-color: %1; border: none; }"
-                                         "QHeaderView::section { background-color: %2; color: %3; border: none;"
-                                         " padding-left: %4px; }")
+    // A style sheet set costs the header a new style each time: set only when it says otherwise.
+    const QString style = QStringLiteral(
+                              "QHeaderView { background-color: %1; border: none; }"
+                              "QHeaderView::section { background-color: %2; color: %3; border: none;"
+                              " padding-left: %4px; }")
                               .arg(colorName(m_fixedColor), colorName(m_titleColor), colorName(m_titleFont.Color))
-                              .arg(kCellPadding));
+                              .arg(kCellPadding);
+    if (header->styleSheet() != style) header->setStyleSheet(style);
     view->verticalHeader()->setDefaultSectionSize(m_rowHeight);
     view->verticalHeader()->setMinimumSectionSize(1);
     QPalette palette = view->palette();

@@ -10,6 +10,8 @@
 
 #include "host/DialogPlacement_p.h"
 #include "host/HostStrings.h"
+#include "platform/ui/DisplayFit.h"
+#include "platform/ui/WindowDestruction.h"
 
 namespace {
 
@@ -57,7 +59,11 @@ TouchMessageBox::TouchMessageBox(const QString& text, const QString& title, int 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     if (timeoutSeconds > 0) QTimer::singleShot(timeoutSeconds * 1000, this, &QDialog::accept);
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { accept(); });
+    m_fit = std::make_unique<TDisplayFit>(this);  // last: at the size its contents ask
 }
+
+TouchMessageBox::~TouchMessageBox() = default;
 
 QString TouchMessageBox::text() const { return m_text->text(); }
 

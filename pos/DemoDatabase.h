@@ -17,8 +17,17 @@ struct Catalogue {
     TClientDataSet items{"items"};
 };
 
-// Fills the lists from the database. False, with the lists empty, when the database cannot be
-// opened (the reason in openError); raises EDatabaseError when it opens but cannot be read.
-bool readCatalogue(const std::string& connectionString, Catalogue& catalogue, std::string& openError);
+// What became of reading the catalogue when the database did not open.
+struct CatalogueOpening {
+    bool read = false;
+    bool answered = true;  // false: the server did not answer within the connection's time limit
+    std::string error;     // why it did not open
+};
+
+// Fills the lists from the database. Not read, with the lists empty, when the database cannot be
+// opened; raises EDatabaseError when it opens but holds no catalogue (naming what is missing and
+// pos --init, which makes it) or cannot be read. Says on standard error what it waits for when a
+// server is slow to answer.
+CatalogueOpening readCatalogue(const std::string& connectionString, Catalogue& catalogue);
 // The lists empty, with their records' fields.
 void emptyCatalogue(Catalogue& catalogue);

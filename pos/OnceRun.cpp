@@ -62,9 +62,11 @@ int runOnce(const PosOptions& options) {
     }
     // When the database cannot be opened the call is made all the same, with empty lists: the
     // module opens the same connection first, and its own report of the failure is the result.
+    // A server that did not answer within the time limit is not waited for a second time.
     PosSession session;
-    if (!session.catalogueRead) {
-        std::cerr << "pos: the catalogue cannot be read: " << session.catalogueError << '\n';
+    if (!session.opening.read) {
+        std::cerr << "pos: the catalogue cannot be read: " << session.opening.error << '\n';
+        if (!session.opening.answered) return 1;
     }
 
     // The search shows each candidate's price as the screen will ask for it. A parameters file

@@ -17,6 +17,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/WindowDestruction.h"
 #include "pos/CombinationModule.h"
 #include "pos/DiscardQuestion.h"
 #include "pos/PosStrings.h"
@@ -130,7 +131,12 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     layout->addWidget(m_lines, 1);
     layout->addLayout(bottom);
     showOrder();
+    // A window destroyed from outside comes back with its order: nothing the operator rang up is
+    // lost with it.
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { RecreateNativeWindow(this); });
 }
+
+OrderWindow::~OrderWindow() = default;
 
 void OrderWindow::showFillingTheDisplay() {
     if (QScreen* display = screen()) setGeometry(display->availableGeometry());

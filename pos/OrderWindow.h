@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pos/DemoDatabase.h"
@@ -19,6 +20,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TWindowDestructionWatch;
 
 // How the till prices what it sells: the combinations' charge rule, and the till's own unit
 // price of a product (raising, with the reason, when a product has none), for the items sold
@@ -33,6 +35,7 @@ class OrderWindow : public QWidget {
 
 public:
     OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderPricing pricing, QWidget* parent = nullptr);
+    ~OrderWindow() override;
 
     // Shown over the whole of its display's available area (maximised where a window manager
     // keeps windows).
@@ -72,4 +75,5 @@ private:
     QTableWidget* m_lines = nullptr;
     QLabel* m_total = nullptr;
     QPushButton* m_remove = nullptr;
+    std::unique_ptr<TWindowDestructionWatch> m_destruction;
 };

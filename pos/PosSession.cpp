@@ -15,5 +15,5 @@ std::string hostConnection() {
 }  // namespace
 
 PosSession::PosSession() : connection(hostConnection()), module(programFolder()) {
-    catalogueRead = readCatalogue(connection, catalogue, catalogueError);
+    opening = readCatalogue(connection, catalogue);
 }

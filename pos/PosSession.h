@@ -10,12 +10,11 @@
 
 struct PosSession {
     // Raises what loading the module or reading an opened database raises; a database that does
-    // not open leaves the catalogue empty and says why in catalogueError.
+    // not open leaves the catalogue empty and says why in opening.
     PosSession();
 
     const std::string connection;
     CombinationModule module;
     Catalogue catalogue;
-    bool catalogueRead = false;
-    std::string catalogueError;
+    CatalogueOpening opening;
 };

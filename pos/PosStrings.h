@@ -21,6 +21,7 @@
     X(SPosNoPriceFunction, "The host installed no price function.")                                                    \
     X(SPosLineOneFlavour, "%s \u2014 1 flavour")                                                                       \
     X(SPosLineFlavours, "%s \u2014 %s flavours")                                                                       \
-    X(SPosItemPriceRefused, "The item was not added to the order: its price was refused (%s).")
+    X(SPosItemPriceRefused, "The item was not added to the order: its price was refused (%s).")                        \
+    X(SPosCatalogueMissing, "The database holds no catalogue: run pos --init to create it")
 
 TAV_RESOURCE_STRINGS(kPosStrings, TAV_POS_STRINGS)

@@ -62,8 +62,10 @@ int runOrderWindow() {
         return 2;
     }
     PosSession session;
-    if (!session.catalogueRead) {
-        std::cerr << "pos: the catalogue cannot be read: " << session.catalogueError << "\n(run pos --init first)\n";
+    if (!session.opening.read) {
+        // A server that did not answer is no database to set up.
+        std::cerr << "pos: the catalogue cannot be read: " << session.opening.error
+                  << (session.opening.answered ? "\n(run pos --init first)\n" : "\n");
         return 1;
     }
     const PosParameters parameters = readParametersFile(parametersFileName());

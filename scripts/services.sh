@@ -1,8 +1,11 @@
 # Services the test suite needs, started on loopback for one run and stopped again.
 # Sourced by scripts/test.sh. Each start_* exports what the tests read:
 #   TAV_PG_CONNECTION  connection string of a PostgreSQL server with a password login
-#   TAV_PG_DISPOSABLE_CONNECTION, TAV_PG_DISPOSABLE_STOP, TAV_PG_DISPOSABLE_START
-#                      a second server that one test stops on purpose and starts again
+#   TAV_PG_DISPOSABLE_CONNECTION, TAV_PG_DISPOSABLE_STOP, TAV_PG_DISPOSABLE_START,
+#   TAV_PG_DISPOSABLE_KILL, _FREEZE, _THAW, _PID_FILE
+#                      a second server that tests stop, kill or freeze on purpose and start again
+#   TAV_PG_STANDBY_CONNECTION, _STOP, _START, _KILL, _FREEZE, _THAW, _PID_FILE
+#                      a streaming standby of the disposable server (start_postgres_standby)
 #   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
 # A service that cannot be started leaves its variable unset; the tests that need it skip.
 
@@ -48,6 +51,7 @@ start_postgres() {
     echo "PostgreSQL initdb failed: its tests will skip"; cat "$dir/initdb.log"; return 0
   fi
   rm -f "$dir/pwfile"
+  echo "$port" > "$dir/port"
   if ! tav_as_pg "$tav_pg_bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
         -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off" start >/dev/null; then
     echo "PostgreSQL did not start: its tests will skip"; cat "$dir/server.log"; return 0
@@ -64,8 +68,65 @@ start_postgres() {
     local as_pg=""; [ "$(id -u)" -eq 0 ] && as_pg="runuser -u postgres --"
     export TAV_PG_DISPOSABLE_STOP="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -m fast -w stop"
     export TAV_PG_DISPOSABLE_START="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -l $dir/server.log -w -t 60 -o '-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off' start"
+    tav_pg_export_controls TAV_PG_DISPOSABLE "$dir"
   fi
   echo "PostgreSQL ($name) started on 127.0.0.1:$port"
+}
+
+# tav_pg_export_controls PREFIX DIR: for the server of DIR, PREFIX_PID_FILE (the file whose first
+# line is the server's process id, to freeze it with SIGSTOP); PREFIX_KILL (kills the server and
+# every process of it at once, as a crash or the machine's power would, and returns once they are
+# gone; PREFIX_START starts it again, recovering as after a crash); PREFIX_FREEZE and PREFIX_THAW
+# (stop every process of the server and let them run again: a machine gone from the network, whose
+# connections neither answer nor end).
+tav_pg_export_controls() {
+  local prefix=$1 dir=$2
+  local pid="p=\$(head -n 1 $dir/data/postmaster.pid)" all="\$p \$(ps -o pid= --ppid \$p)"
+  export "${prefix}_PID_FILE=$dir/data/postmaster.pid"
+  export "${prefix}_KILL=$pid && kill -KILL $all && for i in \$(seq 100); do kill -0 \$p 2>/dev/null || break; sleep 0.05; done"
+  # The server's own process first, so that it starts no other meanwhile; one of its processes may
+  # have ended since it was listed.
+  local children="\$(ps -o pid= --ppid \$p)"
+  export "${prefix}_FREEZE=$pid && kill -STOP \$p && { kill -STOP $children 2>/dev/null; true; }"
+  export "${prefix}_THAW=$pid && kill -CONT \$p && { kill -CONT $children 2>/dev/null; true; }"
+}
+
+# start_postgres_standby [PRIMARY [NAME [UPSTREAM_PORT]]]: a streaming standby (hot, read-only) of
+# the server PRIMARY that start_postgres started (pg-disposable by default), in NAME
+# (pg-standby): copied with pg_basebackup -R, which writes the primary_conninfo it replicates
+# through, and started on a port of its own. UPSTREAM_PORT is where the standby reaches the
+# primary (a delaying proxy in front of it, say); the primary's own port by default. Exports
+# TAV_PG_STANDBY_CONNECTION (the same database and user), _STOP, _START, _KILL, _FREEZE, _THAW and
+# _PID_FILE.
+start_postgres_standby() {
+  local primary=${1:-pg-disposable} name=${2:-pg-standby}
+  local primary_dir="$tav_services_dir/$primary" dir="$tav_services_dir/$name"
+  [ -n "$tav_pg_bin" ] && [ -f "$primary_dir/port" ] || { echo "no primary server $primary: no standby"; return 0; }
+  local primary_port upstream port password connection
+  primary_port=$(cat "$primary_dir/port")
+  upstream=${3:-$primary_port}
+  port=$(tav_free_port)
+  case "$primary" in pg) connection=$TAV_PG_CONNECTION ;; *) connection=$TAV_PG_DISPOSABLE_CONNECTION ;; esac
+  password=$(sed -n 's/.*;Password=\([^;]*\).*/\1/p' <<<";$connection")
+  mkdir -p "$dir"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres:postgres "$dir"; fi
+  # The password reaches pg_basebackup in its environment, never on a command line; -R keeps it in
+  # the standby's postgresql.auto.conf, which only the server's user can read.
+  if ! tav_as_pg env PGPASSWORD="$password" "$tav_pg_bin/pg_basebackup" -h 127.0.0.1 -p "$upstream" -U tav \
+        -D "$dir/data" -R -X stream -c fast >"$dir/basebackup.log" 2>&1; then
+    echo "pg_basebackup failed: no standby"; cat "$dir/basebackup.log"; return 0
+  fi
+  local options="-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c hot_standby=on"
+  if ! tav_as_pg "$tav_pg_bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$options" start >/dev/null; then
+    echo "the standby did not start"; cat "$dir/server.log"; return 0
+  fi
+  echo "$port" > "$dir/port"
+  local as_pg=""; [ "$(id -u)" -eq 0 ] && as_pg="runuser -u postgres --"
+  export TAV_PG_STANDBY_CONNECTION="${connection/Port=$primary_port/Port=$port}"
+  export TAV_PG_STANDBY_STOP="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -m fast -w stop"
+  export TAV_PG_STANDBY_START="$as_pg $tav_pg_bin/pg_ctl -D $dir/data -l $dir/server.log -w -t 60 -o '$options' start"
+  tav_pg_export_controls TAV_PG_STANDBY "$dir"
+  echo "PostgreSQL standby ($name) of $primary started on 127.0.0.1:$port"
 }
 
 stop_postgres() {

@@ -3,8 +3,9 @@
 # warnings as errors (after checking the formatting), starts PostgreSQL and Xvfb on loopback, and runs under ctest
 #   1. the fuzzers for a bounded time (clang, libFuzzer),
 #   2. the suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the suite in the normal build, whose ctest summary closes the output; it installs the build
-#      and its Debian package and runs the example hosts against them.
+#   3. the Debian packages installed into this machine's system, checked, and purged again,
+#   4. the suite in the normal build, whose ctest summary closes the output; it installs the build
+#      and its Debian packages into folders of its own and runs the example hosts against them.
 # A build without tests (TAV_TESTS=OFF) shows that the libraries need no test framework.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,7 @@ tav_services_init
 trap stop_services EXIT
 start_postgres
 start_postgres pg-disposable
+start_postgres_standby
 start_xvfb
 
 for fuzzer in build/fuzz/bin/fuzz_*; do
@@ -39,15 +41,20 @@ for fuzzer in build/fuzz/bin/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/${name#fuzz_}"
-  # The binary packet reader also starts from the interoperability corpus's real files, linked
-  # from outside the project.
-  twins=""
-  if [ "$name" = fuzz_packet_binary ] && [ -d "$root/../shared/interop/datapackets" ]; then
-    twins="$tav_services_dir/twins"; mkdir -p "$twins"
-    ln -sf "$root"/../shared/interop/datapackets/*.cds "$twins"/
+  # The packet readers also start from the interoperability corpus's real files of their form,
+  # linked from outside the project.
+  twins=""; form=""
+  [ "$name" = fuzz_packet_binary ] && form=cds
+  [ "$name" = fuzz_packet_xml ] && form=xml
+  if [ -n "$form" ] && [ -d "$root/../shared/interop/datapackets" ]; then
+    twins="$tav_services_dir/twins-$form"; mkdir -p "$twins"
+    ln -sf "$root"/../shared/interop/datapackets/*."$form" "$twins"/
+    [ "$form" = xml ] && ln -sf "$root"/../shared/interop/datapackets/changelog/*.xml "$twins"/
   fi
   echo "Fuzzing $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  # The memory limits catch a reader whose memory outgrows its input (a packet's values are
+  # bounded by four to an input byte, the largest seed is 1.5 MB).
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 -print_final_stats=0 \
     "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log" \
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
@@ -79,6 +86,11 @@ if [ -d "$root/../shared/interop" ]; then
   fi
   grep "tests passed" "$tav_services_dir/interop.log" || true
 fi
+
+# The Debian packages installed into this machine's own system (apt-get), their hosts run, and
+# purged again (tests/install/debian.sh).
+echo "Debian packages on this system"
+bash tests/install/debian.sh "$root/build/test" "$root" "$tav_services_dir/debian"
 
 echo "Suite"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A point of sale written in Python that runs the combination screen through ctypes.
+"""A point of sale written in Python that runs the combination screen through the tav52817 module.
 
 It loads the module, gives it its own price function, product search, message box and
 database, builds one combination through the real screen and prints the result packet (or
@@ -9,26 +9,27 @@ database, builds one combination through the real screen and prints the result p
 
 With --binary the result packet is asked for, and printed, in the binary form.
 
-The module is loaded from TAV52817_MODULE (a path), else from the library folder that
-pkg-config names for tav52817, else by its library name through the loader's search path. The
-database file (default python-host.db in the current folder) is created empty when missing; the
-point of sale's parameters file is the PARAMETROSZEL.CDS beside it (without one the screen runs
-with empty parameters).
+The Python module tav52817 is the installed one, or, in a checkout of the sources, the one of its
+python/ folder. The library is loaded from TAV52817_MODULE (a path), else from the library folder
+that pkg-config names for tav52817, else by its library name through the loader's search. The
+database file (default python-host.db in the current folder) is created empty when missing: the
+module opens it for the call, while this host answers the prices itself. The point of sale's
+parameters file is the PARAMETROSZEL.CDS beside it (without one the screen runs with empty
+parameters).
 
 Prices: 30.00 for product 101, 34.50 for 102, 28.00 for 103; any other product is refused with
 the host error code "PRECNCAD". The search chooses the rows it is offered one after the other.
 """
-import ctypes
 import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-LIBRARY = "libtav52817.so.1"
-OK = 0
-NONE = -1
-PACKET, NULL, ERROR = 0, 1, 2
-FORM_XML, FORM_BINARY = 0, 1
+try:
+    import tav52817
+except ImportError:
+    sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
+    import tav52817
 
 ITEM_FIELDS = [("CDARVPROD", "string", 20), ("NMPRODUTO", "string", 50), ("VRQUANT", "r8", 0),
                ("CDPRODUTO", "string", 10), ("CDBARPRODUTO", "string", 30), ("CDPRODINTE", "string", 20),
@@ -71,112 +72,58 @@ def packet(fields, rows):
     return ET.tostring(root, encoding="UTF-8", xml_declaration=True)
 
 
-class Reply(ctypes.Structure):
-    """Opaque: the module's answer slot, only ever passed back to it."""
-
-
-class Message(ctypes.Structure):
-    _fields_ = [("text", ctypes.c_char_p), ("title", ctypes.c_char_p), ("question", ctypes.c_char_p),
-                ("beep", ctypes.c_char_p), ("message_type", ctypes.c_int), ("default_answer", ctypes.c_char_p),
-                ("scheme", ctypes.c_char_p), ("timeout_seconds", ctypes.c_int)]
-
-
-ReplyPointer = ctypes.POINTER(Reply)
-SEARCH = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_char),
-                          ctypes.c_size_t, ctypes.POINTER(ctypes.c_long), ReplyPointer)
-PRICE = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(ctypes.c_char_p), ReplyPointer)
-MESSAGE = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(Message))
-CONNECTION = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_char_p, ReplyPointer)
-
-
 def module_file():
+    """The library to load: a path, or None for the loader's own search."""
     if os.environ.get("TAV52817_MODULE"):
         return os.environ["TAV52817_MODULE"]
     try:
         folder = subprocess.run(["pkg-config", "--variable=libdir", "tav52817"], capture_output=True,
                                 text=True, check=True).stdout.strip()
-        return os.path.join(folder, LIBRARY)
+        return os.path.join(folder, tav52817.LIBRARY)
     except (OSError, subprocess.CalledProcessError):
-        return LIBRARY
-
-
-def load(file):
-    module = ctypes.CDLL(file)
-    module.tav52817_version.restype = ctypes.c_char_p
-    module.tav52817_last_error.restype = ctypes.c_char_p
-    module.tav52817_prod_combinado.restype = ctypes.c_int
-    module.tav52817_prod_combinado.argtypes = [
-        ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_char_p,
-        ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_size_t)]
-    module.tav52817_free.argtypes = [ctypes.c_void_p]
-    module.tav52817_reply_packet.argtypes = [ReplyPointer, ctypes.c_char_p, ctypes.c_size_t]
-    module.tav52817_reply_text.argtypes = [ReplyPointer, ctypes.c_char_p]
-    module.tav52817_set_search.argtypes = [SEARCH, ctypes.c_void_p]
-    module.tav52817_set_price_function.argtypes = [PRICE, ctypes.c_void_p]
-    module.tav52817_set_message_box.argtypes = [MESSAGE, ctypes.c_void_p]
-    module.tav52817_set_connection_string.argtypes = [CONNECTION, ctypes.c_void_p]
-    module.tav52817_set_parameters_file.argtypes = [ctypes.c_char_p]
-    return module
+        return None
 
 
 def main():
     arguments = sys.argv[1:]
-    form = FORM_BINARY if arguments[:1] == ["--binary"] else FORM_XML
-    arguments = arguments[1:] if form == FORM_BINARY else arguments
+    form = tav52817.Form.BINARY if arguments[:1] == ["--binary"] else tav52817.Form.XML
+    arguments = arguments[1:] if form == tav52817.Form.BINARY else arguments
     database = os.path.abspath(arguments[0] if arguments else "python-host.db")
     open(database, "ab").close()
-    module = load(module_file())
-    version = module.tav52817_version().decode()
-    if version.split(".")[0] != "1":
-        sys.exit("python_host: written for version 1 of the module, loaded " + version)
+    screen = tav52817.Module(module_file())
     searches = []
 
-    # A callback must not let an exception escape into the module: each one answers.
-    def search(user, title, offered, size, chosen, reply):
-        rows = ET.fromstring(ctypes.string_at(offered, size)).find("ROWDATA").findall("ROW")
-        chosen[0] = len(searches) if len(searches) < len(rows) else NONE
-        searches.append(chosen[0])
-        print("search: chose row", chosen[0], "of", len(rows), file=sys.stderr)
-        return OK
+    def search(title, offered):
+        rows = ET.fromstring(offered).find("ROWDATA").findall("ROW")
+        chosen = len(searches) if len(searches) < len(rows) else None
+        searches.append(chosen)
+        print("search: chose row", chosen, "of", len(rows), file=sys.stderr)
+        return chosen
 
-    def price(user, values, reply):
-        product = values[2].decode()
+    def price(values):
+        product = values[2]
         print("price: product", product + ":", PRICES.get(product, "refused"), file=sys.stderr)
         if product not in PRICES:
-            module.tav52817_reply_text(reply, b"PRECNCAD")
-            return 1
-        answer = packet(PRICE_FIELDS, [{"VRPRECO": PRICES[product]}])
-        module.tav52817_reply_packet(reply, answer, len(answer))
-        return OK
+            raise tav52817.Refusal("PRECNCAD")
+        return packet(PRICE_FIELDS, [{"VRPRECO": PRICES[product]}])
 
-    def message_box(user, message):
-        print("notice:", message.contents.text.decode(), file=sys.stderr)
-        return OK
+    def message_box(message):
+        print("notice:", message.text, file=sys.stderr)
 
-    def connection(user, name, reply):
-        module.tav52817_reply_text(reply, ("Provider=SQLite;Data Source=" + database).encode())
-        return OK
+    screen.set_search(search)
+    screen.set_price_function(price)
+    screen.set_message_box(message_box)
+    screen.set_connection_string(lambda name: "Provider=SQLite;Data Source=" + database)
+    screen.set_parameters_file(os.path.join(os.path.dirname(database), "PARAMETROSZEL.CDS"))
 
-    # The callbacks stay referenced for as long as the module may call them.
-    callbacks = [SEARCH(search), PRICE(price), MESSAGE(message_box), CONNECTION(connection)]
-    module.tav52817_set_search(callbacks[0], None)
-    module.tav52817_set_price_function(callbacks[1], None)
-    module.tav52817_set_message_box(callbacks[2], None)
-    module.tav52817_set_connection_string(callbacks[3], None)
-    module.tav52817_set_parameters_file(os.path.join(os.path.dirname(database), "PARAMETROSZEL.CDS").encode())
-
-    candidates, menu = packet(ITEM_FIELDS, CANDIDATES), packet(MENU_FIELDS, MENU)
-    result, size = ctypes.c_void_p(), ctypes.c_size_t()
-    state = module.tav52817_prod_combinado(0, candidates, len(candidates), menu, len(menu), b"", b"", form,
-                                           ctypes.byref(result), ctypes.byref(size))
-    if state == PACKET:
-        confirmed = ctypes.string_at(result, size.value)
-        module.tav52817_free(result)
-        sys.stdout.buffer.write(confirmed)
-    elif state == NULL:
-        print("null")
+    try:
+        result = screen.prod_combinado(packet(ITEM_FIELDS, CANDIDATES), packet(MENU_FIELDS, MENU), form=form)
+    except tav52817.Error as error:
+        sys.exit(f"python_host: the call failed ({screen.error_name(error.code)}): {error.message}")
+    if result.state is tav52817.State.PACKET:
+        sys.stdout.buffer.write(result.packet)
     else:
-        sys.exit("python_host: the call failed: " + module.tav52817_last_error().decode())
+        print("null")
 
 
 if __name__ == "__main__":

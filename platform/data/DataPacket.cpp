@@ -32,6 +32,9 @@ TPacketValue::TPacketValue(const TFieldValue& value) {
         case 4:
             m_integer = std::get<bool>(value) ? 1 : 0;
             break;
+        case 5:
+            m_detail = std::get<TDetailPtr>(value).get();
+            break;
         default:
             break;
     }
@@ -48,6 +51,8 @@ TFieldValue TPacketValue::Owned() const {
             return m_number;
         case Boolean:
             return BooleanValue();
+        case Detail:
+            return m_detail->shared_from_this();
         default:
             return {};
     }
@@ -64,6 +69,8 @@ bool operator==(const TPacketValue& a, const TPacketValue& b) {
             return a.m_number == b.m_number;
         case TPacketValue::Boolean:
             return a.BooleanValue() == b.BooleanValue();
+        case TPacketValue::Detail:
+            return a.m_detail == b.m_detail || *a.m_detail == *b.m_detail;
         default:
             return true;
     }
@@ -95,6 +102,7 @@ TPacketRows::TPacketRows(const TPacketRows& other)
       m_width(other.m_width),
       m_count(other.m_count),
       m_chunks(other.m_chunks),
+      m_details(other.m_details),
       m_chunkSizes(other.m_chunkSizes) {}
 
 TPacketRows::TPacketRows(TPacketRows&& other) noexcept
@@ -102,6 +110,7 @@ TPacketRows::TPacketRows(TPacketRows&& other) noexcept
       m_width(std::exchange(other.m_width, 0)),
       m_count(std::exchange(other.m_count, 0)),
       m_chunks(std::move(other.m_chunks)),
+      m_details(std::move(other.m_details)),
       m_chunkSizes(std::move(other.m_chunkSizes)),
       m_open(std::exchange(other.m_open, nullptr)),
       m_openUsed(std::exchange(other.m_openUsed, 0)),
@@ -113,12 +122,14 @@ TPacketRows& TPacketRows::operator=(TPacketRows&& other) noexcept {
     m_width = std::exchange(other.m_width, 0);
     m_count = std::exchange(other.m_count, 0);
     m_chunks = std::move(other.m_chunks);
+    m_details = std::move(other.m_details);
     m_chunkSizes = std::move(other.m_chunkSizes);
     m_open = std::exchange(other.m_open, nullptr);
     m_openUsed = std::exchange(other.m_openUsed, 0);
     m_openSize = std::exchange(other.m_openSize, 0);
     other.m_block.clear();
     other.m_chunks.clear();
+    other.m_details.clear();
     other.m_chunkSizes.clear();
     return *this;
 }
@@ -186,7 +197,15 @@ TPacketValue TPacketRows::StoreTextInNewChunk(std::string_view bytes) {
 
 TPacketValue TPacketRows::Stored(const TFieldValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return StoreText(*text);
+    if (const auto* detail = std::get_if<TDetailPtr>(&value)) return StoreDetail(*detail);
     return TPacketValue(value);
+}
+
+TPacketValue TPacketRows::StoreDetail(TDetailPtr detail) {
+    if (!detail) throw std::logic_error("detail records are never a null pointer");
+    const TDetailRows* shown = detail.get();
+    m_details.push_back(std::move(detail));
+    return TPacketValue::OfDetail(shown);
 }
 
 void TPacketRows::Grow() {
@@ -241,8 +260,11 @@ void TPacketRows::Reorder(const std::vector<std::size_t>& order) {
 std::size_t TPacketRows::MemoryUsed() const {
     std::size_t bytes = m_block.capacity();
     for (const std::size_t size : m_chunkSizes) bytes += size;
+    for (const TDetailPtr& detail : m_details) bytes += detail->rows.MemoryUsed();
     return bytes;
 }
+
+bool operator==(const TDetailRows& a, const TDetailRows& b) { return a.rows == b.rows && a.states == b.states; }
 
 bool operator==(const TPacketRows& a, const TPacketRows& b) {
     if (a.m_count != b.m_count) return false;

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/data/PacketDerived.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 
@@ -33,14 +34,20 @@ enum class TFieldType {
     ftAutoInc,   // i4 with SUBTYPE Autoinc
     ftMemo,      // bin.hex with SUBTYPE Text or WideText: text without width
     ftBlob,      // bin.hex otherwise: bytes
+    ftDataSet,   // nested: each record holds a list of detail records (TDetailRows)
 };
 
 // The two forms a packet travels in: the binary one, and XML (written in UTF-8).
 enum class TDataPacketFormat { dfBinary, dfXML };
 
+struct TDetailRows;
+// The detail records of one master record: shared and never changed once made.
+using TDetailPtr = std::shared_ptr<const TDetailRows>;
+
 // Null is std::monostate. Text and blobs are std::string (text in UTF-8), integers and truth
-// values their own kinds, floats, money, BCD, dates and times double (TDateTime for the last).
-using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
+// values their own kinds, floats, money, BCD, dates and times double (TDateTime for the last),
+// the detail records of a nested field TDetailPtr (never null).
+using TFieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool, TDetailPtr>;
 
 struct TPacketField {
     std::string name;      // attrname: the name in the rows and the name a list binds to
@@ -56,6 +63,10 @@ struct TPacketField {
     // <PARAM> children (such as PROVFLAGS), each kept as TDataPacket::params keeps a <PARAM>
     // element: its attributes as name, value, name, value ... joined by NUL characters.
     std::vector<std::string> params;
+    // A nested field's detail list: its field definitions and its PARAMS, as TDataPacket holds
+    // them (its rows are the values of this field).
+    std::vector<TPacketField> detailFields;
+    std::vector<std::pair<std::string, std::string>> detailParams;
 };
 
 // A row being built or edited: one owned value per field.
@@ -68,7 +79,7 @@ using TPacketRow = std::vector<TFieldValue>;
 class TPacketValue {
 public:
     // In the order of TFieldValue's alternatives, so that index() answers alike for both.
-    enum Kind : std::uint8_t { Null, Text, Integer, Number, Boolean };
+    enum Kind : std::uint8_t { Null, Text, Integer, Number, Boolean, Detail };
 
     TPacketValue() = default;
     TPacketValue(const TFieldValue& value);  // a view: texts stay where they are
@@ -90,6 +101,13 @@ public:
         v.m_tail = Tail(Number);
         return v;
     }
+    // A view of detail records that a packet's rows (StoreDetail) or a TFieldValue keep alive.
+    static TPacketValue OfDetail(const TDetailRows* detail) {
+        TPacketValue v;
+        v.m_detail = detail;
+        v.m_tail = Tail(Detail);
+        return v;
+    }
     static TPacketValue OfBoolean(bool value) {
         TPacketValue v;
         v.m_integer = value ? 1 : 0;
@@ -105,6 +123,8 @@ public:
     std::int64_t IntegerValue() const { return m_integer; }
     double NumberValue() const { return m_number; }
     bool BooleanValue() const { return m_integer != 0; }
+    bool IsDetail() const { return kind() == Detail; }
+    const TDetailRows& DetailValue() const { return *m_detail; }
     TFieldValue Owned() const;
 
     friend bool operator==(const TPacketValue& a, const TPacketValue& b);
@@ -114,6 +134,7 @@ private:
 
     union {
         const char* m_text = nullptr;
+        const TDetailRows* m_detail;
         std::int64_t m_integer;
         double m_number;  // a truth value is the integer 0 or 1
     };
@@ -225,6 +246,9 @@ public:
         return TPacketValue::OfText(at, static_cast<std::uint32_t>(bytes.size()));
     }
 
+    // Keeps the detail records with these rows and answers the value that shows them.
+    TPacketValue StoreDetail(TDetailPtr detail);
+
     // Bytes held: the values' block and the text store.
     std::size_t MemoryUsed() const;
 
@@ -232,7 +256,7 @@ public:
 
 private:
     // Kinds past TPacketValue's own, found only in the block.
-    enum StoredKind : std::uint8_t { LongText = TPacketValue::Boolean + 1 };
+    enum StoredKind : std::uint8_t { LongText = TPacketValue::Detail + 1 };
     static constexpr std::size_t kCellSize = 8;
     static constexpr std::size_t kValueSize = kCellSize + 1;
     static constexpr std::uint32_t kLongestShortText = 0xFFFF;
@@ -264,6 +288,9 @@ private:
             case TPacketValue::Number:
                 value.m_number = std::bit_cast<double>(cell);
                 break;
+            case TPacketValue::Detail:
+                value.m_detail = reinterpret_cast<const TDetailRows*>(cell);
+                break;
             default:
                 value.m_integer = static_cast<std::int64_t>(cell);
                 break;
@@ -290,6 +317,9 @@ private:
             case TPacketValue::Number:
                 cell = std::bit_cast<std::uint64_t>(value.m_number);
                 break;
+            case TPacketValue::Detail:
+                cell = reinterpret_cast<std::uintptr_t>(value.m_detail);
+                break;
             case TPacketValue::Integer:
             case TPacketValue::Boolean:
                 cell = static_cast<std::uint64_t>(value.m_integer);
@@ -311,6 +341,7 @@ private:
     std::size_t m_width = 0;
     std::size_t m_count = 0;
     std::vector<std::shared_ptr<char[]>> m_chunks;
+    std::vector<TDetailPtr> m_details;  // what the cells of nested values show
     std::vector<std::size_t> m_chunkSizes;
     char* m_open = nullptr;  // the chunk this store appends to; never one a copy shares
     std::size_t m_openUsed = 0;
@@ -318,6 +349,14 @@ private:
 };
 
 bool operator==(const TPacketRows& a, const TPacketRows& b);
+
+// The detail records of one master record, in their order, with the row state of each where
+// they carry a change log (states empty otherwise; see ReadStoredRowsXml for the bits).
+struct TDetailRows : std::enable_shared_from_this<TDetailRows> {
+    TPacketRows rows;
+    std::vector<int> states;
+};
+bool operator==(const TDetailRows& a, const TDetailRows& b);
 
 class TDataPacket {
 public:
@@ -328,10 +367,13 @@ public:
     // PARAMS attributes and <PARAM> children in the order read, written back unchanged, except
     // CHANGE_LOG, which belongs to rows this packet no longer carries.
     std::vector<std::pair<std::string, std::string>> params;
+    // What lists and searches derived from this content, kept for every list that shares it.
+    TPacketDerived derived;
 
     int FieldIndex(const std::string& name) const;  // -1 when absent
 };
 
 inline TDataPacketPtr MakePacket(TDataPacket packet) { return std::make_shared<const TDataPacket>(std::move(packet)); }
+inline TDetailPtr MakeDetail(TDetailRows detail) { return std::make_shared<const TDetailRows>(std::move(detail)); }
 
 #pragma GCC visibility pop

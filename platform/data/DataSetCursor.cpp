@@ -90,6 +90,7 @@ void TClientDataSet::SetRecNo(int recNo) {
 void TClientDataSet::Insert() {
     Impl& d = *m_impl;
     d.CheckActive();
+    d.CheckMasterRecord();
     d.CheckBrowseMode();
     d.buffer.assign(d.packet->fields.size(), TFieldValue{});
     d.editRow = -1;
@@ -103,6 +104,7 @@ void TClientDataSet::Edit() {
     Impl& d = *m_impl;
     d.CheckActive();
     if (d.Editing()) return;
+    d.CheckMasterRecord();
     if (d.ViewSize() == 0) {
         Insert();
         return;
@@ -167,6 +169,7 @@ void TClientDataSet::Delete() {
     }
     if (d.state == TDataSetState::dsEdit) Cancel();
     if (d.ViewSize() == 0) throw EDatabaseError(FormatResourceString(SDataSetEmpty, {d.Prefix()}));
+    d.CheckMasterRecord();
     TDataSetView& view = d.View();
     const int cursor = d.Cursor();
     const int row = view.RowAt(cursor);

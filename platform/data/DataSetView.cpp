@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <list>
+#include <mutex>
 #include <numeric>
 
+#include "platform/data/ColumnHash_p.h"
 #include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/SysUtils.h"
@@ -41,7 +44,10 @@ std::vector<std::string> SplitFieldNames(const std::string& names) {
 TViewRule MakeViewRule(const TDataPacket& packet, const std::string& filterText, bool filtered,
                        const std::vector<std::string>& sortFields) {
     TViewRule rule;
-    if (filtered && !filterText.empty()) rule.filter = TFilterExpression::Parse(filterText).Bind(packet.fields);
+    if (filtered && !filterText.empty()) {
+        rule.filter = TFilterExpression::Parse(filterText).Bind(packet.fields);
+        rule.filterText = filterText;
+    }
     for (const std::string& name : sortFields) {
         const int column = packet.FieldIndex(name);
         if (column < 0) throw EDatabaseError(FormatResourceString(SFilterFieldNotFound, {name}));
@@ -68,6 +74,98 @@ const std::vector<int>& SortedAll(const TDataPacket& packet, const TViewRule& ru
     return sorted->rows;
 }
 
+// Lists of fewer records are filtered by testing them all, which is quicker than anything kept.
+constexpr std::size_t kKeptFromRecords = 1024;
+
+// The records of the filtered views made over a packet, by filter and order, the most recently
+// used kept: a group's candidates in name order, shown again at the next opening of its search
+// in this call or the next, are not filtered and sorted again.
+class KeptViews {
+public:
+    std::shared_ptr<const std::vector<int>> Find(const std::string& key) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_views.begin(); it != m_views.end(); ++it) {
+            if (it->first != key) continue;
+            m_views.splice(m_views.begin(), m_views, it);
+            return it->second;
+        }
+        return nullptr;
+    }
+    void Keep(const std::string& key, std::vector<int> rows) {
+        std::lock_guard lock(m_mutex);
+        m_views.emplace_front(key, std::make_shared<const std::vector<int>>(std::move(rows)));
+        if (m_views.size() > kKept) m_views.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::mutex m_mutex;
+    std::list<std::pair<std::string, std::shared_ptr<const std::vector<int>>>> m_views;
+};
+
+KeptViews& ViewsOf(const TDataPacket& packet) {
+    return *packet.derived.Get<KeptViews>("filtered views", [] { return std::make_shared<KeptViews>(); });
+}
+
+std::string ViewKey(const TViewRule& rule) {
+    std::string key = rule.filterText;
+    for (const int column : rule.sortColumns) key += '\0' + std::to_string(column);
+    return key;
+}
+
+// The records the filter shows, in natural order, found through the packet's column hashes among
+// those that hold one of the texts of a set the filter requires (the set that names the fewest
+// records); nullopt when the filter requires no such texts or the hashes are not made yet.
+std::optional<std::vector<int>> ShownThroughHashes(const TDataPacket& packet, const TViewRule& rule) {
+    // Texts that a sample finds in more records than this are left to a scan: a hash would walk
+    // nearly as many records, each read out of order.
+    constexpr double kLookedUpToShare = 1.0 / 32;
+    const std::vector<std::vector<TTextEquality>> sets = rule.filter->RequiredEqualities();
+    if (sets.empty()) return std::nullopt;
+    const std::vector<TTextEquality>* best = nullptr;
+    double fewest = 0;
+    for (const auto& set : sets) {
+        double share = 0;
+        for (const TTextEquality& equality : set) share += ShareHolding(packet, equality.column, equality.text);
+        if (!best || share < fewest) {
+            best = &set;
+            fewest = share;
+        }
+    }
+    if (fewest > kLookedUpToShare) return std::nullopt;
+    std::vector<int> columns;
+    for (const TTextEquality& equality : *best) columns.push_back(equality.column);
+    const auto hashes = ColumnHashes(packet, columns);
+    if (!hashes) return std::nullopt;
+    std::vector<int> holding;
+    for (std::size_t i = 0; i < best->size(); ++i) (*hashes)[i]->RowsHolding(packet, (*best)[i].text, holding);
+    std::sort(holding.begin(), holding.end());
+    holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
+    std::vector<int> shown;
+    for (const int row : holding)
+        if (rule.Accepts(packet.rows[static_cast<std::size_t>(row)])) shown.push_back(row);
+    return shown;
+}
+
+// The filtered view made from the records the filter shows, given in natural order.
+void OrderShown(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted,
+                std::vector<int> shown, TDataSetView& view) {
+    const std::size_t count = packet.rows.size();
+    const bool sortKnown = sorted && sorted->columns == rule.sortColumns;
+    if (rule.sortColumns.empty() || (!sortKnown && shown.size() < count / 2)) {
+        // A filter that shows few records sorts only those.
+        view.rows = std::move(shown);
+        if (!rule.sortColumns.empty()) SortRows(packet, rule.sortColumns, view.rows);
+        return;
+    }
+    // One that shows most picks them from the whole content's order, kept for the next views.
+    std::vector<char> accepted(count);
+    for (const int row : shown) accepted[static_cast<std::size_t>(row)] = 1;
+    view.rows.reserve(shown.size());
+    for (const int row : SortedAll(packet, rule, sorted))
+        if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
+}
+
 }  // namespace
 
 TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::optional<TSortedRows>& sorted) {
@@ -81,23 +179,27 @@ TDataSetView BuildView(const TDataPacket& packet, const TViewRule& rule, std::op
         if (sortKnown) view.rows = sorted->rows;
         return view;
     }
-    // Records are tested in natural order (sequential memory).
     const std::size_t count = packet.rows.size();
-    std::vector<char> accepted(count);
-    std::size_t shown = 0;
-    for (std::size_t row = 0; row < count; ++row) shown += accepted[row] = rule.Accepts(packet.rows[row]);
-    if (rule.sortColumns.empty() || (!sortKnown && shown < count / 2)) {
-        // A filter that shows few records sorts only those, in natural order first.
-        view.rows.reserve(shown);
-        for (std::size_t row = 0; row < count; ++row)
-            if (accepted[row]) view.rows.push_back(static_cast<int>(row));
-        if (!rule.sortColumns.empty()) SortRows(packet, rule.sortColumns, view.rows);
-        return view;
+    const bool keep = count >= kKeptFromRecords;
+    const std::string key = keep ? ViewKey(rule) : std::string();
+    if (keep) {
+        if (const auto kept = ViewsOf(packet).Find(key)) {
+            view.rows = *kept;
+            return view;
+        }
+        if (std::optional<std::vector<int>> shown = ShownThroughHashes(packet, rule)) {
+            OrderShown(packet, rule, sorted, std::move(*shown), view);
+            // A few records are found again at once; many are worth keeping in their order.
+            if (view.rows.size() >= kKeptFromRecords) ViewsOf(packet).Keep(key, view.rows);
+            return view;
+        }
     }
-    // One that shows most picks them from the whole content's order, kept for the next views.
-    view.rows.reserve(shown);
-    for (const int row : SortedAll(packet, rule, sorted))
-        if (accepted[static_cast<std::size_t>(row)]) view.rows.push_back(row);
+    // Records are tested in natural order (sequential memory).
+    std::vector<int> shown;
+    for (std::size_t row = 0; row < count; ++row)
+        if (rule.Accepts(packet.rows[row])) shown.push_back(static_cast<int>(row));
+    OrderShown(packet, rule, sorted, std::move(shown), view);
+    if (keep) ViewsOf(packet).Keep(key, view.rows);
     return view;
 }
 

@@ -1,5 +1,8 @@
 // Field types: what each holds and how it is written in a packet.
 
+#include <iterator>
+
+#include "platform/data/FieldKinds_p.h"
 #include "platform/data/TClientDataSet_p.h"
 
 namespace dataset_detail {
@@ -8,75 +11,71 @@ namespace {
 
 constexpr int DefaultTextSize = 20;
 
-enum class Family { Text, Integer, Float, Boolean, Bytes };
+// Which definitions bind to which packet fields: a float definition reads any float column, an
+// integer one any integer column, text reads text and memo.
+enum class Family { Text, Integer, Float, Boolean, Bytes, Detail };
 
-Family FamilyOf(TFieldType type) {
-    switch (type) {
-        case TFieldType::ftString:
-        case TFieldType::ftMemo:
-            return Family::Text;
-        case TFieldType::ftSmallint:
-        case TFieldType::ftInteger:
-        case TFieldType::ftLargeint:
-        case TFieldType::ftAutoInc:
-            return Family::Integer;
-        case TFieldType::ftFloat:
-        case TFieldType::ftCurrency:
-        case TFieldType::ftBCD:
-        case TFieldType::ftDate:
-        case TFieldType::ftTime:
-        case TFieldType::ftDateTime:
-            return Family::Float;
-        case TFieldType::ftBoolean:
-            return Family::Boolean;
-        case TFieldType::ftBlob:
-            return Family::Bytes;
-    }
-    return Family::Bytes;
+struct FieldTypeTraits {
+    TFieldType type;
+    const char* name;
+    ValueKind kind;
+    Family family;
+};
+
+// In the order of TFieldType.
+constexpr FieldTypeTraits kFieldTypes[] = {
+    {TFieldType::ftString, "String", ValueKind::Text, Family::Text},
+    {TFieldType::ftSmallint, "SmallInt", ValueKind::Integer, Family::Integer},
+    {TFieldType::ftInteger, "Integer", ValueKind::Integer, Family::Integer},
+    {TFieldType::ftLargeint, "LargeInt", ValueKind::Integer, Family::Integer},
+    {TFieldType::ftFloat, "Float", ValueKind::Float, Family::Float},
+    {TFieldType::ftCurrency, "Currency", ValueKind::Float, Family::Float},
+    {TFieldType::ftBCD, "BCD", ValueKind::Float, Family::Float},
+    {TFieldType::ftBoolean, "Boolean", ValueKind::Boolean, Family::Boolean},
+    {TFieldType::ftDate, "Date", ValueKind::Date, Family::Float},
+    {TFieldType::ftTime, "Time", ValueKind::Time, Family::Float},
+    {TFieldType::ftDateTime, "DateTime", ValueKind::DateTime, Family::Float},
+    {TFieldType::ftAutoInc, "AutoInc", ValueKind::Integer, Family::Integer},
+    {TFieldType::ftMemo, "Memo", ValueKind::Memo, Family::Text},
+    {TFieldType::ftBlob, "Blob", ValueKind::Blob, Family::Bytes},
+    {TFieldType::ftDataSet, "DataSet", ValueKind::Detail, Family::Detail},
+};
+
+constexpr bool InTypeOrder() {
+    for (std::size_t i = 0; i < std::size(kFieldTypes); ++i)
+        if (static_cast<std::size_t>(kFieldTypes[i].type) != i) return false;
+    return true;
+}
+static_assert(InTypeOrder() && std::size(kFieldTypes) == static_cast<std::size_t>(TFieldType::ftDataSet) + 1,
+              "one row per field type, in the order of TFieldType");
+
+const FieldTypeTraits& TraitsOf(TFieldType type) {
+    const auto index = static_cast<std::size_t>(type);
+    return kFieldTypes[index < std::size(kFieldTypes) ? index : static_cast<std::size_t>(TFieldType::ftBlob)];
 }
 
+Family FamilyOf(TFieldType type) { return TraitsOf(type).family; }
+
 }  // namespace
+
+ValueKind ValueKindOf(TFieldType type) { return TraitsOf(type).kind; }
+
+ValueKind ValueKindOf(const TPacketField& field) {
+    const ValueKind kind = ValueKindOf(field.type);
+    if (kind == ValueKind::Text && field.xmlType == "string.uni") return ValueKind::WideText;
+    if (kind == ValueKind::Integer && field.xmlType.starts_with("ui")) return ValueKind::Unsigned;
+    return kind;
+}
 
 bool IsTextType(TFieldType type) { return FamilyOf(type) == Family::Text; }
 bool IsIntegerType(TFieldType type) { return FamilyOf(type) == Family::Integer; }
 bool IsFloatType(TFieldType type) { return FamilyOf(type) == Family::Float; }
 
-// A definition binds to a packet field of the same family: a float definition reads any float
-// column, an integer one any integer column, text reads text and memo.
 bool TypesCompatible(TFieldType own, TFieldType packet) { return FamilyOf(own) == FamilyOf(packet); }
 
 const char* FieldTypeName(TFieldType type) {
-    switch (type) {
-        case TFieldType::ftString:
-            return "String";
-        case TFieldType::ftSmallint:
-            return "SmallInt";
-        case TFieldType::ftInteger:
-            return "Integer";
-        case TFieldType::ftLargeint:
-            return "LargeInt";
-        case TFieldType::ftFloat:
-            return "Float";
-        case TFieldType::ftCurrency:
-            return "Currency";
-        case TFieldType::ftBCD:
-            return "BCD";
-        case TFieldType::ftBoolean:
-            return "Boolean";
-        case TFieldType::ftDate:
-            return "Date";
-        case TFieldType::ftTime:
-            return "Time";
-        case TFieldType::ftDateTime:
-            return "DateTime";
-        case TFieldType::ftAutoInc:
-            return "AutoInc";
-        case TFieldType::ftMemo:
-            return "Memo";
-        case TFieldType::ftBlob:
-            return "Blob";
-    }
-    return "Unknown";
+    const auto index = static_cast<std::size_t>(type);
+    return index < std::size(kFieldTypes) ? kFieldTypes[index].name : "Unknown";
 }
 
 int TextCapacity(const TFieldDef& def) {
@@ -137,6 +136,9 @@ TPacketField PacketFieldFromDef(const TFieldDef& def) {
         case TFieldType::ftBlob:
             field.xmlType = "bin.hex";
             field.subtype = "Binary";
+            break;
+        case TFieldType::ftDataSet:
+            field.xmlType = "nested";
             break;
     }
     return field;

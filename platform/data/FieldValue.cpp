@@ -112,6 +112,8 @@ std::string ValueText(const TPacketValue& value, TFieldType type) {
             return IntToStr(value.IntegerValue());
         case TPacketValue::Boolean:
             return value.BooleanValue() ? "True" : "False";
+        case TPacketValue::Detail:
+            return "(DATASET)";
         case TPacketValue::Number: {
             const double number = value.NumberValue();
             switch (type) {
@@ -166,6 +168,7 @@ void CheckText(const std::string& text, const TFieldDef& def, bool wide) {
 }
 
 TFieldValue ValueFromText(const std::string& text, const TFieldDef& def, bool wide) {
+    if (def.type == TFieldType::ftDataSet) RaiseKind(def, "a text");
     if (IsTextType(def.type)) {
         CheckText(text, def, wide);
         return text;

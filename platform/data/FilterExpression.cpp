@@ -231,7 +231,47 @@ bool Evaluate(const TBoundFilter::Node& node, const Row& row) {
     return false;
 }
 
+using Alternatives = std::vector<std::vector<TTextEquality>>;
+
+Alternatives Required(const TBoundFilter::Node& node) {
+    switch (node.kind) {
+        case NodeKind::Compare: {
+            if (node.op != CompareOp::Equal || node.mode != CompareMode::Text) return {};
+            const bool leftField = node.left.column >= 0, rightField = node.right.column >= 0;
+            if (leftField == rightField) return {};
+            const BoundOperand& field = leftField ? node.left : node.right;
+            const BoundOperand& constant = leftField ? node.right : node.left;
+            return {{{field.column, constant.text}}};
+        }
+        case NodeKind::Or: {
+            // One set for the whole OR: each term's first set, joined.
+            std::vector<TTextEquality> all;
+            for (const auto& child : node.children) {
+                const Alternatives some = Required(child);
+                if (some.empty()) return {};  // a record may pass through this term alone
+                all.insert(all.end(), some.front().begin(), some.front().end());
+            }
+            return {all};
+        }
+        case NodeKind::And: {
+            Alternatives each;
+            for (const auto& child : node.children) {
+                Alternatives some = Required(child);
+                each.insert(each.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
+            }
+            return each;
+        }
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+std::vector<std::vector<TTextEquality>> TBoundFilter::RequiredEqualities() const {
+    if (!m_root) return {};
+    return Required(*m_root);
+}
 
 TBoundFilter TFilterExpression::Bind(const std::vector<TPacketField>& fields) const {
     TBoundFilter filter;

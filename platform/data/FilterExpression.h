@@ -33,10 +33,22 @@ private:
     std::shared_ptr<const Node> m_root;
 };
 
+// A text field's value compared for equality with a constant.
+struct TTextEquality {
+    int column;
+    std::string text;
+};
+
 class TBoundFilter {
 public:
     bool Matches(const TPacketRows::RowRef& row) const;  // the row's values, one per field bound
     bool Matches(const TDataPacket::Row& row) const;
+    // Sets of equalities of which every record the filter accepts satisfies at least one of each
+    // set: a text field equal to a constant gives one set, an OR of such sets their union, an
+    // AND each set of its terms. A view may then look for its records only among those holding
+    // one of the texts of a set (the one that names the fewest records); it still tests each
+    // with Matches. Empty when the filter implies none.
+    std::vector<std::vector<TTextEquality>> RequiredEqualities() const;
 
     struct Node;
 

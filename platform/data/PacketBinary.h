@@ -13,8 +13,7 @@
 
 #pragma GCC visibility push(default)
 
-TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName = "packet");
-TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sourceName);
+TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sourceName = "packet");
 
 // A packet without a change log; the same packet read back, value for value. A packet the form
 // cannot carry (a field type whose binary encoding is not known, a text outside Windows-1252)

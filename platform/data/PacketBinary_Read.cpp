@@ -1,11 +1,13 @@
 // Reading the binary packet form. Every count and length is checked against the bytes left before
 // it is used, so no input makes the reader look past its buffer or allocate more than the input
 // could hold. The packet is built aside and returned only when the whole input has been read.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "platform/data/DataStrings.h"
+#include "platform/data/FieldKinds_p.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketBinary_p.h"
@@ -42,13 +44,15 @@ std::string TextOf(std::string_view bytes) {
 
 class ByteReader {
 public:
+    // source is held by reference: it outlives the reader (a temporary does not compile).
+    ByteReader(std::string_view bytes, TResourceText&& source) = delete;
     ByteReader(std::string_view bytes, const TResourceText& source) : m_bytes(bytes), m_source(source) {}
 
     std::size_t Offset() const { return m_offset; }
     std::size_t Left() const { return m_bytes.size() - m_offset; }
 
     [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const {
-        throw EDatabaseError(m_source + ": at byte offset " + std::to_string(offset) + ": " + problem,
+        throw EDatabaseError(m_source.Original() + ": at byte offset " + std::to_string(offset) + ": " + problem,
                              FormatResourceString(SPacketUnreadable, {m_source}));
     }
 
@@ -179,45 +183,21 @@ std::string IntegerText(const Property& property) {
 
 // ---- Fields -------------------------------------------------------------------------------
 
-enum class ValueKind { Integer, Unsigned, Boolean, Float, Date, Time, DateTime, Text, Memo, Blob };
+using dataset_detail::ValueKind;
 
 struct FieldLayout {
     ValueKind kind;
     std::size_t size;  // a value's bytes, or those of the length before a varying value
 };
 
-ValueKind KindOf(const TPacketField& field, std::string_view xmlType) {
-    if (xmlType.starts_with("ui")) return ValueKind::Unsigned;
-    switch (field.type) {
-        case TFieldType::ftSmallint:
-        case TFieldType::ftInteger:
-        case TFieldType::ftLargeint:
-        case TFieldType::ftAutoInc:
-            return ValueKind::Integer;
-        case TFieldType::ftBoolean:
-            return ValueKind::Boolean;
-        case TFieldType::ftDate:
-            return ValueKind::Date;
-        case TFieldType::ftTime:
-            return ValueKind::Time;
-        case TFieldType::ftDateTime:
-            return ValueKind::DateTime;
-        case TFieldType::ftString:
-            return ValueKind::Text;
-        case TFieldType::ftMemo:
-            return ValueKind::Memo;
-        case TFieldType::ftBlob:
-            return ValueKind::Blob;
-        default:
-            return ValueKind::Float;
-    }
-}
-
 // Any other property of a field is a parameter the writer marked to travel with the list: it
-// becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one.
+// becomes a <PARAM> element with its Type and Roundtrip="True", as XML carries one. A text of no
+// bytes at all (not even the closing NUL) is a PARAM without a Value.
 std::string ParamElement(const ByteReader& in, const Property& property, const std::string& what) {
     std::string type = "string", value;
+    bool hasValue = true;
     if (IsText(property)) {
+        hasValue = !property.value.empty();
         value = PropertyText(in, property, what);
     } else if (const auto token = XmlTypeOf(property.code, property.size); token && IsInteger(property)) {
         type = std::string(*token);
@@ -230,8 +210,11 @@ std::string ParamElement(const ByteReader& in, const Property& property, const s
                                        std::to_string(property.size) + " is not known");
     }
     if (!packetxml::IsXmlName(property.name)) in.FailAt(property.offset, what + ": the name is not a valid name");
-    return packetxml::JoinParamElement(
-        {{"Name", property.name}, {"Value", value}, {"Type", type}, {"Roundtrip", "True"}});
+    std::vector<std::pair<std::string, std::string>> attributes{{"Name", property.name}};
+    if (hasValue) attributes.emplace_back("Value", value);
+    attributes.emplace_back("Type", type);
+    attributes.emplace_back("Roundtrip", "True");
+    return packetxml::JoinParamElement(attributes);
 }
 
 void ApplyFieldProperty(const ByteReader& in, const Property& property, const std::string& where, TPacketField& field) {
@@ -282,7 +265,7 @@ TPacketField ReadField(ByteReader& in, int number, FieldLayout& layout) {
     field.type = *type;
     if (field.subtype == "WideText")
         in.FailAt(start, named + ": wide memos (SUBTYPE WideText) are not known in the binary form");
-    layout = {KindOf(field, field.xmlType), size};
+    layout = {dataset_detail::ValueKindOf(field), size};
     return field;
 }
 
@@ -302,6 +285,15 @@ std::string ParamValue(const ByteReader& in, const Property& property) {
     if (IsInteger(property)) return IntegerText(property);
     in.FailAt(property.offset,
               what + " with type word " + Hex(property.code) + "/" + std::to_string(property.size) + " is not known");
+}
+
+// A packet's parameter: a PARAMS attribute, or a <PARAM> element where the writer marked it as one
+// (see IsParamElementProperty).
+std::pair<std::string, std::string> Param(const ByteReader& in, const Property& property) {
+    if (IsParamElementProperty(property.name, property.code, property.size))
+        return {std::string(packetxml::kParamElementKey),
+                ParamElement(in, property, "parameter '" + property.name + "'")};
+    return {property.name, ParamValue(in, property)};
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -389,7 +381,10 @@ private:
                     packetxml::Compose(ms / packetxml::kMsPerDay - kDateOffset, ms % packetxml::kMsPerDay));
                 return;
             }
+            case ValueKind::Detail:  // no type word stands for one (XmlTypeOf)
+                m_in.FailAt(start, where() + ": nested lists are not known in the binary form");
             case ValueKind::Text:
+            case ValueKind::WideText:
             case ValueKind::Memo:
             case ValueKind::Blob:
                 break;
@@ -458,8 +453,11 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sou
                 "the packet carries a change log, which is not read in the binary form; save the list without one");
         if (!packetxml::IsXmlName(property.name))
             in.FailAt(property.offset, "'" + property.name + "' is not a valid parameter name");
-        packet.params.emplace_back(property.name, ParamValue(in, property));
+        packet.params.push_back(Param(in, property));
     }
+    // As the XML form holds them: the attributes, then the elements.
+    std::stable_partition(packet.params.begin(), packet.params.end(),
+                          [](const auto& param) { return param.first != packetxml::kParamElementKey; });
     if (in.Offset() != rowsOffset)
         in.FailAt(in.Offset(), "the header places the rows at byte offset " + std::to_string(rowsOffset) +
                                    ", but the field definitions end here");
@@ -477,8 +475,4 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sou
         in.FailAt(in.Offset(), std::to_string(in.Left()) + " bytes follow the last of the " +
                                    std::to_string(recordCount) + " records");
     return MakePacket(std::move(packet));
-}
-
-TDataPacketPtr ReadPacketBinary(std::string_view bytes, const std::string& sourceName) {
-    return ReadPacketBinary(bytes, TResourceText(sourceName));
 }

@@ -3,6 +3,8 @@
 // as the same packet.
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/data/DataStrings.h"
 #include "platform/data/NameSet_p.h"
@@ -58,14 +60,17 @@ public:
         m_out.append(bytes);
     }
 
-    // A text property: its Windows-1252 bytes and a closing NUL, after a 16-bit length.
-    void TextProperty(std::string_view name, std::string_view value, const std::string& where) {
-        const std::string bytes = Ansi(value, where);
+    // A text property: its Windows-1252 bytes and a closing NUL, after a length of lengthSize
+    // bytes; with no value, not even the NUL.
+    void TextProperty(std::string_view name, const std::optional<std::string_view>& value, const std::string& where,
+                      std::uint16_t lengthSize = 2) {
+        const std::string bytes = value ? Ansi(*value, where) : std::string();
         if (bytes.find('\0') != std::string::npos) Fail(where + ": the value holds a NUL character");
         if (bytes.size() >= 0xFFFF) Fail(where + ": the value is too long");
         Name(name, where);
-        Word(kZString | kVarying, 2);
-        Unsigned(bytes.size() + 1, 2);
+        Word(kZString | kVarying, lengthSize);
+        Unsigned(value ? bytes.size() + 1 : 0, lengthSize);
+        if (!value) return;
         m_out.append(bytes);
         m_out.push_back('\0');
     }
@@ -83,12 +88,14 @@ private:
 };
 
 // A <PARAM> element (of a field or of the packet) travels as a property named by its Name: a
-// number when its Type is an integer type and its Value one of that type, text otherwise. Its
-// other attributes (Roundtrip) are not carried: every property in the file is kept.
-void WriteParamElement(ByteWriter& out, std::string_view joined, const std::string& where) {
+// number when its Type is an integer type and its Value one of that type, text otherwise. The
+// reader gives it back as Name, Value, Type and Roundtrip="True"; an element that would not come
+// back so (another Type, no Roundtrip, further attributes) is refused rather than changed.
+void WriteParamElement(ByteWriter& out, std::string_view joined, const std::string& where, bool ofPacket) {
     const auto attributes = packetxml::SplitParamElement(joined);
     if (!attributes) Fail(where + ": a PARAM element does not hold name and value pairs");
-    std::string_view name, value, type;
+    std::string_view name, type;
+    std::optional<std::string_view> value;
     for (const auto& [key, text] : *attributes) {
         if (key == "Name")
             name = text;
@@ -101,14 +108,24 @@ void WriteParamElement(ByteWriter& out, std::string_view joined, const std::stri
     if (!packetxml::IsXmlName(name)) Fail(what + ": a PARAM element needs a Name that is a valid name");
     const auto binary = BinaryTypeOf(type);
     std::int64_t number;
-    if (binary && (binary->code == kInt || binary->code == kUInt) && packetxml::ParseInteger(value, number) &&
-        std::to_string(number) == value && packetxml::IntegerFits(type, number)) {
+    const bool isNumber = value && binary && (binary->code == kInt || binary->code == kUInt) &&
+                          packetxml::ParseInteger(*value, number) && std::to_string(number) == *value &&
+                          packetxml::IntegerFits(type, number);
+    std::vector<std::pair<std::string, std::string>> comesBack{{"Name", std::string(name)}};
+    if (value) comesBack.emplace_back("Value", std::string(*value));
+    comesBack.emplace_back("Type", isNumber ? std::string(*XmlTypeOf(binary->code, binary->size)) : "string");
+    comesBack.emplace_back("Roundtrip", "True");
+    if (packetxml::JoinParamElement(comesBack) != joined || (ofPacket && isNumber && name == "LCID"))
+        Fail(what +
+             ": the binary form carries a PARAM element as Name, Value, Type and Roundtrip=\"True\" only; "
+             "save the list in the XML form");
+    if (isNumber) {
         out.Name(name, what);
         out.Word(binary->code, binary->size);
         out.Unsigned(static_cast<std::uint64_t>(number), binary->size);
         return;
     }
-    out.TextProperty(name, value, what);
+    out.TextProperty(name, value, what, ofPacket ? kParamElementTextLength : 2);
 }
 
 // ---- Fields -------------------------------------------------------------------------------
@@ -122,6 +139,10 @@ FieldLayout WriteField(ByteWriter& out, const TPacketField& field) {
     const std::string where = "field '" + field.name + "'";
     const packetxml::TypeToken token = packetxml::TypeTokenOf(field);
     const auto type = BinaryTypeOf(token.xmlType);
+    if (field.type == TFieldType::ftDataSet)
+        Fail(where +
+             ": the binary form of nested lists (master and detail records in one file) is not known "
+             "yet; save the list in the XML form");
     if (!type)
         Fail(where + ": the binary form of fieldtype '" + std::string(token.xmlType) +
              "' is not known; save the list in the XML form");
@@ -130,7 +151,12 @@ FieldLayout WriteField(ByteWriter& out, const TPacketField& field) {
     std::uint16_t size = type->size;
     if (token.xmlType == "string" && (field.width == 0 || field.width > 255)) size = 2;
 
-    out.Name(field.realName.empty() ? field.name : field.realName, where);
+    // The reader names the field after the name written; one it would name otherwise is refused.
+    const std::string& written = field.realName.empty() ? field.name : field.realName;
+    if (AttrNameOf(written) != field.name)
+        Fail(where + ": its real name '" + written + "' would be read back as the field '" + AttrNameOf(written) +
+             "'; save the list in the XML form");
+    out.Name(written, where);
     out.Word(type->code, size);
     out.Unsigned(
         (field.hidden ? kAttrHidden : 0) | (field.readonly ? kAttrReadonly : 0) | (field.required ? kAttrRequired : 0),
@@ -142,7 +168,7 @@ FieldLayout WriteField(ByteWriter& out, const TPacketField& field) {
     if (!token.subtype.empty()) out.TextProperty("SUBTYPE", token.subtype, where);
     if (field.decimals > 0) out.CountProperty("DECIMALS", field.decimals, where);
     if (field.width > 0) out.CountProperty("WIDTH", field.width, where);
-    for (const std::string& param : field.params) WriteParamElement(out, param, where);
+    for (const std::string& param : field.params) WriteParamElement(out, param, where, false);
     return {token.xmlType, size};
 }
 
@@ -167,7 +193,7 @@ bool NumberList(std::string_view text, std::vector<std::uint64_t>& numbers) {
 }
 
 void WriteParam(ByteWriter& out, const std::string& name, const std::string& value) {
-    if (name == packetxml::kParamElementKey) return WriteParamElement(out, value, "PARAMS");
+    if (name == packetxml::kParamElementKey) return WriteParamElement(out, value, "PARAMS", true);
     const std::string where = "parameter '" + name + "'";
     std::vector<std::uint64_t> numbers;
     if ((name == "DEFAULT_ORDER" || name == "PRIMARY_KEY") && NumberList(value, numbers)) {
@@ -185,7 +211,7 @@ void WriteParam(ByteWriter& out, const std::string& name, const std::string& val
         out.Unsigned(static_cast<std::uint32_t>(number), 4);
         return;
     }
-    out.TextProperty(name, value, where);
+    out.TextProperty(name, std::string_view(value), where);
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -251,6 +277,8 @@ void WriteValue(ByteWriter& out, const TPacketValue& value, const TPacketField& 
                 out.Double(static_cast<double>((days + kDateOffset) * packetxml::kMsPerDay + ms));
             return;
         }
+        case TFieldType::ftDataSet:
+            Fail(where() + ": the binary form of nested lists is not known; save the list in the XML form");
         case TFieldType::ftString:
         case TFieldType::ftMemo:
         case TFieldType::ftBlob:

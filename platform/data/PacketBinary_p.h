@@ -57,6 +57,16 @@ std::optional<BinaryType> BinaryTypeOf(std::string_view xmlType);
 // The fieldtype token of a type word; none for an unknown one.
 std::optional<std::string_view> XmlTypeOf(std::uint16_t code, std::uint16_t size);
 
+// Packet parameters travel as properties like those of fields. XML has two kinds, PARAMS
+// attributes and <PARAM> elements (with a Type and Roundtrip="True"); no file shows how the binary
+// form tells them apart, so this writer marks an element: an integer property other than LCID, or
+// a text whose length takes 4 bytes (an attribute's takes 2).
+inline constexpr std::uint16_t kParamElementTextLength = 4;
+inline bool IsParamElementProperty(std::string_view name, std::uint16_t code, std::uint16_t size) {
+    if (code == (kZString | kVarying)) return size == kParamElementTextLength;
+    return (code == kInt || code == kUInt) && name != "LCID";
+}
+
 // The name a field is known by in rows (attrname) when its real name is not a valid XML name:
 // every character that cannot stand in one becomes '_'.
 std::string AttrNameOf(std::string_view realName);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/data/DataStrings.h"
+#include "platform/data/FieldKinds_p.h"
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
@@ -21,7 +22,7 @@ using namespace packetxml;
 namespace {
 
 [[noreturn]] void Fail(const TResourceText& source, const std::string& problem) {
-    throw EDatabaseError(source + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
+    throw EDatabaseError(source.Original() + ": " + problem, FormatResourceString(SPacketUnreadable, {source}));
 }
 
 std::string Quoted(std::string_view text) { return QuotedValue(text); }
@@ -59,41 +60,12 @@ bool IsAscii(std::string_view bytes) {
 
 // ---- Fields -------------------------------------------------------------------------------
 
-enum class ValueKind { Text, WideText, Memo, Blob, Integer, Float, Boolean, Date, Time, DateTime };
+using dataset_detail::ValueKind;
 
 struct FieldReader {
     ValueKind kind;
     int width;  // characters a text may hold; 0: no limit
 };
-
-ValueKind KindOf(const TPacketField& field) {
-    switch (field.type) {
-        case TFieldType::ftString:
-            return IsWideString(field.xmlType) ? ValueKind::WideText : ValueKind::Text;
-        case TFieldType::ftSmallint:
-        case TFieldType::ftInteger:
-        case TFieldType::ftLargeint:
-        case TFieldType::ftAutoInc:
-            return ValueKind::Integer;
-        case TFieldType::ftFloat:
-        case TFieldType::ftCurrency:
-        case TFieldType::ftBCD:
-            return ValueKind::Float;
-        case TFieldType::ftBoolean:
-            return ValueKind::Boolean;
-        case TFieldType::ftDate:
-            return ValueKind::Date;
-        case TFieldType::ftTime:
-            return ValueKind::Time;
-        case TFieldType::ftDateTime:
-            return ValueKind::DateTime;
-        case TFieldType::ftMemo:
-            return ValueKind::Memo;
-        case TFieldType::ftBlob:
-            return ValueKind::Blob;
-    }
-    return ValueKind::Text;
-}
 
 int ReadCount(const pugi::xml_attribute& attribute, const TResourceText& source, const std::string& where) {
     if (!attribute) return 0;
@@ -116,8 +88,14 @@ std::string JoinParamElement(const pugi::xml_node& node) {
     return joined;
 }
 
-TPacketField ReadField(const pugi::xml_node& node, int number, const TResourceText& source) {
-    const std::string where = "field " + std::to_string(number);
+std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const TResourceText& source,
+                                     const std::string& prefix);
+std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const TResourceText& source,
+                                                            const std::string& prefix, std::string* changeLog);
+
+// prefix: where the field stands, for a detail list's fields ("field 3 'ITEMS': ").
+TPacketField ReadField(const pugi::xml_node& node, int number, const TResourceText& source, const std::string& prefix) {
+    const std::string where = prefix + "field " + std::to_string(number);
     TPacketField field;
     const pugi::xml_attribute attrName = node.attribute("attrname");
     const pugi::xml_attribute fieldName = node.attribute("fieldname");
@@ -130,7 +108,6 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const TResourceTe
     field.xmlType = node.attribute("fieldtype").value();
     field.subtype = node.attribute("SUBTYPE").value();
     if (field.xmlType.empty()) Fail(source, fieldWhere + ": the field has no fieldtype");
-    if (field.xmlType == "nested") Fail(source, fieldWhere + ": nested lists (fieldtype 'nested') are not supported");
     const auto type = FieldTypeOf(field.xmlType, field.subtype);
     if (!type) Fail(source, fieldWhere + ": unknown field type " + Quoted(field.xmlType));
     field.type = *type;
@@ -141,27 +118,91 @@ TPacketField ReadField(const pugi::xml_node& node, int number, const TResourceTe
     field.required = ReadFlag(node, "required");
     field.readonly = ReadFlag(node, "readonly");
     field.hidden = ReadFlag(node, "hidden");
+    const bool nested = field.type == TFieldType::ftDataSet;
+    bool hasFields = false, hasParams = false;
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "PARAM") != 0)
-            Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()));
-        field.params.push_back(JoinParamElement(child));
+        if (std::strcmp(child.name(), "PARAM") == 0) {
+            field.params.push_back(JoinParamElement(child));
+        } else if (nested && std::strcmp(child.name(), "FIELDS") == 0 && !hasFields) {
+            hasFields = true;
+            field.detailFields = ReadFields(child, source, fieldWhere + ": ");
+        } else if (nested && std::strcmp(child.name(), "PARAMS") == 0 && !hasParams) {
+            hasParams = true;
+            field.detailParams = ReadParams(child, source, fieldWhere + ": ", nullptr);
+        } else {
+            Fail(source, fieldWhere + ": unexpected element " + Quoted(child.name()) + " at offset " +
+                             std::to_string(child.offset_debug()));
+        }
     }
+    if (nested && !hasFields)
+        Fail(source, fieldWhere + ": the nested list has no field definitions (FIELDS) at offset " +
+                         std::to_string(node.offset_debug()));
     return field;
 }
 
+std::vector<TPacketField> ReadFields(const pugi::xml_node& fieldsNode, const TResourceText& source,
+                                     const std::string& prefix) {
+    std::vector<TPacketField> fields;
+    TNameSet names;
+    for (const pugi::xml_node& node : fieldsNode.children()) {
+        if (node.type() != pugi::node_element) continue;
+        const int number = static_cast<int>(fields.size()) + 1;
+        if (std::strcmp(node.name(), "FIELD") != 0)
+            Fail(source, prefix + "FIELDS: unexpected element " + Quoted(node.name()) + " after field " +
+                             std::to_string(number - 1));
+        TPacketField field = ReadField(node, number, source, prefix);
+        if (!names.Insert(field.name))
+            Fail(source, prefix + "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+// PARAMS attributes and <PARAM> elements; the packet's CHANGE_LOG goes to changeLog where one is
+// given (a detail list keeps its own with its parameters).
+std::vector<std::pair<std::string, std::string>> ReadParams(const pugi::xml_node& params, const TResourceText& source,
+                                                            const std::string& prefix, std::string* changeLog) {
+    std::vector<std::pair<std::string, std::string>> read;
+    for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (changeLog && attribute.name() == kChangeLogParam)
+            *changeLog = attribute.value();
+        else
+            read.emplace_back(attribute.name(), attribute.value());
+    }
+    for (const pugi::xml_node& node : params.children()) {
+        if (node.type() != pugi::node_element) continue;
+        if (std::strcmp(node.name(), "PARAM") != 0)
+            Fail(source, prefix + "PARAMS: unexpected element " + Quoted(node.name()));
+        read.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
+    }
+    return read;
+}
+
 // ---- Values -------------------------------------------------------------------------------
+
+// The values (nulls included) read so far at every level of a packet, against the budget its
+// input allows (ValueBudget).
+struct ValueCount {
+    explicit ValueCount(std::size_t bytes) : budget(ValueBudget(bytes)), inputBytes(bytes) {}
+    std::size_t used = 0;
+    std::size_t budget;
+    std::size_t inputBytes;
+};
 
 // Reads the ROW elements into the packet's rows, one attribute at a time, keeping the current
 // ones (or, with storedRows, every one with its RowState) and the file position of each.
 class RowReader : public TRowSink {
 public:
+    // source is held by reference: it outlives the reader (a temporary does not compile).
+    RowReader(const std::vector<TPacketField>& fields, TResourceText&& source, TPacketRows& rows,
+              std::vector<int>* storedRows, ValueCount& count) = delete;
     RowReader(const std::vector<TPacketField>& fields, const TResourceText& source, TPacketRows& rows,
-              std::vector<int>* storedRows)
-        : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows) {
+              std::vector<int>* storedRows, ValueCount& count)
+        : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows), m_count(count) {
         m_readers.reserve(fields.size());
         for (const auto& field : fields) {
-            const ValueKind kind = KindOf(field);
+            const ValueKind kind = dataset_detail::ValueKindOf(field);
             const bool isText = kind == ValueKind::Text || kind == ValueKind::WideText;
             m_readers.push_back({kind, isText ? field.width : 0});
             m_byName.emplace(field.name, static_cast<int>(m_readers.size() - 1));
@@ -179,6 +220,10 @@ public:
     const std::vector<int>& RowNumbers() const { return m_rowNumbers; }
 
     void BeginRow() override {
+        m_count.used += m_fields.size();
+        if (m_count.used > m_count.budget)
+            Fail(m_source, "row " + std::to_string(m_rowNumber + 1) + ": " +
+                               ValueBudgetProblem(m_rows.size() + 1, m_fields.size(), m_count.inputBytes));
         ++m_rowNumber;
         m_state = 0;
         m_guess = 0;
@@ -207,6 +252,24 @@ public:
         m_row.Set(static_cast<std::size_t>(index), converted);
         m_guess = static_cast<std::size_t>(index) + 1;
         return true;
+    }
+
+    // The index of the nested field of this name, or -1; refused when its records came already.
+    int DetailField(std::string_view name) const {
+        const auto found = m_byName.find(name);
+        if (found == m_byName.end() || m_readers[found->second].kind != ValueKind::Detail) return -1;
+        if (m_stamp[found->second] == m_rowNumber)
+            Fail(m_source, Where(m_rowNumber, found->second) + ": the detail records are given twice");
+        return found->second;
+    }
+    const TPacketField& Field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
+    int RowNumber() const { return m_rowNumber; }
+    bool KeepsStates() const { return m_storedRows != nullptr; }
+    ValueCount& Count() const { return m_count; }
+
+    void SetDetail(int index, TDetailPtr detail) {
+        m_stamp[index] = m_rowNumber;
+        m_row.Set(static_cast<std::size_t>(index), m_rows.StoreDetail(std::move(detail)));
     }
 
     std::string_view ExpectedName() const override {
@@ -246,6 +309,7 @@ private:
         const char* what = "value";
         switch (m_readers[index].kind) {
             case ValueKind::Integer:
+            case ValueKind::Unsigned:
                 what = "integer";
                 break;
             case ValueKind::Float:
@@ -316,12 +380,17 @@ private:
                 out = rows.StoreText(bytes);
                 return;
             }
+            case ValueKind::Detail:
+                Fail(m_source,
+                     Where(rowNumber, index) +
+                         ": the detail records of a nested field are an element of the row, not an attribute");
             default:
                 break;
         }
         if (text.empty()) return;  // an empty number or date is null
         switch (reader.kind) {
-            case ValueKind::Integer: {
+            case ValueKind::Integer:
+            case ValueKind::Unsigned: {
                 std::int64_t value;
                 if (!ParseInteger(text, value) || !IntegerFits(m_fields[index].xmlType, value))
                     BadValue(text, rowNumber, index);
@@ -363,6 +432,7 @@ private:
     const TResourceText& m_source;
     TPacketRows& m_rows;
     std::vector<int>* m_storedRows;
+    ValueCount& m_count;
     std::vector<FieldReader> m_readers;
     std::unordered_map<std::string_view, int> m_byName;
     std::vector<int> m_stamp;       // the row that last gave a value for each field
@@ -376,37 +446,6 @@ private:
 };
 
 // ---- Parameters and the change log --------------------------------------------------------
-
-// CHANGE_LOG triples (row, earlier row or 0, action). A current row that modified an earlier one
-// takes that row's place in the natural order; the order key of each row is the row it replaces.
-std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const TResourceText& source) {
-    std::vector<int> key(static_cast<std::size_t>(rowCount) + 1);
-    for (int i = 0; i <= rowCount; ++i) key[i] = i;
-    std::vector<std::int64_t> numbers;
-    std::size_t pos = 0;
-    while (pos < changeLog.size()) {
-        if (changeLog[pos] == ' ' || changeLog[pos] == '\t' || changeLog[pos] == '\n' || changeLog[pos] == '\r') {
-            ++pos;
-            continue;
-        }
-        const std::size_t end = std::min(changeLog.find_first_of(" \t\r\n", pos), changeLog.size());
-        std::int64_t number;
-        if (!ParseInteger(changeLog.substr(pos, end - pos), number) || number < 0)
-            Fail(source, "PARAMS: CHANGE_LOG " + Quoted(changeLog.substr(pos, end - pos)) + " is not a row number");
-        numbers.push_back(number);
-        pos = end;
-    }
-    if (numbers.size() % 3 != 0)
-        Fail(source, "PARAMS: CHANGE_LOG does not hold whole (row, earlier row, action) triples");
-    for (std::size_t i = 0; i < numbers.size(); i += 3) {
-        const std::int64_t row = numbers[i], earlier = numbers[i + 1];
-        if (row < 1 || row > rowCount || earlier > rowCount)
-            Fail(source, "PARAMS: CHANGE_LOG names row " + std::to_string(row > rowCount ? row : earlier) +
-                             ", which the packet does not hold");
-        if (earlier != 0 && earlier != row) key[row] = key[earlier];
-    }
-    return key;
-}
 
 // XML has no character zero, and the parser would cut the text at it ("a&#0;b" read as "a"): a
 // reference to it is refused as malformed, at its offset in the source.
@@ -444,51 +483,79 @@ Header ReadHeader(const pugi::xml_document& document, const TResourceText& sourc
 
     Header header;
     header.rowData = root.child("ROWDATA");
+    if (header.rowData && header.rowData.next_sibling("ROWDATA"))
+        Fail(sourceName, "the packet has a second ROWDATA element; a packet holds its rows in one");
     TDataPacket& packet = header.packet;
-    TNameSet names;
-    for (const pugi::xml_node& node : fieldsNode.children()) {
-        if (node.type() != pugi::node_element) continue;
-        const int number = static_cast<int>(packet.fields.size()) + 1;
-        if (std::strcmp(node.name(), "FIELD") != 0)
-            Fail(sourceName,
-                 "FIELDS: unexpected element " + Quoted(node.name()) + " after field " + std::to_string(number - 1));
-        TPacketField field = ReadField(node, number, sourceName);
-        if (!names.Insert(field.name))
-            Fail(sourceName, "field " + std::to_string(number) + ": duplicate field name " + Quoted(field.name));
-        packet.fields.push_back(std::move(field));
-    }
-
-    const pugi::xml_node params = metadata.child("PARAMS");
-    for (pugi::xml_attribute attribute = params.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (attribute.name() == kChangeLogParam)
-            header.changeLog = attribute.value();
-        else
-            packet.params.emplace_back(attribute.name(), attribute.value());
-    }
-    for (const pugi::xml_node& node : params.children()) {
-        if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "PARAM") != 0)
-            Fail(sourceName, "PARAMS: unexpected element " + Quoted(node.name()));
-        packet.params.emplace_back(std::string(kParamElementKey), JoinParamElement(node));
-    }
+    packet.fields = ReadFields(fieldsNode, sourceName, "");
+    packet.params = ReadParams(metadata.child("PARAMS"), sourceName, "", &header.changeLog);
     return header;
 }
 
-// The rows of a ROWDATA element the parser read.
-void ReadRowElements(const pugi::xml_node& rowData, RowReader& reader, const TResourceText& sourceName) {
-    for (const pugi::xml_node& node : rowData.children()) {
+// The rows of a ROWDATA element the parser read, or those of a detail list (rowName "ROW" and the
+// nested field's name), each with its detail lists as child elements named after their fields.
+void ReadRowElements(const pugi::xml_node& parent, const char* rowName, RowReader& reader,
+                     const TResourceText& sourceName) {
+    for (const pugi::xml_node& node : parent.children()) {
         if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "ROW") != 0)
-            Fail(sourceName, "ROWDATA: unexpected element " + Quoted(node.name()) + " at row " +
-                                 std::to_string(reader.RowCount() + 1));
+        if (std::strcmp(node.name(), rowName) != 0)
+            Fail(sourceName, std::string(parent.name()) + ": unexpected element " + Quoted(node.name()) + " at row " +
+                                 std::to_string(reader.RowCount() + 1) + " (offset " +
+                                 std::to_string(node.offset_debug()) + ")");
         reader.BeginRow();
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
              attribute = attribute.next_attribute()) {
             const char* value = attribute.value();
             reader.Attribute(attribute.name(), std::string_view(value, std::strlen(value)));
         }
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const int index = reader.DetailField(child.name());
+            if (index < 0)
+                Fail(sourceName, "row " + std::to_string(reader.RowNumber()) + ": unexpected element " +
+                                     Quoted(child.name()) + " (offset " + std::to_string(child.offset_debug()) +
+                                     "): no nested field has its name");
+            const TPacketField& field = reader.Field(index);
+            const std::string where = ": row " + std::to_string(reader.RowNumber()) + ", field '" + field.name +
+                                      "' (offset " + std::to_string(child.offset_debug()) + ")";
+            // Held by reference in the detail's reader: a value of its own, not a temporary.
+            const TResourceText detailSource(sourceName + where, sourceName.Original() + where);
+            TDetailRows detail;
+            {
+                RowReader detailReader(field.detailFields, detailSource, detail.rows,
+                                       reader.KeepsStates() ? &detail.states : nullptr, reader.Count());
+                detailReader.KeepRowNumbers(false);
+                ReadRowElements(child, ("ROW" + field.name).c_str(), detailReader, detailSource);
+            }
+            reader.SetDetail(index, MakeDetail(std::move(detail)));
+        }
         reader.EndRow();
     }
+}
+
+// The ROW elements a ROWDATA content may hold: its "<ROW" tags (more where comments hold some, so
+// only ever a reason to count exactly).
+std::size_t CountRowTags(std::string_view rows) {
+    std::size_t count = 0;
+    for (std::size_t at = rows.find("<ROW"); at != std::string_view::npos; at = rows.find("<ROW", at + 4)) {
+        const char next = at + 4 < rows.size() ? rows[at + 4] : '\0';
+        count += next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '/' || next == '>';
+    }
+    return count;
+}
+
+// Refuses, before a row is read, a packet whose rows hold more values than its bytes may stand for
+// (ValueBudget): every row takes the whole width of the packet, nulls included.
+void RefuseTooSparse(const Header& header, std::size_t inputBytes, const TResourceText& sourceName) {
+    const std::size_t fields = header.packet.fields.size();
+    const std::size_t budget = ValueBudget(inputBytes);
+    if (WithinValueBudget(inputBytes / 6, fields, budget)) return;  // not even a row of "<ROW/>" each
+    std::size_t rows = 0;
+    for (const pugi::xml_node& row : header.rowData.children("ROW")) {
+        (void)row;
+        ++rows;
+    }
+    if (!WithinValueBudget(rows, fields, budget))
+        Fail(sourceName, "ROWDATA: " + ValueBudgetProblem(rows, fields, inputBytes));
 }
 
 // A CHANGE_LOG puts the current rows in their natural order.
@@ -510,7 +577,7 @@ TDataPacketPtr Finish(Header& header, const RowReader& reader, const TResourceTe
 // rows are scanned into the packet as they come, so a bad row stops the reading where it stands.
 // Null when the document is not of that shape or its header has a fault: the full reading then
 // reports the document's first fault as it always has.
-TDataPacketPtr ReadInOnePass(std::string_view xml, const TResourceText& sourceName, std::vector<int>* storedRows) {
+TDataPacketPtr ReadInOnePass(std::string_view xml, const TResourceText& sourceName, TStoredRows* stored) {
     constexpr std::string_view kOpen = "<ROWDATA>", kClose = "</ROWDATA>", kStandIn = "<ROWDATA/>";
     const std::size_t open = xml.find(kOpen);
     const std::size_t close = xml.rfind(kClose);
@@ -531,18 +598,28 @@ TDataPacketPtr ReadInOnePass(std::string_view xml, const TResourceText& sourceNa
     // The stand-in must be the packet's one ROWDATA: otherwise the text found was not it.
     if (!header.rowData || header.rowData.first_child() || header.rowData.next_sibling("ROWDATA")) return nullptr;
 
+    const std::string_view rows = xml.substr(open + kOpen.size(), close - open - kOpen.size());
+    // A list too sparse for its bytes goes to the parser, which counts its rows exactly and
+    // refuses it before reading one.
+    const std::size_t fields = header.packet.fields.size(), budget = ValueBudget(xml.size());
+    if (!WithinValueBudget(rows.size() / 6, fields, budget) && !WithinValueBudget(CountRowTags(rows), fields, budget))
+        return nullptr;
     std::vector<int> states;
-    RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows ? &states : nullptr);
-    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
+    ValueCount count(xml.size());
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &states : nullptr, count);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
     reader.SetScanning(true);
-    if (!ScanRows(xml.substr(open + kOpen.size(), close - open - kOpen.size()), reader)) return nullptr;
-    if (storedRows) *storedRows = std::move(states);
-    return Finish(header, reader, sourceName, storedRows != nullptr);
+    if (!ScanRows(rows, reader)) return nullptr;
+    if (stored) {
+        stored->states = std::move(states);
+        stored->changeLog = header.changeLog;
+    }
+    return Finish(header, reader, sourceName, stored != nullptr);
 }
 
 // The whole reading, parsing the bytes in place; with storedRows, every ROW is kept in file order
 // with its state.
-TDataPacketPtr ReadXml(char* bytes, std::size_t size, const TResourceText& sourceName, std::vector<int>* storedRows,
+TDataPacketPtr ReadXml(char* bytes, std::size_t size, const TResourceText& sourceName, TStoredRows* stored,
                        bool onePass = true) {
     const std::string_view xml(bytes, size);
     if (IsBinaryPacket(xml))
@@ -554,7 +631,7 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const TResourceText& sourc
     const bool wasConverted = !converted.empty();
     if (onePass) {
         const std::string_view text = wasConverted ? std::string_view(converted) : xml;
-        if (TDataPacketPtr packet = ReadInOnePass(text, sourceName, storedRows)) return packet;
+        if (TDataPacketPtr packet = ReadInOnePass(text, sourceName, stored)) return packet;
     }
 
     pugi::xml_document document;
@@ -569,10 +646,13 @@ TDataPacketPtr ReadXml(char* bytes, std::size_t size, const TResourceText& sourc
         Fail(sourceName, "malformed XML at offset " + std::to_string(offset) + ": " + parsed.description());
     }
     Header header = ReadHeader(document, sourceName);
-    RowReader reader(header.packet.fields, sourceName, header.packet.rows, storedRows);
-    reader.KeepRowNumbers(!header.changeLog.empty() && !storedRows);
-    ReadRowElements(header.rowData, reader, sourceName);
-    return Finish(header, reader, sourceName, storedRows != nullptr);
+    RefuseTooSparse(header, size, sourceName);
+    ValueCount count(size);
+    RowReader reader(header.packet.fields, sourceName, header.packet.rows, stored ? &stored->states : nullptr, count);
+    reader.KeepRowNumbers(!header.changeLog.empty() && !stored);
+    ReadRowElements(header.rowData, "ROW", reader, sourceName);
+    if (stored) stored->changeLog = header.changeLog;
+    return Finish(header, reader, sourceName, stored != nullptr);
 }
 
 }  // namespace
@@ -582,22 +662,18 @@ TDataPacketPtr ReadPacketXml(std::string_view xml, const TResourceText& sourceNa
     return ReadXml(text.data(), text.size(), sourceName, nullptr);
 }
 
-TDataPacketPtr ReadPacketXml(std::string_view xml, const std::string& sourceName) {
-    return ReadPacketXml(xml, TResourceText(sourceName));
-}
-
-TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const std::string& sourceName) {
+TDataPacketPtr packetxml::ReadPacketXmlWithParser(std::string_view xml, const TResourceText& sourceName) {
     std::string text(xml);
-    return ReadXml(text.data(), text.size(), TResourceText(sourceName), nullptr, false);
+    return ReadXml(text.data(), text.size(), sourceName, nullptr, false);
 }
 
-TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName) {
-    return ReadXml(bytes, size, TResourceText(sourceName), nullptr);
+TDataPacketPtr packetxml::ReadPacketXmlInPlace(char* bytes, std::size_t size, const TResourceText& sourceName) {
+    return ReadXml(bytes, size, sourceName, nullptr);
 }
 
-TStoredRows ReadStoredRowsXml(std::string_view xml, const std::string& sourceName) {
+TStoredRows ReadStoredRowsXml(std::string_view xml, const TResourceText& sourceName) {
     std::string text(xml);
     TStoredRows stored;
-    stored.packet = ReadXml(text.data(), text.size(), TResourceText(sourceName), &stored.states);
+    stored.packet = ReadXml(text.data(), text.size(), sourceName, &stored);
     return stored;
 }

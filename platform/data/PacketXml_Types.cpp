@@ -12,8 +12,7 @@ struct TokenType {
     TFieldType type;
 };
 
-// "nested" is absent on purpose: a list of lists has no field type here and is refused.
-constexpr std::array<TokenType, 21> kTokens{{
+constexpr std::array<TokenType, 22> kTokens{{
     {"string", TFieldType::ftString},
     {"string.uni", TFieldType::ftString},
     {"i1", TFieldType::ftSmallint},
@@ -35,6 +34,7 @@ constexpr std::array<TokenType, 21> kTokens{{
     {"dateTime", TFieldType::ftDateTime},
     {"SQLdateTime", TFieldType::ftDateTime},
     {"bin.hex", TFieldType::ftBlob},
+    {"nested", TFieldType::ftDataSet},  // a list of detail records in each record
 }};
 
 bool IsMemoSubtype(std::string_view subtype) { return subtype == "Text" || subtype == "WideText"; }
@@ -84,6 +84,8 @@ TypeToken StandardToken(TFieldType type) {
             return {"bin.hex", "Text"};
         case TFieldType::ftBlob:
             return {"bin.hex", "Binary"};
+        case TFieldType::ftDataSet:
+            return {"nested", {}};
     }
     return {"string", {}};
 }
@@ -113,6 +115,12 @@ bool IntegerFits(std::string_view xmlType, std::int64_t value) {
     if (xmlType == "ui4") return within(0, std::numeric_limits<std::uint32_t>::max());
     if (xmlType == "ui8") return value >= 0;
     return true;  // i8
+}
+
+std::string ValueBudgetProblem(std::size_t records, std::size_t fieldCount, std::size_t inputBytes) {
+    return "the packet's " + std::to_string(fieldCount) + " fields and " + std::to_string(records) +
+           " records make more values than a list read from " + std::to_string(inputBytes) + " bytes may hold (" +
+           std::to_string(ValueBudget(inputBytes)) + ")";
 }
 
 }  // namespace packetxml

@@ -30,8 +30,16 @@ void CheckFields(const std::vector<TPacketField>& fields) {
     for (const TPacketField& field : fields) {
         if (!IsXmlName(field.name)) Fail("'" + field.name + "' is not a valid field name");
         if (!names.Insert(field.name)) Fail("duplicate field name '" + field.name + "'");
+        if (field.type == TFieldType::ftDataSet) {
+            // The detail records are elements named ROW and the field's name.
+            if (!IsXmlName("ROW" + field.name)) Fail("'" + field.name + "' is not a valid nested field name");
+            CheckFields(field.detailFields);
+        }
     }
 }
+
+void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params,
+                  std::string_view changeLog, bool keepChangeLog);
 
 void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
     out.push_back(' ');
@@ -68,16 +76,25 @@ void AppendField(std::string& out, const TPacketField& field) {
         const int width = IsWideString(token.xmlType) ? field.width * 2 : field.width;
         AppendAttribute(out, "WIDTH", std::to_string(width));
     }
-    if (field.params.empty()) {
+    const bool nested = field.type == TFieldType::ftDataSet;
+    if (field.params.empty() && !nested) {
         out.append("/>");
         return;
     }
     out.push_back('>');
+    if (nested) {
+        out.append("<FIELDS>");
+        for (const TPacketField& detail : field.detailFields) AppendField(out, detail);
+        out.append("</FIELDS>");
+        AppendParams(out, field.detailParams, {}, true);
+    }
     for (const std::string& param : field.params) AppendParamElement(out, param);
     out.append("</FIELD>");
 }
 
-void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params) {
+// A detail list keeps the CHANGE_LOG of its own PARAMS; the packet's is changeLog alone.
+void AppendParams(std::string& out, const std::vector<std::pair<std::string, std::string>>& params,
+                  std::string_view changeLog, bool keepChangeLog) {
     out.append("<PARAMS");
     bool hasElements = false;
     for (const auto& [name, value] : params) {
@@ -85,10 +102,11 @@ void AppendParams(std::string& out, const std::vector<std::pair<std::string, std
             hasElements = true;
             continue;
         }
-        if (name == kChangeLogParam) continue;  // belongs to rows a packet no longer carries
+        if (name == kChangeLogParam && !keepChangeLog) continue;  // belongs to rows a packet no longer carries
         if (!IsXmlName(name)) Fail("'" + name + "' is not a valid parameter name");
         AppendAttribute(out, name, value);
     }
+    if (!changeLog.empty()) AppendAttribute(out, kChangeLogParam, changeLog);
     if (!hasElements) {
         out.append("/>");
         return;
@@ -163,6 +181,8 @@ void AppendValue(std::string& out, const TPacketValue& value, const TPacketField
             AppendFloat(out, d);
             return;
         }
+        case TFieldType::ftDataSet:
+            Fail(RowWhere(row, field) + ": a list of records is not an attribute value");
         case TFieldType::ftDate:
         case TFieldType::ftTime:
         case TFieldType::ftDateTime: {
@@ -179,9 +199,75 @@ void AppendValue(std::string& out, const TPacketValue& value, const TPacketField
     }
 }
 
-}  // namespace
+// Rows as elements named rowName, each with its values as attributes (with states, its RowState
+// first) and its detail records as an element named after their field. where names the rows in
+// messages ("" for the packet's own, "row 2, field 'ITEMS': " for a detail list).
+void AppendRows(std::string& out, const std::vector<TPacketField>& fields, const TPacketRows& rows,
+                const std::vector<int>* states, std::string_view rowName, const std::string& where) {
+    if (states && !states->empty()) {
+        if (states->size() != rows.size()) Fail(where + "the rows and their states do not match");
+        for (const int state : *states)
+            if (state < 0 || state > 0xFFFF) Fail(where + "the row state " + std::to_string(state) + " is not valid");
+        for (const TPacketField& field : fields)
+            if (field.name == "RowState") Fail(where + "a field named 'RowState' cannot stand beside the row states");
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TPacketRows::RowRef row = rows[r];
+        if (row.size() != fields.size())
+            Fail(where + "row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " values for " +
+                 std::to_string(fields.size()) + " fields");
+        out.push_back('<');
+        out.append(rowName);
+        if (states && !states->empty() && (*states)[r] != 0)
+            AppendAttribute(out, "RowState", std::to_string((*states)[r]));
+        bool hasDetails = false;
+        for (std::size_t f = 0; f < row.size(); ++f) {
+            const TPacketValue value = row.Value(f);
+            if (value.IsNull()) continue;  // null: left out
+            if (fields[f].type == TFieldType::ftDataSet) {
+                if (!value.IsDetail()) Fail(where + RowWhere(r, fields[f]) + ": the value is not a list of records");
+                hasDetails = true;
+                continue;
+            }
+            out.push_back(' ');
+            out.append(fields[f].name);
+            out.append("=\"");
+            AppendValue(out, value, fields[f], r);
+            out.push_back('"');
+        }
+        if (!hasDetails) {
+            out.append("/>");
+            continue;
+        }
+        out.push_back('>');
+        for (std::size_t f = 0; f < row.size(); ++f) {
+            const TPacketValue value = row.Value(f);
+            if (!value.IsDetail()) continue;
+            const TPacketField& field = fields[f];
+            const TDetailRows& detail = value.DetailValue();
+            if (detail.rows.size() > 0 && detail.rows.Width() != field.detailFields.size())
+                Fail(where + RowWhere(r, field) + ": the detail records do not have the nested field's fields");
+            out.push_back('<');
+            out.append(field.name);
+            if (detail.rows.empty()) {
+                out.append("/>");
+                continue;
+            }
+            out.push_back('>');
+            AppendRows(out, field.detailFields, detail.rows, &detail.states, "ROW" + field.name,
+                       where + RowWhere(r, field) + ": ");
+            out.append("</");
+            out.append(field.name);
+            out.push_back('>');
+        }
+        out.append("</");
+        out.append(rowName);
+        out.push_back('>');
+    }
+}
 
-std::string WritePacketXml(const TDataPacket& packet) {
+// The document; with states, every row with its RowState (none for 0) and the change log.
+std::string WriteXml(const TDataPacket& packet, const std::vector<int>* states, std::string_view changeLog) {
     CheckFields(packet.fields);
     std::string out;
     out.reserve(256 + packet.fields.size() * 64 + packet.rows.size() * (16 + packet.fields.size() * 24));
@@ -190,24 +276,27 @@ std::string WritePacketXml(const TDataPacket& packet) {
         "Version=\"2.0\"><METADATA><FIELDS>");
     for (const auto& field : packet.fields) AppendField(out, field);
     out.append("</FIELDS>");
-    AppendParams(out, packet.params);
+    AppendParams(out, packet.params, changeLog, false);
     out.append("</METADATA><ROWDATA>");
-    for (std::size_t r = 0; r < packet.rows.size(); ++r) {
-        const TPacketRows::RowRef row = packet.rows[r];
-        if (row.size() != packet.fields.size())
-            Fail("row " + std::to_string(r + 1) + " holds " + std::to_string(row.size()) + " values for " +
-                 std::to_string(packet.fields.size()) + " fields");
-        out.append("<ROW");
-        for (std::size_t f = 0; f < row.size(); ++f) {
-            if (row.Value(f).IsNull()) continue;  // null: left out
-            out.push_back(' ');
-            out.append(packet.fields[f].name);
-            out.append("=\"");
-            AppendValue(out, row.Value(f), packet.fields[f], r);
-            out.push_back('"');
-        }
-        out.append("/>");
-    }
+    AppendRows(out, packet.fields, packet.rows, states, "ROW", "");
     out.append("</ROWDATA></DATAPACKET>");
     return out;
+}
+
+}  // namespace
+
+std::string WritePacketXml(const TDataPacket& packet) { return WriteXml(packet, nullptr, {}); }
+
+std::string WriteStoredRowsXml(const TStoredRows& stored) {
+    if (stored.states.size() != stored.packet->rows.size()) Fail("the rows and their states do not match");
+    for (const int state : stored.states)
+        if (state < 0 || state > 0xFFFF) Fail("the row state " + std::to_string(state) + " is not valid");
+    for (const TPacketField& field : stored.packet->fields)
+        if (field.name == "RowState") Fail("a field named 'RowState' cannot stand beside the row states");
+    try {
+        NaturalOrderKeys(stored.changeLog, static_cast<int>(stored.states.size()), "the change log");
+    } catch (const EDatabaseError& error) {
+        Fail(error.Message());
+    }
+    return WriteXml(*stored.packet, &stored.states, stored.changeLog);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketBytes.h"
+#include "platform/rtl/ResourceStrings.h"
 
 namespace packetxml {
 
@@ -74,7 +75,7 @@ void AppendEscaped(std::string& out, std::string_view text);
 
 // ReadPacketXml over a buffer the caller gives up: the parser writes into it (no copy of a
 // file's bytes), so its content is unspecified afterwards.
-TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const std::string& sourceName);
+TDataPacketPtr ReadPacketXmlInPlace(char* bytes, std::size_t size, const TResourceText& sourceName);
 
 // Takes the rows of a ROWDATA element as the scanner finds them.
 class TRowSink {
@@ -101,7 +102,30 @@ bool ScanRows(std::string_view content, TRowSink& sink);
 // The reading with the document parser alone, rows included: what the one-pass reading of the
 // rows must match (the XML fuzzer compares the two on every input).
 __attribute__((visibility("default"))) TDataPacketPtr ReadPacketXmlWithParser(std::string_view xml,
-                                                                              const std::string& sourceName);
+                                                                              const TResourceText& sourceName);
+
+// The most values (fields times records, nulls included) a list read from so many bytes may hold:
+// four to a byte, and at least a million. The rows keep every value in 9 bytes, so this bounds
+// their memory by a small multiple of the input: without it 459 KB of XML that declare 10,000
+// fields and hold 10,000 empty rows would take 900 MB. The binary form always stays within it
+// (a null value takes a quarter of a byte there); a list this sparse in XML is refused at once.
+inline std::size_t ValueBudget(std::size_t inputBytes) {
+    constexpr std::size_t kValuesPerByte = 4, kLeastValues = std::size_t{1} << 20;
+    return inputBytes > kLeastValues / kValuesPerByte ? inputBytes * kValuesPerByte : kLeastValues;
+}
+// Whether records more records of fieldCount fields stay within the budget.
+inline bool WithinValueBudget(std::size_t records, std::size_t fieldCount, std::size_t budget) {
+    return fieldCount == 0 || records <= budget / fieldCount;
+}
+std::string ValueBudgetProblem(std::size_t records, std::size_t fieldCount, std::size_t inputBytes);
+
+// CHANGE_LOG triples (row, earlier row or 0, action), checked against a packet of rowCount stored
+// rows. A current row that modified an earlier one takes that row's place in the natural order;
+// the order key of each row (1-based) is the row it replaces.
+std::vector<int> NaturalOrderKeys(std::string_view changeLog, int rowCount, const TResourceText& source);
+// The stored rows that are current (neither an original nor deleted), 0-based, in natural order.
+std::vector<std::size_t> CurrentRowsInOrder(const std::vector<int>& states, std::string_view changeLog,
+                                            const TResourceText& source);
 
 // Range of the integer tokens (i1 ... ui8, within what an int64 holds).
 bool IntegerFits(std::string_view xmlType, std::int64_t value);

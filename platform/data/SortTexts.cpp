@@ -267,7 +267,7 @@ bool SortRowsByText(const TDataPacket& packet, const std::vector<int>& columns, 
 
     // No value sorts first; among them the other columns, then the natural position, decide.
     if (columns.size() > 1 || !rowsAscending) {
-        const TViewRule rule{std::nullopt, std::vector<int>(columns.begin() + 1, columns.end())};
+        const TViewRule rule{std::nullopt, std::vector<int>(columns.begin() + 1, columns.end()), {}};
         std::sort(nulls.begin(), nulls.end(), [&](int a, int b) { return rule.Less(packet, a, b); });
     }
     std::copy(nulls.begin(), nulls.end(), rows.begin());

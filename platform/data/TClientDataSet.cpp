@@ -43,7 +43,9 @@ TDataPacket& TClientDataSet::Impl::MutablePacket() {
         packetIsOwn = true;
     }
     // The object was created above as a non-const TDataPacket and no one else holds it.
-    return const_cast<TDataPacket&>(*packet);
+    auto& own = const_cast<TDataPacket&>(*packet);
+    own.derived.Clear();
+    return own;
 }
 
 void TClientDataSet::Impl::Notify(TDataEvent event) {
@@ -87,7 +89,13 @@ void TClientDataSet::Impl::PlaceCursorAtStart() {
 
 TClientDataSet::TClientDataSet() : m_impl(std::make_unique<Impl>(*this)) {}
 TClientDataSet::TClientDataSet(std::string name) : m_name(std::move(name)), m_impl(std::make_unique<Impl>(*this)) {}
-TClientDataSet::~TClientDataSet() = default;
+TClientDataSet::~TClientDataSet() {
+    m_impl->Unbind();
+    for (TClientDataSet* detail : std::vector<TClientDataSet*>(m_impl->details)) {
+        detail->m_impl->Unbind();
+        detail->SetActive(false);
+    }
+}
 
 void TClientDataSet::AddFieldDef(const TFieldDef& def) {
     std::vector<TFieldDef> defs = m_impl->hasOwnDefs ? m_impl->ownDefs : std::vector<TFieldDef>{};

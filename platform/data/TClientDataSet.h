@@ -178,6 +178,16 @@ public:
     std::string ViewText(int viewRow, int fieldIndex) const;  // 0-based row of the view
     TFieldValue ViewValue(int viewRow, int fieldIndex) const;
 
+    // A detail list, bound to a nested field (ftDataSet) of a master list: it shows the detail
+    // records of the master's current record, and follows the master as it moves or changes.
+    // What is posted or deleted in it becomes the master record's new value at once (the master
+    // is edited and posted when it was browsing). Without a master record it is empty, and adding
+    // to it is an error. Filters, orders and searches work on it as on any list. A null field
+    // unbinds the list and closes it. The master must outlive the binding or end it: when the
+    // master goes, its detail lists are unbound and closed.
+    void SetDataSetField(TField* field);
+    TClientDataSet* MasterDataSet() const;  // null when not a detail list
+
     // Notifications; the returned number unsubscribes.
     using TListener = std::function<void(TDataEvent)>;
     int Subscribe(TListener listener);

@@ -29,6 +29,7 @@ struct TDataSetView {
 struct TViewRule {
     std::optional<TBoundFilter> filter;
     std::vector<int> sortColumns;  // packet columns; empty: natural order
+    std::string filterText;        // the expression of filter, as given
 
     bool IsIdentity() const { return !filter && sortColumns.empty(); }
     bool Accepts(const TPacketRows::RowRef& row) const { return !filter || filter->Matches(row); }
@@ -92,6 +93,22 @@ struct TClientDataSet::Impl {
 
     std::map<int, TListener> listeners;
     int nextSubscription = 1;
+
+    // A detail list's master, the name of the master's nested field, and the subscriptions that
+    // keep the two in step; the detail lists bound to this list, unbound when it goes.
+    TClientDataSet* master = nullptr;
+    std::string masterFieldName;
+    int masterSubscription = 0;
+    int ownSubscription = 0;
+    bool followingMaster = false;  // loading the master record's details: nothing to write back
+    bool writingBack = false;      // giving the master record its new details: nothing to reload
+    std::vector<TClientDataSet*> details;
+    // The master's nested field and its packet definition; null without one.
+    TField* MasterField() const;
+    void FollowMaster();             // shows the master record's details
+    void WriteBackToMaster();        // gives the master record the details shown
+    void CheckMasterRecord() const;  // before a change of a detail list: the master has a record
+    void Unbind();
 
     // Write access to the content (cloned first when shared); drops every cache of it.
     TDataPacket& MutablePacket();

@@ -4,20 +4,12 @@
 
 #include "platform/rtl/RtlStrings.h"
 
-Exception::Exception(std::string message) : m_message(std::move(message)), m_english(m_message) {}
+Exception::Exception(const TResourceText& message) : m_message(message.Original()), m_shown(message) {}
 
-Exception::Exception(const TResourceText& message) : m_message(message), m_english(message.English()) {}
+Exception::Exception(const TResourceText& message, std::string summary, std::string cause)
+    : m_message(message.Original()), m_shown(message), m_summary(std::move(summary)), m_cause(std::move(cause)) {}
 
-Exception::Exception(std::string message, std::string summary)
-    : m_message(std::move(message)), m_summary(std::move(summary)), m_english(m_message) {}
-
-Exception::Exception(const TResourceText& message, std::string summary)
-    : m_message(message), m_summary(std::move(summary)), m_english(message.English()) {}
-
-std::string EnglishErrorText(const std::exception& error) {
-    const auto* ours = dynamic_cast<const Exception*>(&error);
-    return ours ? ours->EnglishMessage() : std::string(error.what());
-}
+std::string Exception::Shown() const { return m_cause.empty() ? Summary() : Summary() + ": " + m_cause; }
 
 EAbort::EAbort() : Exception(LoadResourceString(SOperationAborted)) {}
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format_p.h"
 #include "platform/rtl/RtlStrings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -36,23 +37,42 @@ void AppendPadded(std::string& out, const std::string& text, std::size_t width, 
 
 }  // namespace
 
-std::vector<std::string> FormatSpecifiers(std::string_view format) {
-    std::vector<std::string> specifiers;
-    for (std::size_t i = 0; i < format.size(); ++i) {
+std::string_view NextFormatSpecifier(std::string_view format, std::size_t& position) {
+    for (std::size_t i = position; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         const std::size_t start = i++;
         if (i < format.size() && format[i] == '-') ++i;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
-        specifiers.emplace_back(format.substr(start, std::min(i + 1, format.size()) - start));
+        position = std::min(i + 1, format.size());
+        return format.substr(start, position - start);
     }
+    position = format.size();
+    return {};
+}
+
+std::vector<std::string> FormatSpecifiers(std::string_view format) {
+    std::vector<std::string> specifiers;
+    std::size_t position = 0;
+    for (std::string_view specifier = NextFormatSpecifier(format, position); !specifier.empty();
+         specifier = NextFormatSpecifier(format, position))
+        specifiers.emplace_back(specifier);
     return specifiers;
 }
 
-std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
-    return Format(format, std::span<const TVarRec>(args.begin(), args.size()));
+bool SameFormatSpecifiers(std::string_view a, std::string_view b) {
+    std::size_t inA = 0, inB = 0;
+    for (;;) {
+        const std::string_view specifier = NextFormatSpecifier(a, inA);
+        if (specifier != NextFormatSpecifier(b, inB)) return false;
+        if (specifier.empty()) return true;
+    }
 }
 
-std::string Format(std::string_view format, std::span<const TVarRec> args) {
+std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
+    return FormatArguments(format, std::span<const TVarRec>(args.begin(), args.size()));
+}
+
+std::string FormatArguments(std::string_view format, std::span<const TVarRec> args) {
     constexpr std::size_t MaxWidth = 4096;
     std::string out;
     auto next = args.begin();

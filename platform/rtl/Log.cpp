@@ -47,6 +47,6 @@ void LogText(const std::string& text) {
 std::string ShownErrorText(const std::exception& error) {
     const auto* ours = dynamic_cast<const Exception*>(&error);
     if (!ours) return error.what();
-    if (ours->Summary() != ours->Message()) LogText(ours->Message());
-    return ours->Summary();
+    if (ours->Summarised()) LogText(ours->Message());
+    return ours->Shown();
 }

@@ -15,8 +15,9 @@ void SetLogHandler(TLogHandler handler);
 // One line of the log; a handler that fails is not retried and the line goes to standard error.
 void LogText(const std::string& text);
 
-// What an operator is shown of an error: an Exception's Summary(), with its full Message() sent
-// to the log when the summary leaves detail out; any other error's text.
+// What an operator is shown of an error: an Exception's Shown() (its summary in the operator's
+// language followed by its cause), with its whole Message() sent to the log when the summary
+// leaves detail out; any other error's text.
 std::string ShownErrorText(const std::exception& error);
 
 #pragma GCC visibility pop

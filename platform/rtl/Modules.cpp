@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format_p.h"
 #include "platform/rtl/RtlStrings.h"
 
 namespace {
@@ -86,14 +87,20 @@ std::shared_ptr<const TLanguageResource> TLanguageResource::LoadFromFile(const s
     return FromText(text.str(), fileName);
 }
 
-std::string TLanguageResource::Translate(const std::string& text) const {
-    const auto found = m_translations.find(text);
-    return found == m_translations.end() ? text : found->second;
+std::string TLanguageResource::Translate(const std::string& text) const { return Translate(text, text); }
+
+const std::string* TLanguageResource::Find(const std::string& key) const {
+    const auto found = m_translations.find(key);
+    return found == m_translations.end() ? nullptr : &found->second;
 }
 
-std::string TLanguageResource::Translate(const std::string& key, const std::string& fallback) const {
+std::string TLanguageResource::Translate(const std::string& key, const std::string& original) const {
     const auto found = m_translations.find(key);
-    return found == m_translations.end() ? fallback : found->second;
+    if (found == m_translations.end()) return original;
+    // A text may be formatted with the arguments of its original: a translation that would
+    // read others, or read them differently, would fail or garble the message where it is shown.
+    if (!SameFormatSpecifiers(found->second, original)) return original;
+    return found->second;
 }
 
 std::vector<std::string> UserLanguageNames() {
@@ -115,10 +122,13 @@ std::vector<std::string> UserLanguageNames() {
 }
 
 std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages) {
-    const std::string stem = FolderOf(libraryFileName) + "/" + ModuleBaseName(libraryFileName) + ".";
-    for (const std::string& language : languages) {
-        const std::string candidate = stem + language + ".lng";
-        if (IsRegularFile(candidate)) return candidate;
+    const std::string folder = FolderOf(libraryFileName);
+    const std::string base = ModuleBaseName(libraryFileName) + ".";
+    for (const std::string& catalogues : {folder, folder + "/" + TAV_CATALOGUES_FROM_LIBRARY}) {
+        for (const std::string& language : languages) {
+            const std::string candidate = catalogues + "/" + base + language + ".lng";
+            if (IsRegularFile(candidate)) return candidate;
+        }
     }
     return {};
 }

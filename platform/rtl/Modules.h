@@ -23,10 +23,18 @@ public:
 
     const std::string& FileName() const { return m_fileName; }
     int Count() const { return static_cast<int>(m_translations.size()); }
-    // The translation of text, or text itself when the catalogue has none.
+    // The translation of text, or text itself when the catalogue has none. A translation whose
+    // Format specifiers (FormatSpecifiers: %s, %d, %%, ... in order) differ from its original's
+    // is never given: the original is, so that a text formatted with its original's arguments
+    // reads them all and no others, in every catalogue.
     std::string Translate(const std::string& text) const;
-    // The translation of key, or fallback when the catalogue has none.
-    std::string Translate(const std::string& key, const std::string& fallback) const;
+    // The translation of key (an identifier), or original when the catalogue has none or its
+    // specifiers differ from original's.
+    std::string Translate(const std::string& key, const std::string& original) const;
+    // The catalogue's line for key as it stands, unchecked, or null: for the checks of catalogues.
+    const std::string* Find(const std::string& key) const;
+    // Every line, original (or identifier) to translation, in the order of the originals.
+    const std::map<std::string, std::string, std::less<>>& Lines() const { return m_translations; }
 
 private:
     std::string m_fileName;
@@ -38,8 +46,11 @@ private:
 std::vector<std::string> UserLanguageNames();
 
 // The language resource of a module library: "<folder>/<base>.<language>.lng" for each of the
-// user's language names in turn, the first that exists; "" when none does. base is the library's
-// file name without the "lib" prefix and the ".so" suffix ("libtav52817.so" gives "tav52817").
+// user's language names in turn, the first that exists, where folder is the library's own (the
+// build tree, or catalogues a host put beside the library) and then the installed catalogue
+// folder as seen from an installed library ("<folder>/../../share/tav52817"); "" when none
+// exists. base is the library's file name without the "lib" prefix and the ".so" suffix
+// ("libtav52817.so" gives "tav52817").
 std::string FindLanguageResource(const std::string& libraryFileName, const std::vector<std::string>& languages);
 
 // Registration. A second registration under the same name replaces the first.

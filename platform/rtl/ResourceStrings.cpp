@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format_p.h"
 #include "platform/rtl/Log.h"
 
 namespace {
@@ -100,38 +102,48 @@ void ReloadUserLanguage() {
 }
 
 TResourceText operator+(const TResourceText& left, const TResourceText& right) {
-    return {static_cast<const std::string&>(left) + right, left.English() + right.English()};
+    return {static_cast<const std::string&>(left) + right, left.Original() + right.Original()};
 }
 TResourceText operator+(const TResourceText& left, std::string right) {
-    return {static_cast<const std::string&>(left) + right, left.English() + right};
+    return {static_cast<const std::string&>(left) + right, left.Original() + right};
 }
 TResourceText operator+(const TResourceText& left, const char* right) { return left + std::string(right); }
 TResourceText operator+(std::string left, const TResourceText& right) {
-    return {left + static_cast<const std::string&>(right), left + right.English()};
+    return {left + static_cast<const std::string&>(right), left + right.Original()};
 }
 TResourceText operator+(const char* left, const TResourceText& right) { return std::string(left) + right; }
 
 TResourceText LoadResourceString(const TResourceString& string) {
     const auto catalogue = ResourceCatalogue();
-    return {catalogue ? catalogue->Translate(string.Id, string.Text) : std::string(string.Text), string.Text};
+    if (!catalogue) return TResourceText(string.Text);
+    return TResourceText(catalogue->Translate(string.Id, string.Text), string.Text);
 }
 
-TResourceText FormatResourceString(const TResourceString& string, std::initializer_list<TResourceArg> args) {
+namespace {
+
+// text formatted with one side of each argument: what is shown, or its original.
+std::string FormatWith(std::string_view text, std::initializer_list<TResourceArgument> args,
+                       TVarRec TResourceArgument::*side) {
     std::vector<TVarRec> values;
-    std::vector<TVarRec> english;
-    for (const TResourceArg& arg : args) {
-        values.push_back(arg.Value());
-        english.push_back(arg.English());
-    }
-    std::string englishText = Format(string.Text, english);
+    values.reserve(args.size());
+    for (const TResourceArgument& arg : args) values.push_back(arg.*side);
+    return FormatArguments(text, values);
+}
+
+}  // namespace
+
+TResourceText FormatResourceString(const TResourceString& string, std::initializer_list<TResourceArgument> args) {
+    std::string original = FormatWith(string.Text, args, &TResourceArgument::original);
     const std::string text = LoadResourceString(string);
-    if (text != string.Text && FormatSpecifiers(text) == FormatSpecifiers(string.Text)) {
+    if (text != string.Text) {
         try {
-            return {Format(text, values), std::move(englishText)};
+            return TResourceText(FormatWith(text, args, &TResourceArgument::shown), std::move(original));
         } catch (const EConvertError&) {
             // A translation that does not fit its arguments: the original does.
         }
     }
-    if (values == english) return {englishText, englishText};
-    return {Format(string.Text, values), std::move(englishText)};
+    const bool shownAsOriginal =
+        std::all_of(args.begin(), args.end(), [](const TResourceArgument& arg) { return arg.shown == arg.original; });
+    if (shownAsOriginal) return TResourceText(original, original);
+    return TResourceText(FormatWith(string.Text, args, &TResourceArgument::shown), std::move(original));
 }

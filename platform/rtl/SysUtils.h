@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -76,7 +75,6 @@ using TVarRec = std::variant<std::string, std::int64_t, double>;
 // it does not know, a missing argument or an argument of the wrong kind raises EConvertError
 // naming the format; it never reads past its arguments.
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args);
-std::string Format(std::string_view format, std::span<const TVarRec> args);
 // The specifiers of a Format text in order, as written: "%s", "%-3d", "%%". A '%' that starts
 // no specifier is one of them as far as it goes ("%" at the end, "%q").
 std::vector<std::string> FormatSpecifiers(std::string_view format);

@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/rtl/ResourceStrings.h"
 
 #pragma GCC visibility push(default)
 
@@ -29,9 +32,21 @@ public:
 
 TApplication& Application();
 
-// Whether this process's environment lets Qt open windows: a display (DISPLAY, WAYLAND_DISPLAY)
-// for the platform chosen, or a platform the program chose that needs none (QT_QPA_PLATFORM
-// offscreen, for instance).
-bool DisplayAvailable();
+// Whether this thread may make windows: it is the Qt application's thread, or there is no Qt
+// application yet (the first call makes it on its own thread). Widgets made on another thread
+// crash Qt.
+bool IsApplicationThread();
+
+// Why Qt could not start a window platform in this process's environment, or "" when it can
+// (platform/ui/DisplayCheck.cpp): for each platform Qt would try in turn, its plugin must be
+// installed and load, and X and Wayland need their display to answer (the X connection, the
+// Wayland socket are opened and closed again). What only the platform can find out (eglfs' and
+// linuxfb's devices) is left to Qt.
+TResourceText WhyNoDisplay();
+bool DisplayAvailable();  // WhyNoDisplay() is ""
+// The platforms Qt tries, in order: the entries of QT_QPA_PLATFORM as written ("vnc:size=..."),
+// or Qt's own choice ("wayland" where WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland says so, then
+// "xcb").
+std::vector<std::string> QtPlatformOrder();
 
 #pragma GCC visibility pop

@@ -9,10 +9,12 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayFit.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/UiStrings.h"
+#include "platform/ui/WindowDestruction.h"
 
 namespace {
 
@@ -41,11 +43,7 @@ TFormWidget::TFormWidget() {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TFormWidget::closeEvent(QCloseEvent* event) {
-    // Ignored: Close() hides the window itself, after the modal run has ended.
-    event->ignore();
-    if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
-}
+void TFormWidget::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, newControlWidget<TFormWidget>()), m_modal(new Modal) {
     installKeyEventTranslation();
@@ -78,6 +76,8 @@ void TForm::SetColor(TColor color) {
 TModalResult TForm::ShowModal() {
     if (m_modal->loop) throw Exception(LoadResourceString(SFormAlreadyModal));
     QWidget* window = widget();
+    // Scaled down, when too large for the display, for as long as the run lasts.
+    const TDisplayFit fit(window, QGuiApplication::primaryScreen());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window->move(area.x() + (area.width() - window->width()) / 2,
@@ -91,11 +91,19 @@ TModalResult TForm::ShowModal() {
     if (!window->focusWidget()) {
         if (TWinControl* first = firstFocusableControl(window)) first->SetFocus();
     }
+    // A window destroyed from outside can show nothing again: the run ends as after Close(), and
+    // the form has a native window of its own again for its next run.
+    bool lost = false;
+    const TWindowDestructionWatch watch(window, [this, &lost] {
+        lost = true;
+        Close();
+    });
     QEventLoop loop;
     m_modal->loop = &loop;
     if (!m_modal->closed) loop.exec(QEventLoop::DialogExec);
     m_modal->loop = nullptr;
     SetVisible(false);
+    if (lost) RecreateNativeWindow(window);
     window->setWindowModality(Qt::NonModal);
     return TModalResult::mrCancel;
 }

@@ -14,8 +14,9 @@ public:
     TFormWidget();
 
 protected:
-    // A close request of the window system (the title bar's close, Alt+F4 of a desktop) closes
-    // the form as Close() does, so that a modal run ends instead of waiting on a hidden window.
+    // A close request of the window system (Alt+F4 under a window manager, a desktop's close) is
+    // refused: a form has no border and no close of its own, and ends only through Close(), so
+    // that the screen's own keys decide how it is left.
     void closeEvent(QCloseEvent* event) override;
 };
 

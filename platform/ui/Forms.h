@@ -26,7 +26,9 @@ public:
     // Runs the creation handler through the dispatcher; the last step of a form's constructor.
     void DoCreate();
 
-    // Shows the form modally and runs its own event loop until Close(); returns the modal result.
+    // Shows the form modally and runs its own event loop until Close(), or until its window is
+    // destroyed from outside (by another client of the window system); returns the modal result.
+    // The window system's close request is refused.
     TModalResult ShowModal();
     void Close();
     bool Showing() const;

@@ -1,11 +1,50 @@
 #include "platform/ui/Controls.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/Widgets_p.h"
+
+namespace {
+
+// The dark pixels a font draws for a sample of letters and digits, black on white.
+int inkOf(const QFont& font) {
+    const QString sample = QStringLiteral("Código 0123456789 ABCWXYZ");
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(sample) + 4, metrics.height() + 4, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, sample);
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) ink += line[x] < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
+// Whether a bold font draws hardly heavier than its regular face at its size. The Tahoma Debian
+// ships does at the screen's sizes (1-pixel stems in both at 16 and 19 pixels), so a caption laid
+// out bold would read as regular. Measured once per family and size.
+bool boldDrawsThin(const QFont& bold) {
+    static QHash<QString, bool> known;
+    const QString key = bold.family() + QLatin1Char('/') + QString::number(bold.pixelSize());
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    QFont regular = bold;
+    regular.setBold(false);
+    const bool thin = inkOf(bold) * 100 < inkOf(regular) * 115;
+    known.insert(key, thin);
+    return thin;
+}
+
+}  // namespace
 
 // The widget keeps the label's address before the label is built; it paints only later.
 TLabel::TLabel(TComponent* owner) : TControl(owner, newControlWidget<TLabelWidget>(*this)) {}
@@ -71,5 +110,9 @@ void TLabelWidget::paintEvent(QPaintEvent*) {
             flags |= Qt::AlignHCenter;
             break;
     }
-    painter.drawText(rect(), flags, toQString(m_label.Caption()));
+    const QString caption = toQString(m_label.Caption());
+    painter.drawText(rect(), flags, caption);
+    // A bold face that draws as thin as the regular one is drawn again a pixel to the right: the
+    // stems read bold, and the text keeps its metrics, so the layout is the same.
+    if (m_label.Font().Bold && boldDrawsThin(painter.font())) painter.drawText(rect().translated(1, 0), flags, caption);
 }

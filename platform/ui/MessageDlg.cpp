@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/UiStrings.h"
+#include "platform/ui/WindowDestruction.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
         if (buttons & choice.button) box.addButton(choice.qt);
     }
     box.setWindowModality(Qt::ApplicationModal);
+    const TWindowDestructionWatch destruction(&box, [&box] { box.reject(); });  // then as closed without a button
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const Choice& choice : choices) {
         if (choice.qt == chosen) return choice.result;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "tests/ado/LoopbackPorts.h"
 #include "tests/ado/TestDatabases.h"
 
 namespace {
@@ -30,19 +28,6 @@ std::string openingError(const std::string& text, bool create = false) {
         return error.Message();
     }
     return {};
-}
-
-// A loopback port nothing listens on: bound once to learn a free number, then closed.
-int closedLoopbackPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(s);
-    return ntohs(address.sin_port);
 }
 
 // The connection string with its password replaced.
@@ -138,6 +123,26 @@ TEST(PostgreSQLConnection, unreachableServerSaysWhere) {
         0u)
         << message;
     EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
+}
+
+// A port that takes the connection but never answers it (a frozen server, whose kernel still
+// completes the handshake): the opening gives up after the Command Timeout, saying so.
+TEST(PostgreSQLConnection, aServerThatNeverAnswersIsGivenUpAfterTheCommandTimeout) {
+    const LoopbackListener frozenServer;
+    ASSERT_NE(frozenServer.Port(), 0);
+    const std::string port = std::to_string(frozenServer.Port());
+    TADOConnection connection(nullptr);
+    connection.SetConnectionString("Provider=PostgreSQL;Host=127.0.0.1;Port=" + port +
+                                   ";Initial Catalog=loja;User ID=tav;Password=s3cr3t;Command Timeout=2");
+    try {
+        connection.Open();
+        ADD_FAILURE() << "opened a server that never answers";
+    } catch (const EDatabaseTimeout& error) {
+        EXPECT_EQ(error.Message(), "Could not connect to the PostgreSQL server 127.0.0.1:" + port +
+                                       " (database 'loja', user 'tav'): the server did not answer within 2 s");
+        EXPECT_EQ(error.Summary(), "Could not connect to the database: the database did not answer within 2 s");
+    }
+    EXPECT_FALSE(connection.Connected());
 }
 
 TEST(PostgreSQLConnection, refusedCredentialsSayWhyWithoutThePassword) {

@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionString, portIsANumberFromOneTo65535) {
     EXPECT_EQ(ParseConnectionString("Port=5432").Port(), 5432);
+    EXPECT_EQ(ParseConnectionString("Port=0000005432").Port(), 5432) << "leading zeros";
     EXPECT_EQ(ParseConnectionString("Host=h").Port(), 0);
-    for (const char* bad : {"Port=0", "Port=65536", "Port=54x", "Port=-1", "Port=0000005432"}) {
+    for (const char* bad : {"Port=0", "Port=00000", "Port=65536", "Port=54x", "Port=-1", "Port=+5432", "Port=54 32",
+                            "Port=99999999999999999999", "Port=0000099999999999"}) {
         EXPECT_THROW(ParseConnectionString(bad).Port(), EDatabaseError) << bad;
     }
 }
@@ -109,7 +111,13 @@ TEST(ConnectionString, portIsANumberFromOneTo65535) {
 TEST(ConnectionString, commandTimeoutIsSecondsFromOneTo3600AndFiveByDefault) {
     EXPECT_EQ(ParseConnectionString("Host=h").CommandTimeout(), 5);
     EXPECT_EQ(ParseConnectionString("command timeout=30").CommandTimeout(), 30);
-    for (const char* bad : {"Command Timeout=0", "Command Timeout=3601", "Command Timeout=5s", "Command Timeout=-5"}) {
+    // Leading zeros, however many, are no part of the number.
+    EXPECT_EQ(ParseConnectionString("Command Timeout=000000000001").CommandTimeout(), 1);
+    EXPECT_EQ(ParseConnectionString("Command Timeout=" + std::string(200, '0') + "3600").CommandTimeout(), 3600);
+    for (const char* bad : {"Command Timeout=0", "Command Timeout=000000000000", "Command Timeout=3601",
+                            "Command Timeout=5s", "Command Timeout=-5", "Command Timeout=0x10",
+                            // more than nine digits besides the zeros: out of range, never added up
+                            "Command Timeout=4294967297", "Command Timeout=0001000000000"}) {
         EXPECT_THROW(ParseConnectionString(bad).CommandTimeout(), EDatabaseError) << bad;
     }
 }
@@ -118,6 +126,119 @@ TEST(RedactSecret, masksEveryOccurrenceAndNothingElse) {
     EXPECT_EQ(RedactSecret("user pw, again pw.", "pw"), "user ****, again ****.");
     EXPECT_EQ(RedactSecret("nothing to hide", ""), "nothing to hide");
     EXPECT_EQ(RedactSecret("aaaa", "aa"), "********");
+}
+
+}  // namespace
+
+namespace {
+
+struct ServersCase {
+    const char* text;
+    std::vector<TServerAddress> servers;
+};
+
+class ConnectionStringServers : public testing::TestWithParam<ServersCase> {};
+
+TEST_P(ConnectionStringServers, listsEachServerWithItsPort) {
+    EXPECT_EQ(ParseConnectionString(GetParam().text).Servers(), GetParam().servers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionStringServers,
+    testing::Values(ServersCase{"Host=db", {{"db", 0}}}, ServersCase{"Port=5433", {{"", 5433}}},
+                    ServersCase{"Provider=PostgreSQL", {{"", 0}}},
+                    // one port for all, one each, or each in Host; blanks around the items
+                    ServersCase{"Host=a, b ;Port=5432", {{"a", 5432}, {"b", 5432}}},
+                    ServersCase{"Host=a,b;Port=5432, 5433", {{"a", 5432}, {"b", 5433}}},
+                    ServersCase{"Host=a:5432,b:05433", {{"a", 5432}, {"b", 5433}}},
+                    // Port is the port of the servers that give none of their own
+                    ServersCase{"Host=a:6000,b;Port=5432", {{"a", 6000}, {"b", 5432}}},
+                    ServersCase{"Host=a:6000,b", {{"a", 6000}, {"b", 0}}},
+                    // IPv6 addresses: in brackets with a port, or bare without one; a socket folder
+                    ServersCase{"Host=[::1]:5433,[fe80::1]", {{"::1", 5433}, {"fe80::1", 0}}},
+                    ServersCase{"Host=::1;Port=5433", {{"::1", 5433}}},
+                    ServersCase{"Host=/var/run/postgresql,10.0.0.2:5432",
+                                {{"/var/run/postgresql", 0}, {"10.0.0.2", 5432}}}));
+
+struct ServersFault {
+    const char* text;
+    const char* message;
+};
+
+class ConnectionStringServersFault : public testing::TestWithParam<ServersFault> {};
+
+TEST_P(ConnectionStringServersFault, saysWhatIsWrongWithoutRepeatingAValue) {
+    try {
+        ParseConnectionString(GetParam().text).Servers();
+        FAIL() << "accepted: " << GetParam().text;
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(error.Message(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionStringServersFault,
+    testing::Values(
+        ServersFault{"Host=a,,b", "The Host of the connection string names an empty server"},
+        ServersFault{"Host=a,", "The Host of the connection string names an empty server"},
+        ServersFault{"Host=:5432", "The Host of the connection string names an empty server"},
+        ServersFault{"Host=a:5432,b:0",
+                     "The port of server 2 of the connection string is not a number from 1 to 65535"},
+        ServersFault{"Host=a:54x", "The port of server 1 of the connection string is not a number from 1 to 65535"},
+        ServersFault{"Host=a:", "The port of server 1 of the connection string is not a number from 1 to 65535"},
+        ServersFault{"Host=[::1", "Server 1 of the Host of the connection string is not of the form [address]:port"},
+        ServersFault{"Host=a,[::1]x",
+                     "Server 2 of the Host of the connection string is not of the form [address]:port"},
+        ServersFault{"Host=[]:5432", "Server 1 of the Host of the connection string is not of the form [address]:port"},
+        ServersFault{"Host=a,b,c;Port=1,2",
+                     "The Port of the connection string gives 2 ports for 3 servers (one for all, or one each)"},
+        ServersFault{"Port=1,2",
+                     "The Port of the connection string gives 2 ports for 1 servers (one for all, or one each)"},
+        ServersFault{"Host=a,b;Port=1,x", "The port 2 of the connection string is not a number from 1 to 65535"},
+        ServersFault{"Host=a,b;Port=1,", "The port 2 of the connection string is not a number from 1 to 65535"},
+        ServersFault{"Host=a:1,b;Port=1,2", "The connection string gives ports both in Host and as a list in Port"}));
+
+TEST(ConnectionString, targetSessionAttrsIsOneOfLibpqsKindsInSmallLetters) {
+    EXPECT_EQ(ParseConnectionString("Host=h").TargetSessionAttrs(), "");
+    for (const char* kind : {"any", "read-write", "read-only", "primary", "standby", "prefer-standby"}) {
+        EXPECT_EQ(ParseConnectionString(std::string("target session attrs=") + kind).TargetSessionAttrs(), kind);
+    }
+    EXPECT_EQ(ParseConnectionString("Target Session Attrs=Prefer-Standby").TargetSessionAttrs(), "prefer-standby");
+    for (const char* bad : {"Target Session Attrs=master", "Target Session Attrs=read-write primary",
+                            "Target Session Attrs=any,standby"}) {
+        try {
+            ParseConnectionString(bad).TargetSessionAttrs();
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(error.Message(),
+                      "The Target Session Attrs of the connection string is none of any, read-write, read-only, "
+                      "primary, standby, prefer-standby");
+        }
+    }
+}
+
+TEST(ConnectionString, connectTimeoutIsSecondsFromOneTo3600AndNoneByDefault) {
+    EXPECT_EQ(ParseConnectionString("Host=h").ConnectTimeout(), 0);
+    EXPECT_EQ(ParseConnectionString("Connect Timeout=2").ConnectTimeout(), 2);
+    EXPECT_EQ(ParseConnectionString("connect timeout=0003").ConnectTimeout(), 3);
+    for (const char* bad : {"Connect Timeout=0", "Connect Timeout=3601", "Connect Timeout=2s"}) {
+        EXPECT_THROW(ParseConnectionString(bad).ConnectTimeout(), EDatabaseError) << bad;
+    }
+}
+
+// What messages name: every server of a list, each masked whole where it holds the password.
+TEST(DescribeDatabase, namesEveryServerAndMasksTheOneThatHoldsThePassword) {
+    EXPECT_EQ(DescribeDatabase(ParseConnectionString(
+                  "Provider=PostgreSQL;Host=store,office:5433;Port=5432;Initial Catalog=pos;User ID=till")),
+              "the PostgreSQL servers store:5432, office:5433 (database 'pos', user 'till')");
+    EXPECT_EQ(DescribeDatabase(ParseConnectionString(
+                  "Provider=PostgreSQL;Host=a,s3cr3t-host;Initial Catalog=pos;User ID=till;Password=s3cr3t")),
+              "the PostgreSQL servers a, **** (database 'pos', user 'till')");
+    EXPECT_EQ(DescribeDatabase(ParseConnectionString("Provider=PostgreSQL;Host=db;Port=5432")),
+              "the PostgreSQL server db:5432 (database '', user '')");
+    EXPECT_EQ(DescribeDatabase(ParseConnectionString("Data Source=/x/pos.db"), "SQLite"),
+              "the database file '/x/pos.db'");
+    EXPECT_EQ(DescribeDatabase(ParseConnectionString("Provider=PostgreSQL;Host=a,,b")), "") << "malformed";
 }
 
 }  // namespace

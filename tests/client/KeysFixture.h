@@ -92,6 +92,7 @@ protected:
     void SetUp() override {
         KeysFixture::SetUp();
         m_screen->chargeType = "M";
+        m_screen->combination.SetChargeRule(TChargeRule::ShareOnly);
         m_screen->currentGroup = "1";
         m_screen->cdsItens.CreateDataSet();
         addCandidate("101", "CALG", "Calabresa");

@@ -7,10 +7,14 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
+#include <new>
+#include <stdexcept>
 
+#include "client/tav52817.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
 #include "server/Srv_tav52817.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -48,31 +52,46 @@ TEST_F(Entry, confirmGivesThePacketOfTheCombination) {
     EXPECT_EQ(rdmProdCombinado, nullptr);
 }
 
-// The window system's close request (a desktop's Alt+F4 or title-bar close) ends the call as a
-// screen closed in any other way: null, and nothing of the call left behind.
-TEST_F(Entry, closeRequestOfTheWindowSystemGivesNullAndCleansUp) {
-    whenShown([](TfrmProdCombinado& screen) {
+// The window system's close request (Alt+F4 or a close button of a window manager) is refused:
+// the screen stays as it is and the call goes on, to end as the operator ends it.
+TEST_F(Entry, closeRequestOfTheWindowSystemIsRefusedAndTheCallGoesOn) {
+    bool showingAfterRequest = false;
+    whenShown([&](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
         QCloseEvent request;
         QCoreApplication::sendEvent(screen.widget()->windowHandle(), &request);
+        showingAfterRequest = screen.Showing();
+        screen.sbtConfirma->Click();
         if (screen.Showing()) screen.spbSair->Click();  // never leave the loop running
     });
     const Variant result = call();
-    EXPECT_TRUE(result.IsNull());
+    EXPECT_TRUE(showingAfterRequest);
+    ASSERT_TRUE(result.IsPacket()) << "the call did not go on to its confirmation";
+    TClientDataSet lines;
+    lines.SetData(result);
+    EXPECT_EQ(lines.RecordCount(), 1);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
     EXPECT_TRUE(m_notices.empty());
 }
 
+// The refusal shows nothing: a message box made over the running call (or, from another thread,
+// on the wrong thread) is what would crash a host. It goes to the log and the error code.
 TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
+    std::vector<std::string> logged;
+    const testsupport::ScopedLogHandler log([&logged](const std::string& text) { logged.push_back(text); });
     Variant nested = Variant::Null();
+    tav52817_error nestedCode = TAV52817_ERR_NONE;
+    std::string nestedError;
     TfrmProdCombinado* screenAfterNested = nullptr;
     int linesAfterNested = -1;
     whenShown([&](TfrmProdCombinado& screen) {
         type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
         nested = call();
+        nestedCode = tav52817_last_error_code();
+        nestedError = tav52817_last_error();
         screenAfterNested = frmProdCombinado;
         linesAfterNested = screen.cdsListaDest.RecordCount();
         screen.sbtConfirma->Click();
@@ -80,9 +99,11 @@ TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     });
     const Variant result = call();
     EXPECT_TRUE(nested.IsUnassigned()) << "the nested call gives the empty value";
-    ASSERT_EQ(m_notices.size(), 1u);
-    EXPECT_NE(m_notices[0].text.find("one call at a time"), std::string::npos) << m_notices[0].text;
-    EXPECT_EQ(m_notices[0].scheme, "002");
+    EXPECT_TRUE(m_notices.empty()) << "the refusal shows no message box: " << m_notices.front().text;
+    EXPECT_EQ(nestedCode, TAV52817_ERR_BUSY);
+    EXPECT_NE(nestedError.find("one call at a time"), std::string::npos) << nestedError;
+    EXPECT_EQ(logged, std::vector<std::string>{nestedError});
+    EXPECT_EQ(tav52817_last_error_code(), TAV52817_ERR_NONE) << "the running call ended well";
     EXPECT_NE(screenAfterNested, nullptr) << "the running call keeps its screen";
     EXPECT_EQ(linesAfterNested, 1);
     ASSERT_TRUE(result.IsPacket());
@@ -94,7 +115,7 @@ TEST_F(Entry, aCallFromInsideARunningOneIsRefusedAndTheRunningOneGoesOn) {
     // Once the running call has ended, a new one starts as usual.
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_TRUE(call().IsNull());
-    EXPECT_EQ(m_notices.size(), 1u);
+    EXPECT_TRUE(m_notices.empty());
 }
 
 // Errors at start-up: shown with scheme "002", the screen never shown, the empty value.
@@ -102,6 +123,7 @@ struct StartErrorCase {
     const char* name;
     std::function<Variant(EntryFixture&)> run;
     const char* textContains;
+    tav52817_error code;  // what tav52817_last_error_code() says after the call, as for a C host
 };
 
 class EntryStartError : public EntryFixture, public testing::WithParamInterface<StartErrorCase> {};
@@ -123,27 +145,31 @@ TEST_P(EntryStartError, isShownWithScheme002AndGivesTheEmptyValue) {
     EXPECT_FALSE(m_screenShownAtNotice);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
+    EXPECT_EQ(tav52817_last_error_code(), GetParam().code) << tav52817_error_name(tav52817_last_error_code());
+    EXPECT_NE(std::string(tav52817_last_error()).find(GetParam().textContains), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entry, EntryStartError,
-    testing::Values(
-        StartErrorCase{"connectionFails",
-                       [](EntryFixture& t) {
-                           SetStringConexZel("Provider=SQLite;Data Source=" + t.Path("missing/folder/pos.db"));
-                           return t.call();
-                       },
-                       "missing/folder"},
-        StartErrorCase{"providerUnknown",
-                       [](EntryFixture& t) {
-                           SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
-                           return t.call();
-                       },
-                       "NoSuchProvider"},
-        StartErrorCase{"noCandidateList",
-                       [](EntryFixture& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); }, "candidate"},
-        StartErrorCase{"noMenuList",
-                       [](EntryFixture& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); }, "menu"}),
+    testing::Values(StartErrorCase{"connectionFails",
+                                   [](EntryFixture& t) {
+                                       SetStringConexZel("Provider=SQLite;Data Source=" +
+                                                         t.Path("missing/folder/pos.db"));
+                                       return t.call();
+                                   },
+                                   "missing/folder", TAV52817_ERR_DATABASE_UNREACHABLE},
+                    StartErrorCase{"providerUnknown",
+                                   [](EntryFixture& t) {
+                                       SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
+                                       return t.call();
+                                   },
+                                   "NoSuchProvider", TAV52817_ERR_DATABASE_UNREACHABLE},
+                    StartErrorCase{"noCandidateList",
+                                   [](EntryFixture& t) { return ProdCombinado(false, nullptr, &t.menu, "", ""); },
+                                   "candidate", TAV52817_ERR_BAD_CANDIDATE_LIST},
+                    StartErrorCase{"noMenuList",
+                                   [](EntryFixture& t) { return ProdCombinado(false, &t.candidates, nullptr, "", ""); },
+                                   "menu", TAV52817_ERR_BAD_MENU_LIST}),
     [](const testing::TestParamInfo<StartErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
@@ -222,6 +248,45 @@ TEST_F(XmlEntry, aListTextThatIsNoPacketIsShownAndGivesEmpty) {
     EXPECT_EQ(m_notices.front().scheme, "002");
     EXPECT_EQ(take(ProdCombinadoXml(0, nullptr, menuXml().c_str(), "", "")), "empty");
     EXPECT_EQ(frmProdCombinado, nullptr);
+}
+
+// What a host's own C++ service throws that is not an error of the runtime (no outside failure of
+// the module's own reaches these codes): the C interface ends the call with the code of what it
+// caught, where the C++ entry lets it pass to its C++ caller after the clean-up.
+TEST_F(XmlEntry, whatAServiceThrowsBeyondTheRuntimesErrorsIsCodedByTheCInterface) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        tav52817_error code;
+        const char* text;
+    } cases[] = {
+        {"a logic error", [] { throw std::logic_error("the host's settings are inconsistent"); }, TAV52817_ERR_INTERNAL,
+         "the host's settings are inconsistent"},
+        {"memory that ran out", [] { throw std::bad_alloc(); }, TAV52817_ERR_OUT_OF_MEMORY, "bad_alloc"},
+    };
+    for (const auto& c : cases) {
+        const std::function<void()> raise = c.raise;
+        SetStringConexZelSource([raise](const std::string&) -> std::string {
+            raise();
+            return {};
+        });
+        const std::string candidates = candidatesXml();
+        const std::string menuText = menuXml();
+        void* result = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(tav52817_prod_combinado(0, candidates.data(), candidates.size(), menuText.data(), menuText.size(), "",
+                                          "", TAV52817_FORM_XML, &result, &size),
+                  TAV52817_ERROR)
+            << c.name;
+        EXPECT_EQ(tav52817_last_error_code(), c.code) << c.name;
+        EXPECT_NE(std::string(tav52817_last_error()).find(c.text), std::string::npos) << tav52817_last_error();
+        EXPECT_EQ(frmProdCombinado, nullptr);
+        EXPECT_EQ(rdmProdCombinado, nullptr);
+        EXPECT_THROW(call(), std::exception) << "the C++ entry lets it pass: " << c.name;
+        EXPECT_EQ(frmProdCombinado, nullptr) << "after the clean-up";
+    }
+    SetStringConexZelSource({});
+    m_notices.clear();
 }
 
 TEST(Condicao, givesTheFirstTextWhenTrueAndTheSecondOtherwise) {

@@ -50,10 +50,10 @@ void searchDisabled(TfrmProdCombinado& f) { f.tcbPesquisar->SetEnabled(false); }
 void removeDisabled(TfrmProdCombinado& f) { f.sbtRetorna->SetEnabled(false); }
 void confirmDisabled(TfrmProdCombinado& f) { f.sbtConfirma->SetEnabled(false); }
 void enterDisabled(TfrmProdCombinado& f) {
-    f.lblCod->SetCaption("QQJG");
+    f.SetTypedCode("QQJG");
     f.sbtEnter->SetEnabled(false);
 }
-void codeTyped(TfrmProdCombinado& f) { f.lblCod->SetCaption("QQJG"); }
+void codeTyped(TfrmProdCombinado& f) { f.SetTypedCode("QQJG"); }
 
 const HotKeyCase kHotKeyCases[] = {
     {"F1 opens the fiscal reports", VK_F1, kNone, nothing, {.fiscalReports = 1}},

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ArrivingCharacter, testing::ValuesIn(kCharacterCa
 TEST_F(Typing, onlyTheCodeCharacterSetIsAccepted) {
     std::string accepted;
     for (int c = 1; c < 256; ++c) {
-        m_screen->lblCod->SetCaption("");
+        m_screen->SetTypedCode("");
         sendChar(static_cast<unsigned char>(c));
         if (!typedCode().empty()) accepted += static_cast<char>(c);
     }

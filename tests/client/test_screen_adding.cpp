@@ -2,6 +2,7 @@
 // group limit and the counter, the copied line, and what each way through leaves behind.
 
 #include <functional>
+#include <tuple>
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
@@ -55,8 +56,8 @@ TEST_F(Adding, filterTextsHaveTheirExactForms) {
 
 TEST_F(Adding, apostropheInTheCodeCannotWidenTheFilter) {
     Start();
-    // Not typeable on either keyboard; placed in the label directly to prove the quoting.
-    m_screen->lblCod->SetCaption("x' OR CDPRODUTO<>'x");
+    // Not typeable on either keyboard; made the typed code directly to prove the quoting.
+    m_screen->SetTypedCode("x' OR CDPRODUTO<>'x");
     m_screen->sbtEnter->Click();
     EXPECT_TRUE(Grid().empty());
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kNotFound});
@@ -99,6 +100,73 @@ INSTANTIATE_TEST_SUITE_P(
                             "P1",
                             ""}),
     [](const ::testing::TestParamInfo<Match>& info) { return std::string(info.param.name); });
+
+// What a typed text finds, character for character: the code filter compares whole texts,
+// exactly and case-sensitively, with no wildcard, and finds a product only when one candidate of
+// the group holds it. The text is the typed code as a scanner or the keyboard leaves it.
+// Each case runs among these few candidates, and again among thousands more, where the list
+// looks the codes up in the hashes it keeps of the code columns (made at its second code filter,
+// the one of the case).
+struct TypedText {
+    const char* name;
+    const char* typed;
+    const char* added;  // CDPRODUTO of the line added, "" for none
+};
+
+class TypedTextMatch : public ScreenFixture, public ::testing::WithParamInterface<std::tuple<TypedText, bool>> {};
+
+TEST_P(TypedTextMatch, findsTheCandidateHoldingExactlyThatText) {
+    const auto& [text, amongThousands] = GetParam();
+    m_candidates = {
+        {"A1", "Calabresa", "P1", "1", "7891", "IN1"},
+        {"A2", "Mussarela", "P2", "1", "P 2", "O'NEIL"},
+        {"P*", "Portuguesa", "P3", "1", "50%", "IN3 "},
+        {"AÇAÍ", "Açaí", "P4", "1", "açaí", ""},
+        {"A5", "Atum", "P5", "1", "X5", "X5"},  // one candidate holding the code twice
+        {"A6", "Frango", "P6", "1", "DUP", ""},
+        {"A7", "Marguerita", "P7", "1", "", "DUP"},  // the same code on two candidates
+        {"A8", "Suco", "P8", "2", "P6", ""},         // another group's code equal to one of group 1
+    };
+    if (amongThousands) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string n = std::to_string(i);
+            m_candidates.push_back({"F" + n, "Sabor " + n, "FP" + n, i % 2 ? "1" : "2", "FB" + n, "FI" + n});
+        }
+    }
+    Start();
+    if (amongThousands) {
+        TypeAndEnter("FB1");  // the first code filter: every record tested
+        ASSERT_EQ(Products(Grid()), std::vector<std::string>{"FP1"});
+        m_screen->sbtRetorna->Click();
+        m_notices.clear();
+    }
+    m_screen->SetTypedCode(text.typed);
+    m_screen->sbtEnter->Click();
+    const std::string added = text.added;
+    EXPECT_EQ(Products(Grid()), added.empty() ? std::vector<std::string>{} : std::vector<std::string>{added});
+    EXPECT_EQ(NoticeTexts(), added.empty() ? std::vector<std::string>{kNotFound} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedTexts, TypedTextMatch,
+    ::testing::Combine(
+        ::testing::Values(TypedText{"WholeCode", "7891", "P1"}, TypedText{"StartOfACode", "789", ""},
+                          TypedText{"SmallLetters", "p1", ""}, TypedText{"ApostropheInACode", "O'NEIL", "P2"},
+                          TypedText{"ApostropheAlone", "'", ""}, TypedText{"StarIsNoWildcard", "A*", ""},
+                          TypedText{"StarAlone", "*", ""}, TypedText{"StarMatchesAStar", "P*", "P3"},
+                          TypedText{"PercentIsNoWildcard", "5%", ""}, TypedText{"PercentAlone", "%", ""},
+                          TypedText{"PercentMatchesAPercent", "50%", "P3"}, TypedText{"BlankInside", "P 2", "P2"},
+                          TypedText{"BlankMissing", "P2 ", ""}, TypedText{"LeadingBlank", " P1", ""},
+                          TypedText{"TrailingBlankOfTheCode", "IN3 ", "P3"},
+                          TypedText{"CodeWithoutItsBlank", "IN3", ""}, TypedText{"Accents", "AÇAÍ", "P4"},
+                          TypedText{"AccentsInSmallLetters", "açaí", "P4"}, TypedText{"AccentsLeftOut", "ACAI", ""},
+                          TypedText{"OneCandidateTwoColumns", "X5", "P5"}, TypedText{"TwoCandidates", "DUP", ""},
+                          TypedText{"OtherGroupsCodeIgnored", "P6", "P6"}, TypedText{"OtherGroupOnly", "P8", ""},
+                          TypedText{"Blank", " ", ""}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TypedText, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "AmongThousands" : "");
+    });
 
 TEST_F(Adding, newLineCarriesTheEightCopiedFieldsAndNothingElse) {
     m_parameters.chargeType = "M";
@@ -191,7 +259,7 @@ TEST_P(AddingOutcome, eachWayThroughLeavesWhatTheOperatorExpects) {
     m_notices.clear();
 
     if (o.search) {
-        m_screen->lblCod->SetCaption(o.code);
+        m_screen->SetTypedCode(o.code);
         SearchAndChoose(o.chosen);
     } else {
         TypeAndEnter(o.code);
@@ -263,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Adding, searchInAGroupWithoutCandidatesOpensNoDialog) {
     m_menu = {{"01", "Pizzas", 0, 3}, {"03", "Doces", 0, 0}};
     Start();
-    m_screen->lblCod->SetCaption("12");
+    m_screen->SetTypedCode("12");
     m_screen->tcb3->Click();
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kNoneInGroup});
     EXPECT_EQ(m_searches, 0);
@@ -289,7 +357,7 @@ TEST_F(Adding, refusedSearchPriceChangesNothingElse) {
     TypeAndEnter("P1");
     const std::vector<Line> before = Grid();
     m_refusals["P3"] = "BLOQUEADO";
-    m_screen->lblCod->SetCaption("55");
+    m_screen->SetTypedCode("55");
     m_notices.clear();
     SearchAndChoose("P3");
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{kBlocked});
@@ -307,7 +375,7 @@ TEST_F(Adding, enterActionsErrorIsShownInTheErrorDialogAndTheActionGoesOn) {
     TypeAndEnter("P1");
     m_requests.clear();
     testsupport::ScopedMensagem failing([](const TMensagemCall&) { throw Exception("message box failed"); });
-    m_screen->lblCod->SetCaption("ZZ");
+    m_screen->SetTypedCode("ZZ");
     PressKey(VK_RETURN);
     EXPECT_EQ(m_errorDialogs, std::vector<std::string>{"message box failed"});
     EXPECT_EQ(m_screen->lblCod->Caption(), "ZZ") << "the error came before the code was emptied";
@@ -322,7 +390,8 @@ TEST_F(Adding, enterAddsARefusedProductAndTheRecalculationReportsIt) {
     EXPECT_EQ(Products(Grid()), std::vector<std::string>{"P1"});
     EXPECT_TRUE(m_screen->sbtRetorna->Enabled());
     EXPECT_TRUE(m_screen->sbtConfirma->Enabled());
-    EXPECT_TRUE(m_screen->tcb2->Enabled()) << "the button refresh did not run";
+    EXPECT_TRUE(m_screen->tcb1->Enabled());
+    EXPECT_FALSE(m_screen->tcb2->Enabled()) << "the buttons are refreshed also after a refused recalculation";
 }
 
 }  // namespace

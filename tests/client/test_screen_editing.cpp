@@ -152,6 +152,9 @@ TEST_F(Editing, confirmBuildsTheResultInTheOrderShown) {
         EXPECT_NEAR(std::get<double>(packet->rows[i][quantity]), i == 2 ? 0.334 : 0.333, 1e-9);
         EXPECT_EQ(std::get<double>(packet->rows[i][price]), 0.0) << "no price under the share-only rule";
         EXPECT_EQ(std::get<double>(packet->rows[i][commission]), 0.0);
+        // Absent (null), not empty: what a host finds left out of the row.
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(packet->rows[i][packet->FieldIndex("NRSEQPRODCOM")]));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(packet->rows[i][packet->FieldIndex("IDPESAPROD")]));
     }
     EXPECT_EQ(std::get<std::string>(packet->rows[1][packet->FieldIndex("NMPRODUTO")]), "Atum");
     EXPECT_EQ(m_screen->cdsListaDest.RecordCount(), 3) << "confirmation does not empty the list";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/TDBSortGrid.h"
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
@@ -48,18 +50,59 @@ TEST_P(ScreenCatalogue, translatesEveryPortugueseTextOfTheScreen) {
     std::set<std::string> texts;
     CollectTexts(&form, texts);
     ASSERT_GT(texts.size(), 10u) << "the screen's texts were not found";
-    const std::string missing = "\x01missing";
     for (const std::string& text : texts) {
         if (text.empty() || IsUniversal(text, GetParam())) continue;
-        const std::string translation = catalogue->Translate(text, missing);
-        if (translation == missing) {
+        const std::string* translation = catalogue->Find(text);
+        if (!translation) {
             ADD_FAILURE() << fileName << " has no translation of \"" << text << "\"";
             continue;
         }
-        EXPECT_EQ(FormatSpecifiers(translation), FormatSpecifiers(text)) << text << " in " << fileName;
+        EXPECT_EQ(FormatSpecifiers(*translation), FormatSpecifiers(text)) << text << " in " << fileName;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenCatalogue, testing::Values("en", "es"));
+
+// The host's catalogue of the screen as a host may write it, its limit notice translated well or
+// with other arguments.
+class ScreenCatalogueFormat : public screentest::ScreenFixture {
+protected:
+    void TearDown() override {
+        SetTranslationCatalogue("");
+        ScreenFixture::TearDown();
+    }
+    void translateLimitNoticeAs(const std::string& translation) {
+        const std::string file = Path("tavhost.xx.lng");
+        std::ofstream(file, std::ios::binary)
+            << "Operação bloqueada. O limite de %s produto(s) foi atingido.=" << translation << "\n";
+        SetTranslationCatalogue(file);
+    }
+    // The notices of a refusal at a limit of one product, and what was left typed.
+    std::vector<std::string> noticesAtTheLimit() {
+        m_menu[0].limit = 1;
+        Start();
+        TypeAndEnter("P1");
+        m_notices.clear();
+        TypeAndEnter("P2");
+        EXPECT_EQ(m_screen->lblCod->Caption(), "") << "the typed code is cleared";
+        return NoticeTexts();
+    }
+};
+
+TEST_F(ScreenCatalogueFormat, aTranslationKeepingItsArgumentIsShown) {
+    translateLimitNoticeAs("Operation blocked. The limit of %s product(s) has been reached.");
+    EXPECT_EQ(noticesAtTheLimit(),
+              std::vector<std::string>{"Operation blocked. The limit of 1 product(s) has been reached."});
+    EXPECT_TRUE(m_errorDialogs.empty());
+}
+
+// It would read an integer and a second text that the notice does not have: "Format ... invalid
+// or incompatible with argument" in the error dialog, and the typed code left behind.
+TEST_F(ScreenCatalogueFormat, aTranslationWithOtherArgumentsIsIgnoredForTheOriginal) {
+    translateLimitNoticeAs("Limit %d reached (was %s) %n");
+    EXPECT_EQ(noticesAtTheLimit(),
+              std::vector<std::string>{"Operação bloqueada. O limite de 1 produto(s) foi atingido."});
+    EXPECT_TRUE(m_errorDialogs.empty()) << m_errorDialogs.front();
+}
 
 }  // namespace

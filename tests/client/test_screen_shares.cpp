@@ -4,6 +4,7 @@
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/client/ShareCases.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace screentest {
@@ -20,12 +21,6 @@ void AddLinesThenRecalculate(TfrmProdCombinado& screen, const std::vector<std::s
     }
     screen.Calcula_Acrescimo();
 }
-
-struct ShareCase {
-    int lines;
-    const char* first;  // share of the first line inserted
-    const char* other;  // share of every other line
-};
 
 class ShareTable : public ScreenFixture, public ::testing::WithParamInterface<ShareCase> {};
 
@@ -51,14 +46,7 @@ TEST_P(ShareTable, equalSharesWithTheRemainderOnTheFirstLineInserted) {
     EXPECT_TRUE(m_requests.empty()) << "the share-only rule asks for no price";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineCounts, ShareTable,
-    ::testing::Values(ShareCase{1, "1.000", ""}, ShareCase{2, "0.500", "0.500"}, ShareCase{3, "0.334", "0.333"},
-                      ShareCase{4, "0.250", "0.250"}, ShareCase{5, "0.200", "0.200"}, ShareCase{6, "0.165", "0.167"},
-                      ShareCase{7, "0.142", "0.143"}, ShareCase{8, "0.125", "0.125"}, ShareCase{9, "0.112", "0.111"},
-                      ShareCase{12, "0.087", "0.083"}, ShareCase{16, "0.055", "0.063"},
-                      ShareCase{1000, "0.001", "0.001"}, ShareCase{1001, "0.000", "0.001"}),
-    [](const ::testing::TestParamInfo<ShareCase>& info) { return std::to_string(info.param.lines) + "Lines"; });
+INSTANTIATE_TEST_SUITE_P(LineCounts, ShareTable, ShareCases(), ShareCaseName);
 
 TEST_F(Shares, gridShowsTheLinesInAscendingShare) {
     m_parameters.chargeType = "M";

@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                          c.SetFieldDefs(fields);
                          FillCandidates(c, DefaultCandidates());
                      },
-                     "13"},
+                     "candidate list has a field 'EXTRA'"},
         FailingStart{"MenuColourIsEmpty",
                      [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>& m, const std::filesystem::path&) {
                          m.push_back({"03", "Doces", std::nullopt, 0});

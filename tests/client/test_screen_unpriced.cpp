@@ -84,6 +84,32 @@ TEST_F(Unpriced, confirmAfterASuccessfulRecalculationAsksNoPrice) {
     EXPECT_EQ(m_screen->cdsDestRetorno.RecordCount(), 2);
 }
 
+// A refused flavour stays in the list, and so locks the other groups as any line does: no
+// product of another group can join the combination while it is there, nor after it is removed.
+TEST_F(Unpriced, aRefusedFlavourLocksTheOtherGroupsSoNoOtherGroupJoinsTheBill) {
+    m_refusals["P4"] = "BLOQUEADO";
+    Start();
+    m_screen->SetVisible(true);
+    TypeAndEnter("P4");
+    EXPECT_FALSE(m_screen->tcb2->Enabled());
+    TypeAndEnter("P1");
+    m_searchChoice = "D1";
+    m_screen->tcb2->Click();
+    EXPECT_EQ(m_searches, 0) << "the other group's search opened";
+    SearchAndChoose("D1");  // the current group's search does not offer it either
+    EXPECT_EQ(m_screen->cdsItens.Locate("CDPRODUTO", Variant("D1")), false);
+
+    ASSERT_TRUE(m_screen->cdsListaDest.Locate("CDPRODUTO", Variant("P4")));
+    m_screen->sbtRetorna->Click();
+    m_screen->sbtConfirma->Click();
+    TClientDataSet& result = m_screen->cdsDestRetorno;
+    ASSERT_TRUE(result.Active());
+    ASSERT_EQ(result.RecordCount(), 1);
+    EXPECT_EQ(result.FieldByName("CDPRODUTO").AsString(), "P1");
+    EXPECT_EQ(result.FieldByName("IDTIPOPROD").AsString(), "1");
+    EXPECT_DOUBLE_EQ(result.FieldByName("VRQUANT").AsFloat(), 1.0);
+}
+
 TEST_F(Unpriced, shareOnlyRuleConfirmsAsBefore) {
     m_parameters.chargeType = "M";
     m_refusals["P4"] = "PRECNCAD";

@@ -52,6 +52,8 @@ inline char TypeLetter(TFieldType type) {
             return 'm';
         case TFieldType::ftBlob:
             return 'X';
+        case TFieldType::ftDataSet:
+            return 'N';
     }
     return '?';
 }
@@ -63,9 +65,12 @@ inline std::string TypeWord(const TDataPacket& packet) {
 }
 
 inline bool SameField(const TPacketField& a, const TPacketField& b) {
+    if (a.detailFields.size() != b.detailFields.size()) return false;
+    for (std::size_t i = 0; i < a.detailFields.size(); ++i)
+        if (!SameField(a.detailFields[i], b.detailFields[i])) return false;
     return a.name == b.name && a.realName == b.realName && a.type == b.type && a.xmlType == b.xmlType &&
            a.subtype == b.subtype && a.width == b.width && a.decimals == b.decimals && a.required == b.required &&
-           a.readonly == b.readonly && a.hidden == b.hidden && a.params == b.params;
+           a.readonly == b.readonly && a.hidden == b.hidden && a.params == b.params && a.detailParams == b.detailParams;
 }
 
 // Equal packets: the same fields, parameters and rows, value for value (the same kind too).
@@ -79,7 +84,7 @@ inline ::testing::AssertionResult SamePacket(const TDataPacket& a, const TDataPa
         return ::testing::AssertionFailure() << "row counts differ: " << a.rows.size() << " and " << b.rows.size();
     for (std::size_t r = 0; r < a.rows.size(); ++r)
         for (std::size_t f = 0; f < a.fields.size(); ++f)
-            if (a.rows[r][f] != b.rows[r][f])
+            if (!(a.rows.Value(r, f) == b.rows.Value(r, f)))  // detail records compared record by record
                 return ::testing::AssertionFailure()
                        << "row " << r + 1 << ", field '" << a.fields[f].name << "' differs";
     return ::testing::AssertionSuccess();

@@ -128,6 +128,49 @@ INSTANTIATE_TEST_SUITE_P(
                    {"by code", "by bar code", "by tree code, group 1", "by inner code", "longer code",
                     "code with a blank", "nothing", "O'Brien", "by tree code, group 2"}}));
 
+// The sets of texts of which every accepted record holds one in the named columns, which let a
+// view look for its records through column hashes; none where a record can pass without any.
+using Equalities = std::vector<std::vector<std::pair<std::string, std::string>>>;  // sets of (field, text)
+
+struct RequiredCase {
+    const char* expression;
+    Equalities required;
+};
+
+class FilterRequired : public ::testing::TestWithParam<RequiredCase> {};
+
+TEST_P(FilterRequired, namesTheTextsEveryAcceptedRecordHolds) {
+    const std::vector<TPacketField> fields = ItemFields();
+    Equalities named;
+    for (const auto& set : TFilterExpression::Parse(GetParam().expression).Bind(fields).RequiredEqualities()) {
+        named.emplace_back();
+        for (const TTextEquality& equality : set)
+            named.back().emplace_back(fields[static_cast<std::size_t>(equality.column)].name, equality.text);
+    }
+    EXPECT_EQ(named, GetParam().required);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FilterRequired,
+    ::testing::Values(
+        RequiredCase{"CDPRODUTO='123'", {{{"CDPRODUTO", "123"}}}},
+        RequiredCase{"'123'=CDPRODUTO", {{{"CDPRODUTO", "123"}}}},
+        // The screen's code filter: its terms in the order they are evaluated, the group first.
+        RequiredCase{"(CDPRODUTO='1''2' OR CDBARPRODUTO='1''2' OR CDARVPROD='1''2' OR CDPRODINTE='1''2') AND "
+                     "(IDTIPOPROD='2' )",
+                     {{{"IDTIPOPROD", "2"}},
+                      {{"CDPRODUTO", "1'2"}, {"CDBARPRODUTO", "1'2"}, {"CDARVPROD", "1'2"}, {"CDPRODINTE", "1'2"}}}},
+        RequiredCase{"(CDPRODUTO='7' OR CDBARPRODUTO='8') AND NOT IDTIPOPROD='2'",
+                     {{{"CDPRODUTO", "7"}, {"CDBARPRODUTO", "8"}}}},
+        // An OR's terms in the order they are evaluated: the cheaper first.
+        RequiredCase{"(CDPRODUTO='7' AND VRQUANT>0) OR CDBARPRODUTO='8'",
+                     {{{"CDBARPRODUTO", "8"}, {"CDPRODUTO", "7"}}}},
+        RequiredCase{"CDPRODUTO=123", {{{"CDPRODUTO", "123"}}}},  // a number against a text: as written
+        RequiredCase{"CDPRODUTO='1' OR VRQUANT>0", {}}, RequiredCase{"NOT CDPRODUTO='1'", {}},
+        RequiredCase{"CDPRODUTO<>'1'", {}}, RequiredCase{"CDPRODUTO>='1'", {}},
+        RequiredCase{"CDPRODUTO=CDBARPRODUTO", {}}, RequiredCase{"VRQUANT=1", {}},
+        RequiredCase{"CDPRODUTO IS NULL", {}}, RequiredCase{"VRQUANT>0 AND IDTIPOPROD IS NOT NULL", {}}));
+
 TEST(FilterMenu, menuFilterSelectsTheWidenedGroupCode) {
     const std::vector<TPacketField> fields = {Field("DSBUTTON", TFieldType::ftString, "string", 50),
                                               Field("NRBUTTON", TFieldType::ftString, "string", 5)};

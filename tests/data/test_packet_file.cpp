@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "PacketSupport.h"
 #include "platform/data/PacketXml.h"
@@ -166,6 +170,38 @@ TEST_F(PacketFile, aSaveRemovesTemporariesThatKilledSavesLeft) {
     EXPECT_FALSE(std::filesystem::exists(PathOf("list.xml.partial-Ab12Cd")));
     EXPECT_TRUE(std::filesystem::exists(PathOf("list.xml.partial-Ef34Gh")));
     EXPECT_TRUE(std::filesystem::exists(PathOf("list.xml.keep")));
+}
+
+}  // namespace
+
+namespace {
+
+// A holder of a file keeps every other save of it waiting; past the wait the other is told the
+// file is busy, and the holder's own save goes through.
+TEST_F(PacketFile, aHeldFileKeepsOtherSavesWaitingOrBusy) {
+    SavePacketFile(Sample("a"), PathOf("list.xml"));
+    std::optional<TPacketFileLock> held(std::in_place, PathOf("list.xml"));
+    try {
+        TPacketFileLock second(PathOf("list.xml"), std::chrono::milliseconds(50));
+        ADD_FAILURE() << "a second holder";
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(error.Message(),
+                  "'" + PathOf("list.xml") + "' is busy: another program is saving it; try again in a moment");
+    }
+    std::atomic<bool> saved{false};
+    std::thread other([&] {
+        SavePacketFile(Sample("c"), PathOf("list.xml"));
+        saved = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(saved);  // waiting for the holder
+    held->Save(Sample("b"), TDataPacketFormat::dfXML);
+    EXPECT_EQ(held->Load()->rows.Value(0, 0).TextView(), "b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(saved);  // the holder holds the new file too
+    held.reset();
+    other.join();
+    EXPECT_EQ(LoadPacketFile(PathOf("list.xml"))->rows.Value(0, 0).TextView(), "c");
 }
 
 }  // namespace

@@ -72,9 +72,8 @@ TEST(ForeignXml, fieldParametersTravelInTheBinaryFormToo) {
     const TDataPacketPtr again = ReadPacketBinary(WritePacketBinary(packet));
     EXPECT_EQ(again->fields[0].params, packet.fields[0].params);
     EXPECT_EQ(again->fields[1].params, packet.fields[1].params);
-    // A packet's PARAM element comes back as a parameter of the same name and value.
-    const std::vector<std::pair<std::string, std::string>> params{{"LCID", "1046"}, {"TABLE_NAME", "PRODUTO"}};
-    EXPECT_EQ(again->params, params);
+    // A packet's PARAM element comes back as the element it was, beside the attributes.
+    EXPECT_EQ(again->params, packet.params);
     EXPECT_EQ(again->rows, packet.rows);
 }
 

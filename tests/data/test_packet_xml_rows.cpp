@@ -48,7 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RowShape{"row states",
                                "<ROW RowState=\"4\" N=\"x\"/><ROW RowState=\"2\" N=\"gone\"/><ROW N=\"kept\"/>"},
                       RowShape{"an ampersand the parser keeps", "<ROW N=\"a &amp b &foo; c\"/>"},
-                      RowShape{"a child element", "<ROW N=\"a\"><X/></ROW>"},
                       RowShape{"text between rows", "<ROW N=\"a\"/>loose<ROW N=\"b\"/>"}),
     [](const auto& info) {
         std::string name;

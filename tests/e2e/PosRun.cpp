@@ -24,11 +24,13 @@ qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
-std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
-    const std::string connection = "Provider=SQLite;Data Source=" + folder.toStdString() + "/pos.db";
-    const ProcessOutput seeded =
-        runProgram(posProgram(), {"--init", "--connection", QString::fromStdString(connection)}, display.environment(),
-                   kOnceLimitMs);
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder, const std::string& given) {
+    const std::string connection =
+        given.empty() ? "Provider=SQLite;Data Source=" + folder.toStdString() + "/pos.db" : given;
+    // In the environment: pos refuses a connection string with a password on its command line.
+    QProcessEnvironment environment = display.environment();
+    environment.insert("POS_CONNECTION", QString::fromStdString(connection));
+    const ProcessOutput seeded = runProgram(posProgram(), {"--init"}, environment, kOnceLimitMs);
     if (!seeded.finished || seeded.exitCode != 0)
         throw std::runtime_error("pos --init failed: " + seeded.out + seeded.err);
     const QString written = QFileInfo(posProgram()).absolutePath() + "/PARAMETROSZEL.CDS";
@@ -38,15 +40,23 @@ std::string seedDemoDatabase(const XDisplay& display, const QString& folder) {
     return connection;
 }
 
-PosRun::PosRun(const XDisplay& display, Mode mode, const EnvironmentChange& change)
-    : m_display(display), m_limitMs(mode == Mode::Once ? kOnceLimitMs : kOrderWindowLimitMs) {
+PosRun::PosRun(const XDisplay& display, Mode mode, const PosRunOptions& options)
+    : m_display(display),
+      m_limitMs(options.limitMs > 0  ? options.limitMs
+                : mode == Mode::Once ? kOnceLimitMs
+                                     : kOrderWindowLimitMs),
+      m_screenWidth(options.screenWidth),
+      m_screenHeight(options.screenHeight) {
     if (!m_folder.isValid()) throw std::runtime_error("no temporary folder for the database");
-    m_connection = seedDemoDatabase(m_display, m_folder.path());
+    const std::string& seedConnection = options.seedConnection.empty() ? options.connection : options.seedConnection;
+    m_connection = seedDemoDatabase(m_display, m_folder.path(), seedConnection);
+    if (!options.connection.empty()) m_connection = options.connection;
 
     QProcessEnvironment environment = m_display.environment();
+    for (const QString& variable : options.unset) environment.remove(variable);
+    environment.insert(options.environment);
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    if (change) change(environment);
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(m_folder.path());
     // Files, not pipes: nobody reads a pipe while the test drives the window, and a full one
@@ -64,6 +74,7 @@ PosRun::PosRun(const XDisplay& display, Mode mode, const EnvironmentChange& chan
         } else {
             m_orderWindow =
                 waitForWindowWhere([this](const std::string& id) { return !isScreen(id); }, "the order window");
+            m_orderWindowName = m_display.windowName(m_orderWindow);
         }
     } catch (...) {
         stop();
@@ -101,8 +112,8 @@ std::string PosRun::waitForWindowWhere(const std::function<bool(const std::strin
 bool PosRun::isScreen(const std::string& id) const {
     const QString geometry =
         QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", QString::fromStdString(id)}));
-    return geometry.contains(QString("WIDTH=%1\n").arg(kScreenWidth)) &&
-           geometry.contains(QString("HEIGHT=%1\n").arg(kScreenHeight));
+    return geometry.contains(QString("WIDTH=%1\n").arg(m_screenWidth)) &&
+           geometry.contains(QString("HEIGHT=%1\n").arg(m_screenHeight));
 }
 
 void PosRun::waitForScreen() {
@@ -139,11 +150,8 @@ PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }
 PosRun::Geometry PosRun::orderWindowGeometry() const { return geometryOf(m_orderWindow); }
 
 void PosRun::waitForScreenGone() {
-    const QString pid = QString::number(m_process.processId());
     while (now() - m_startedAt < m_limitMs) {
-        const ProcessOutput found =
-            runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, m_display.environment(), 5000);
-        if (!QString::fromStdString(found.out).split('\n').contains(QString::fromStdString(m_window))) return;
+        if (!screenShown()) return;
         QThread::msleep(100);
     }
     throw std::runtime_error("the combination window was still shown at the end of the run");
@@ -154,6 +162,26 @@ unsigned PosRun::pixel(int x, int y) const { return m_display.pixel(m_window, x,
 void PosRun::requestCloseOfScreen() { m_display.requestClose(m_window); }
 void PosRun::requestCloseOfOrderWindow() { m_display.requestClose(m_orderWindow); }
 
+void PosRun::destroyScreen() { m_display.destroyWindow(m_window); }
+void PosRun::destroyDialog() { m_display.destroyWindow(m_dialog); }
+void PosRun::destroyOrderWindow() { m_display.destroyWindow(m_orderWindow); }
+
+void PosRun::waitForOrderWindowAgain() {
+    const std::string gone = m_orderWindow;
+    m_orderWindow = waitForWindowWhere(
+        [&](const std::string& id) {
+            return id != gone && id != m_window && m_display.windowName(id) == m_orderWindowName;
+        },
+        "the order window, shown again");
+}
+
+bool PosRun::screenShown() const {
+    const ProcessOutput found =
+        runProgram("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_process.processId())},
+                   m_display.environment(), 5000);
+    return QString::fromStdString(found.out).split('\n').contains(QString::fromStdString(m_window));
+}
+
 std::string PosRun::printed(const QString& fileName) const {
     QFile file(m_folder.filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -161,6 +189,7 @@ std::string PosRun::printed(const QString& fileName) const {
 }
 
 void PosRun::click(int x, int y) { m_display.click(m_window, x, y); }
+void PosRun::clickDialog(int x, int y) { m_display.click(m_dialog, x, y); }
 void PosRun::clickOrderWindow(int x, int y) { m_display.click(m_orderWindow, x, y); }
 
 void PosRun::moveOrderWindow(int x, int y) {

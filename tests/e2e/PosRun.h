@@ -4,6 +4,8 @@
 // driven with real X events, and what it printed when the combination screen closed.
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -15,10 +17,26 @@
 inline constexpr int kScreenWidth = 809;
 inline constexpr int kScreenHeight = 591;
 
-// Seeds a SQLite database in folder with `pos --init`; returns its connection string, and copies
-// the parameters file it wrote beside the program into folder (for hosts that run from there).
-// Raises std::runtime_error when seeding fails.
-std::string seedDemoDatabase(const XDisplay& display, const QString& folder);
+// Seeds a SQLite database in folder with `pos --init` (or the database of connection, when one is
+// given); returns its connection string, and copies the parameters file it wrote beside the
+// program into folder (for hosts that run from there). Raises std::runtime_error when seeding
+// fails.
+std::string seedDemoDatabase(const XDisplay& display, const QString& folder, const std::string& connection = {});
+
+// What a run may change from the usual: the database it runs on and the one seeded (both empty:
+// a SQLite file of its own), variables removed from the program's environment (a language left
+// unset) and variables added to it, the size of the combination screen's window (in the
+// display's pixels) by which it is found, and the time the whole run may take (0: 30 s for a once
+// run, 60 s for the order window).
+struct PosRunOptions {
+    std::string connection;
+    std::string seedConnection;
+    QStringList unset;
+    QProcessEnvironment environment;
+    int screenWidth = kScreenWidth;
+    int screenHeight = kScreenHeight;
+    int limitMs = 0;
+};
 
 class PosRun {
 public:
@@ -27,14 +45,11 @@ public:
         OrderWindow,  // `pos`: the order window, whose group buttons each make a call
     };
 
-    // A change to the program's environment (this process's, with DISPLAY set): its language,
-    // its scale factor.
-    using EnvironmentChange = std::function<void(QProcessEnvironment&)>;
-
-    // Seeds the database and starts the program; returns once its first window is shown (the
-    // combination screen with the keyboard focus, or the order window). Raises
-    // std::runtime_error when any of that fails.
-    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const EnvironmentChange& change = {});
+    // Seeds the database (a SQLite file of the run's own, or the one of options.seedConnection, by
+    // default options.connection) and starts the program on options.connection (the SQLite file
+    // when empty); returns once its first window is shown (the combination screen with the
+    // keyboard focus, or the order window). Raises std::runtime_error when any of that fails.
+    explicit PosRun(const XDisplay& display, Mode mode = Mode::Once, const PosRunOptions& options = {});
     ~PosRun();  // kills a program still running
     PosRun(const PosRun&) = delete;
     PosRun& operator=(const PosRun&) = delete;
@@ -69,15 +84,27 @@ public:
     Geometry screenGeometry() const;
     Geometry dialogGeometry() const;
     Geometry orderWindowGeometry() const;
+    // Waits for a dialog as waitForDialog does, and a click at a position relative to it.
+    void clickDialog(int x, int y);
     // The last dialog waited for, and the combination screen (xdotool's ids).
-    const std::string& dialog() const { return m_dialog; }
-    const std::string& screen() const { return m_window; }
+    const std::string& dialogWindow() const { return m_dialog; }
+    const std::string& screenWindow() const { return m_window; }
     // Waits until the combination screen's window is no longer shown.
     void waitForScreenGone();
     // The window system's close request (WM_DELETE_WINDOW) to the combination screen, or to
     // the order window.
     void requestCloseOfScreen();
     void requestCloseOfOrderWindow();
+    // Another client destroys the window (xdotool windowclose): the combination screen's, the
+    // last dialog's waited for, or the order window's.
+    void destroyScreen();
+    void destroyDialog();
+    void destroyOrderWindow();
+    // Waits for the order window to be shown again in a window of its own (the old one
+    // destroyed), and makes it the order window the test drives.
+    void waitForOrderWindowAgain();
+    // Whether the combination screen's window is shown now.
+    bool screenShown() const;
 
     // Waits for the program to end (at most 30 s after it started, 60 s for the order window;
     // then it is killed) and returns its standard output; raises std::runtime_error when it did
@@ -98,7 +125,10 @@ private:
     QProcess m_process;
     std::string m_window;       // the combination screen's window
     std::string m_orderWindow;  // the order window's
-    std::string m_dialog;       // the last dialog's
+    std::string m_orderWindowName;
+    std::string m_dialog;  // the last dialog's
     qint64 m_startedAt = 0;
     int m_limitMs = 30000;
+    int m_screenWidth = kScreenWidth;
+    int m_screenHeight = kScreenHeight;
 };

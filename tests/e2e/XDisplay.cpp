@@ -48,6 +48,17 @@ void XDisplay::key(const std::string& keys) const {
     QThread::msleep(100);
 }
 
+void XDisplay::destroyWindow(const std::string& windowId) const {
+    xdotool({"windowclose", QString::fromStdString(windowId)});
+    QThread::msleep(100);
+}
+
+std::string XDisplay::windowName(const std::string& windowId) const {
+    std::string name = xdotool({"getwindowname", QString::fromStdString(windowId)});
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 #ifdef TAV_HAVE_X11
 namespace {
 struct DisplayConnection {
@@ -104,7 +115,31 @@ unsigned XDisplay::pixel(const std::string& windowId, int x, int y) const {
     XDestroyImage(image);
     return static_cast<unsigned>(value & 0xFFFFFF);
 }
+QImage XDisplay::image(const std::string& windowId) const {
+    DisplayConnection connection(m_name);
+    const auto previous = XSetErrorHandler(ignoreError);
+    const Window window = std::stoul(windowId);
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(connection.display, window, &attributes) != 0) {
+        image = XGetImage(connection.display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    }
+    XSync(connection.display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr) throw std::runtime_error("cannot read the window " + windowId);
+    QImage picture(image->width, image->height, QImage::Format_RGB32);
+    for (int y = 0; y < image->height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < image->width; ++x) line[x] = 0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    return picture;
+}
 #else
+QImage XDisplay::image(const std::string&) const {
+    throw std::runtime_error("built without Xlib: no window can be read");
+}
 bool XDisplay::capsLock() const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
 void XDisplay::setCapsLock(bool) const { throw std::runtime_error("built without Xlib: Caps Lock unknown"); }
 void XDisplay::requestClose(const std::string&) const {

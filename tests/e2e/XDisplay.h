@@ -3,6 +3,7 @@
 // xdotool. The server keeps its keyboard state between clients (it runs with -noreset), so
 // every run sets the Caps Lock state it needs and leaves it off again.
 
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <optional>
@@ -12,8 +13,8 @@ class XDisplay {
 public:
     // The display named by TAV_E2E_DISPLAY, or none when it is unset or empty.
     static std::optional<XDisplay> fromEnvironment();
-    // The display of that name (":57"), as a test's own X server gives it (ScratchXServer.h).
-    static XDisplay named(std::string name) { return XDisplay(std::move(name)); }
+    // A display by its name (":5"), for a server a test started itself (OwnXServer.h).
+    static XDisplay named(const std::string& name) { return XDisplay(name); }
 
     const std::string& name() const { return m_name; }
     QProcessEnvironment environment() const;  // this process's environment with DISPLAY set
@@ -36,9 +37,16 @@ public:
     // the WM_DELETE_WINDOW message of the window-manager protocols, sent to the window itself,
     // so no window manager is needed.
     void requestClose(const std::string& windowId) const;
+    // Destroys a window (xdotool's id) from this other client, as `xdotool windowclose` does: the
+    // window is gone at once, whatever the program that made it wants.
+    void destroyWindow(const std::string& windowId) const;
+    // The window's title (xdotool getwindowname).
+    std::string windowName(const std::string& windowId) const;
 
     // The colour shown at a point of a window, as 0xRRGGBB (the server's 24-bit visual).
     unsigned pixel(const std::string& windowId, int x, int y) const;
+    // What a whole window shows, in one read.
+    QImage image(const std::string& windowId) const;
 
 private:
     explicit XDisplay(std::string name) : m_name(std::move(name)) {}

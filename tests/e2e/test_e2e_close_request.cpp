@@ -1,6 +1,7 @@
-// The combination screen closed by the window system (a desktop's title-bar close or Alt+F4,
-// which reach the program as WM_DELETE_WINDOW): the call ends with null, and the order window
-// goes on to make fresh calls.
+// The window system's close request (WM_DELETE_WINDOW: Alt+F4 or a close button of a window
+// manager) on the combination screen is refused: the screen stays as it is and the call goes on,
+// to be left with the screen's own keys. Sent directly to the window, and made by a real window
+// manager from Alt+F4.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "ConfirmedPacket.h"
 #include "PosRun.h"
 #include "RealWindowTest.h"
+#include "WindowManager.h"
 #include "XDisplay.h"
 
 namespace {
@@ -31,24 +33,46 @@ protected:
     }
 };
 
-TEST_F(CloseRequest, endsTheOnceRunWithNull) {
+TEST_F(CloseRequest, isRefusedAndTheOnceRunGoesOnToConfirm) {
     PosRun pos(*display);
     pos.type("CALG");
     pos.key("Return");
     pos.requestCloseOfScreen();
+    pos.waitForScreen();  // still there, with the keyboard
+    EXPECT_TRUE(pos.screenShown());
+    pos.type("QQJG");
+    pos.key("Return");
+    pos.key("alt+c");
 
-    EXPECT_EQ(confirmedRows(pos.output()), std::nullopt);
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "0.500"}, {"QQJG", "0.500"}}));
 }
 
-TEST_F(CloseRequest, letsTheOrderWindowStartAFreshCallThatConfirms) {
+TEST_F(CloseRequest, altF4UnderAWindowManagerLeavesTheScreenAsItIs) {
+    const WindowManager manager(*display);
+    PosRun pos(*display);
+    pos.type("CALG");
+    pos.key("Return");
+    pos.key("alt+F4");  // taken by the manager, which asks the screen to close
+    pos.waitForScreen();
+    EXPECT_TRUE(pos.screenShown());
+    pos.key("alt+c");
+
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "1.000"}}));
+}
+
+TEST_F(CloseRequest, leavesTheOrderWindowsCallRunningUntilTheScreensOwnKeysEndIt) {
     PosRun pos(*display, PosRun::Mode::OrderWindow);
     openScreenAndLeaveTheSearch(pos);
     pos.requestCloseOfScreen();
+    pos.waitForScreen();
+    pos.key("Escape");  // the screen's own way out
     pos.waitForScreenGone();
 
     openScreenAndLeaveTheSearch(pos);
     pos.type("CALG");
     pos.key("Return");
+    pos.requestCloseOfScreen();
+    pos.waitForScreen();
     pos.key("alt+c");
     pos.waitForScreenGone();
     pos.requestCloseOfOrderWindow();

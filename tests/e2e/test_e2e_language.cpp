@@ -205,19 +205,19 @@ constexpr int kFirstGroupY = 50;
 
 TEST_P(LanguageInRealWindow, everyWindowSpeaksTheTillsLanguageAndWritesItsMoney) {
     const TillLanguage& till = GetParam();
-    PosRun pos(*display, PosRun::Mode::OrderWindow, [&till](QProcessEnvironment& environment) {
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LC_MONETARY"}) environment.remove(variable);
-        if (till.lang) environment.insert("LANG", till.lang);
-        if (till.monetary) environment.insert("LC_MONETARY", till.monetary);
-    });
+    PosRunOptions options;
+    options.unset = {"LC_ALL", "LC_MESSAGES", "LANG", "LC_MONETARY"};
+    if (till.lang) options.environment.insert("LANG", till.lang);
+    if (till.monetary) options.environment.insert("LC_MONETARY", till.monetary);
+    PosRun pos(*display, PosRun::Mode::OrderWindow, options);
     const WindowArea buttonCaptions{0, 0, 0, 0, true, true};
     expectIn(pos.orderWindow(), buttonCaptions, till.orderButtons, "the order window's buttons");
 
     pos.clickOrderWindow(kFirstGroupX, kFirstGroupY);  // Pizza Grande: the screen, and its search over it
     pos.waitForScreen();
     pos.waitForDialog();
-    expectIn(pos.dialog(), {}, till.search, "the search");
-    expectIn(pos.dialog(), Inside(pos.dialogGeometry(), 6, true, true), till.searchKeys, "the search's keys");
+    expectIn(pos.dialogWindow(), {}, till.search, "the search");
+    expectIn(pos.dialogWindow(), Inside(pos.dialogGeometry(), 6, true, true), till.searchKeys, "the search's keys");
     pos.key("Escape");
     pos.waitForScreen();
 
@@ -225,21 +225,22 @@ TEST_P(LanguageInRealWindow, everyWindowSpeaksTheTillsLanguageAndWritesItsMoney)
         pos.type(code);
         pos.key("Return");
     }
-    expectIn(pos.screen(), {5, 78, 200, 22}, {till.screen[0]}, "the screen's code label");
-    expectIn(pos.screen(), {430, 78, 222, 28}, {till.screen[1]}, "the screen's price");
-    expectIn(pos.screen(), {9, 109, 641, 19, true}, till.titles, "the grid's titles");
+    expectIn(pos.screenWindow(), {5, 78, 200, 22}, {till.screen[0]}, "the screen's code label");
+    expectIn(pos.screenWindow(), {430, 78, 222, 28}, {till.screen[1]}, "the screen's price");
+    expectIn(pos.screenWindow(), {9, 109, 641, 19, true}, till.titles, "the grid's titles");
     const WindowArea keys[] = {
         {68, 524, 114, 46, true}, {428, 524, 117, 46, true}, {608, 475, 119, 95, true}, {729, 545, 70, 22, true}};
-    for (std::size_t i = 0; i < std::size(keys); ++i) expectIn(pos.screen(), keys[i], {till.screenKeys[i]}, "a key");
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        expectIn(pos.screenWindow(), keys[i], {till.screenKeys[i]}, "a key");
     pos.key("alt+c");
     pos.waitForScreenGone();
 
     expectIn(pos.orderWindow(), {}, till.order, "the order");
     pos.requestCloseOfOrderWindow();
     pos.waitForDialog();
-    expectIn(pos.dialog(), {}, till.question, "the question");
+    expectIn(pos.dialogWindow(), {}, till.question, "the question");
     expectOnOneLine(till.amount);
-    expectIn(pos.dialog(), Inside(pos.dialogGeometry(), 6, true, true), till.answers, "the question's answers");
+    expectIn(pos.dialogWindow(), Inside(pos.dialogGeometry(), 6, true, true), till.answers, "the question's answers");
     expectNoForeignWord();
     pos.key("alt+d");
     EXPECT_NE(pos.output().find("<DATAPACKET"), std::string::npos);

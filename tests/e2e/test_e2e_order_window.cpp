@@ -6,13 +6,15 @@
 
 #include <QThread>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "ConfirmedPacket.h"
+#include "OwnXServer.h"
 #include "PosRun.h"
 #include "RealWindowTest.h"
-#include "ScratchXServer.h"
 #include "WindowText.h"
 #include "XDisplay.h"
 
@@ -83,14 +85,17 @@ std::string Joined(const std::vector<WindowWord>& words) {
 
 TEST_P(OrderWindowOnAFullHdDisplay, staysOnTheDisplayAndItsExitIsWithinReach) {
     if (const std::optional<std::string> why = WindowTextUnavailable("por")) GTEST_SKIP() << *why;
-    const ScratchXServer server(1920, 1080);
-    if (!server.display()) GTEST_SKIP() << server.why();
-    const XDisplay& display = *server.display();
-    const QString scale = GetParam();
-    PosRun pos(display, PosRun::Mode::OrderWindow, [&scale](QProcessEnvironment& environment) {
-        environment.insert("QT_SCALE_FACTOR", scale);
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) environment.remove(variable);
-    });
+    std::unique_ptr<OwnXServer> server;
+    try {
+        server = std::make_unique<OwnXServer>(1920, 1080);
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << "no X server of the test's own: " << error.what();
+    }
+    const XDisplay& display = server->display();
+    PosRunOptions options;
+    options.unset = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    options.environment.insert("QT_SCALE_FACTOR", GetParam());
+    PosRun pos(display, PosRun::Mode::OrderWindow, options);
     const PosRun::Geometry window = pos.orderWindowGeometry();
     EXPECT_GE(window.x, 0);
     EXPECT_GE(window.y, 0);

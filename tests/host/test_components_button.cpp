@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointingDevice>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "host/TBlendedBitBtn.h"
@@ -158,6 +160,21 @@ TEST_F(Button, neverTakesTheFocusByClickTouchOrTab) {
     EXPECT_TRUE(focused->Focused()) << "a touch moved the focus";
     EXPECT_FALSE(button->widget()->focusPolicy() & Qt::TabFocus) << "tabbing would stop on the button";
     EXPECT_NE(form.widget()->focusWidget(), button->widget());
+}
+
+// Images of the module's resources are read once and shared; a file may change, and is read
+// again at each load.
+TEST_F(Button, aGlyphFileIsReadAgainAtEachLoad) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("glyph.png");
+    const QPoint glyphPoint(32, 12);
+    for (const QColor colour : {QColor(0xFF0000), QColor(0x0000FF)}) {
+        QImage image(34, 34, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(file));
+        button->LoadGlyph(file.toStdString());
+        EXPECT_EQ(button->widget()->grab().toImage().pixelColor(glyphPoint), colour);
+    }
 }
 
 TEST_F(Button, badGlyphsAreRefusedWithAClearError) {

@@ -28,15 +28,14 @@ TEST_P(LanguageCatalogue, translatesEveryIdentifierKeepingItsFormatArguments) {
     const std::string fileName = ResourceCatalogueFileName({GetParam()});
     ASSERT_FALSE(fileName.empty()) << "no catalogue for " << GetParam() << " beside the runtime library";
     const auto catalogue = TLanguageResource::LoadFromFile(fileName);
-    const std::string missing = "\x01missing";
     for (const auto& layer : kLayers) {
         for (const TResourceString& string : layer) {
-            const std::string translation = catalogue->Translate(string.Id, missing);
-            if (translation == missing) {
+            const std::string* translation = catalogue->Find(string.Id);
+            if (!translation) {
                 ADD_FAILURE() << fileName << " has no translation of " << string.Id;
                 continue;
             }
-            EXPECT_EQ(FormatSpecifiers(translation), FormatSpecifiers(string.Text)) << string.Id << " in " << fileName;
+            EXPECT_EQ(FormatSpecifiers(*translation), FormatSpecifiers(string.Text)) << string.Id << " in " << fileName;
         }
     }
 }

@@ -42,28 +42,38 @@ protected:
     std::optional<testsupport::ScopedLocaleEnvironment> m_language;
 };
 
-std::string RaisedText(const std::function<void()>& raise) {
+// What the operator reads of the error raised, and its whole text for the log and for hosts.
+struct Raised {
+    std::string shown;
+    std::string message;
+};
+
+Raised RaisedBy(const std::function<void()>& raise) {
     try {
         raise();
     } catch (const Exception& error) {
-        return error.Message();
+        return {ShownErrorText(error), error.Message()};
     }
-    return "(nothing raised)";
+    return {"(nothing raised)", "(nothing raised)"};
 }
+
+std::string RaisedText(const std::function<void()>& raise) { return RaisedBy(raise).shown; }
 
 struct RaisedCase {
     const char* name;
     std::function<void()> raise;
     const char* portuguese;
     const char* spanish;
+    const char* english;
 };
 
 const RaisedCase kRaised[] = {
-    {"notAFloat", [] { StrToFloat("abc"); }, "'abc' não é um número válido", "'abc' no es un número válido"},
+    {"notAFloat", [] { StrToFloat("abc"); }, "'abc' não é um número válido", "'abc' no es un número válido",
+     "'abc' is not a valid floating point value"},
     {"argumentHoldingPercent", [] { StrToInt("100%s%d"); }, "'100%s%d' não é um número inteiro válido",
-     "'100%s%d' no es un número entero válido"},
+     "'100%s%d' no es un número entero válido", "'100%s%d' is not a valid integer value"},
     {"emptyConnectionString", [] { ParseConnectionString(""); }, "A string de conexão está vazia",
-     "La cadena de conexión está vacía"},
+     "La cadena de conexión está vacía", "The connection string is empty"},
     {"missingField",
      [] {
          TClientDataSet list("cdsItens");
@@ -74,18 +84,31 @@ const RaisedCase kRaised[] = {
          list.CreateDataSet();
          list.FieldByName("VRQUANT");
      },
-     "cdsItens: Campo 'VRQUANT' não encontrado", "cdsItens: No se encontró el campo 'VRQUANT'"},
+     "cdsItens: Campo 'VRQUANT' não encontrado", "cdsItens: No se encontró el campo 'VRQUANT'",
+     "cdsItens: Field 'VRQUANT' not found"},
     {"noPriceFunctionResult", [] { CheckResultServ(Variant(), true, 0); }, "A função de preço não deu resultado",
-     "La función de precio no dio resultado"},
+     "La función de precio no dio resultado", "The price function gave no result"},
+    {"listFileMissing", [] { TClientDataSet("cdsParametrosZel").LoadFromFile("/nonexistent/PARAMETROSZEL.CDS"); },
+     "Não foi possível abrir '/nonexistent/PARAMETROSZEL.CDS': Arquivo ou diretório inexistente",
+     "No se pudo abrir '/nonexistent/PARAMETROSZEL.CDS': No existe el archivo o el directorio",
+     "Cannot open '/nonexistent/PARAMETROSZEL.CDS': No such file or directory"},
+    {"listFileIsAFolder", [] { TClientDataSet("cdsParametrosZel").LoadFromFile("/tmp"); },
+     "Não foi possível abrir '/tmp': é uma pasta, não um arquivo de lista",
+     "No se pudo abrir '/tmp': es una carpeta, no un archivo de lista",
+     "Cannot open '/tmp': it is a folder, not a list file"},
 };
 
 class RaisedMessage : public UserLanguage, public testing::WithParamInterface<RaisedCase> {};
 
-TEST_P(RaisedMessage, readsInBrazilianPortugueseAndSpanish) {
+// The operator reads the whole text in their language, not a word of another; the message kept
+// for the log and for hosts is the English whole text whatever the language.
+TEST_P(RaisedMessage, readsInBrazilianPortugueseAndSpanishAndKeepsItsEnglishWhole) {
     speak("pt_BR.UTF-8");
-    EXPECT_EQ(RaisedText(GetParam().raise), GetParam().portuguese);
+    EXPECT_EQ(RaisedBy(GetParam().raise).shown, GetParam().portuguese);
+    EXPECT_EQ(RaisedBy(GetParam().raise).message, GetParam().english);
     speak("es_AR.UTF-8");
-    EXPECT_EQ(RaisedText(GetParam().raise), GetParam().spanish);
+    EXPECT_EQ(RaisedBy(GetParam().raise).shown, GetParam().spanish);
+    EXPECT_EQ(RaisedBy(GetParam().raise).message, GetParam().english);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaisedMessage, testing::ValuesIn(kRaised),
@@ -120,13 +143,13 @@ TEST_F(UserLanguage, theEnglishOfAMessageIsKeptBesideItsTranslation) {
         list.FieldByName("VRQUANT");
         FAIL() << "a closed list gave a field";
     } catch (const Exception& error) {
-        EXPECT_NE(error.Message(), error.EnglishMessage());
-        EXPECT_EQ(error.EnglishMessage().find("cdsItens: "), 0u) << error.EnglishMessage();
-        EXPECT_EQ(EnglishErrorText(error), error.EnglishMessage());
+        EXPECT_NE(error.Shown(), error.Message());
+        EXPECT_EQ(error.Message().find("cdsItens: "), 0u) << error.Message();
+        EXPECT_EQ(error.what(), error.Message()) << "what a host's developer reads is the English";
     }
     const TResourceText role = LoadResourceString(SCandidateListRole);
     const TResourceText joined = "a " + FormatResourceString(SNoBytes, {role}) + "!";
-    EXPECT_EQ(joined.English(), "a The host gave no bytes for the candidate list!");
+    EXPECT_EQ(joined.Original(), "a The host gave no bytes for the candidate list!");
     EXPECT_EQ(static_cast<const std::string&>(joined),
               "a O sistema não entregou nenhum dado para a lista de produtos!");
 }
@@ -159,10 +182,10 @@ TEST_F(UserLanguage, theOperatorIsShownTheShortTextAndTheLogGetsTheReadersDetail
         FAIL() << "a document that is no packet was read";
     } catch (const EDatabaseError& error) {
         EXPECT_EQ(ShownErrorText(error), "Não é possível ler a lista de produtos: está danificada ou não é uma lista");
-        EXPECT_EQ(error.Message(), "a lista de produtos: the document is not a data packet (no DATAPACKET element)");
+        EXPECT_EQ(error.Message(), "candidate list: the document is not a data packet (no DATAPACKET element)");
     }
-    EXPECT_EQ(logged, std::vector<std::string>{
-                          "a lista de produtos: the document is not a data packet (no DATAPACKET element)"});
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"candidate list: the document is not a data packet (no DATAPACKET element)"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The reference price function when the database fails under it: a server that stops answering
-// (its backend frozen), a session the server ends, a SQLite file another program holds locked.
-// Every failure names its cause within the command time limit, and the next request works again
+// (its backend frozen), a session the server ends, a server restarted or stopped, a SQLite file
+// another program holds locked. A lost session is opened again and the request answered; every
+// other failure names its cause within the command time limit, and the next request works again
 // once the database does.
 #include "host/PriceFunction.h"
 
@@ -17,24 +18,10 @@
 #include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/ado/TestDatabases.h"
+#include "tests/host/DemoPrice.h"
 
 namespace {
-
-// The price of product 1001 in the demo catalogue's branch and store, or the error's message.
-std::string ask() {
-    TClientDataSet reply;
-    Variant extra, result;
-    try {
-        ChamaFuncaoGetRetornaPreco({"0001", "", "1001", "01", "", "1200", "S"}, reply, extra, result);
-    } catch (const EDatabaseError& error) {
-        return error.Message();
-    }
-    if (reply.RecordCount() != 1) return "no price: " + result.AsString();
-    reply.First();
-    return "price " + FloatToStr(reply.FieldByName("VRPRECO").AsFloat());
-}
 
 class PriceFaults : public DatabaseTest {
 protected:
@@ -72,30 +59,51 @@ protected:
 // once the server runs again the next request opens a new session and gets its price.
 TEST_P(PriceFaults, aServerThatStopsAnsweringFailsWithinTheLimitAndTheNextRequestWorks) {
     if (!onPostgres()) GTEST_SKIP() << "a SQLite file has no server to freeze";
-    const std::string price = ask();
+    const std::string price = askDemoPrice();
     ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
     const pid_t backend = backendPid();
     ASSERT_EQ(::kill(backend, SIGSTOP), 0) << "cannot freeze the server's process " << backend;
-    const std::string frozen = ask();
+    const std::string frozen = askDemoPrice();
     ::kill(backend, SIGCONT);
     EXPECT_EQ(frozen, "The price query failed: the database did not answer within 1 s");
-    EXPECT_EQ(ask(), price);
+    EXPECT_EQ(askDemoPrice(), price);
 }
 
-// The server ends the session (as it does to every session when it shuts down): the failure
-// names the reason, and the next request opens a new session.
-TEST_P(PriceFaults, aSessionTheServerEndedNamesTheCauseAndTheNextRequestWorks) {
+// The server ends the session (as it does to every session when it shuts down): the request is
+// answered all the same, on a new session that the host prepared again.
+TEST_P(PriceFaults, aSessionTheServerEndedIsOpenedAgainAndTheRequestIsAnswered) {
     if (!onPostgres()) GTEST_SKIP() << "a SQLite file has no server to end the session";
-    const std::string price = ask();
+    int preparations = 0;
+    SetSessionPreparation([&](TADOConnection&) { ++preparations; });
+    const std::string price = askDemoPrice();
+    ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
     const int backend = backendPid();
+    const unsigned session = m_connection->SessionNumber();
     TADOConnection admin(nullptr);
     admin.SetConnectionString(connectionString());
     admin.Open();
     exec(admin, "SELECT pg_terminate_backend(" + std::to_string(backend) + ")");
-    const std::string ended = ask();
-    EXPECT_EQ(ended.rfind("The price query failed: ", 0), 0u) << ended;
-    EXPECT_GT(ended.size(), std::string("The price query failed: ").size() + 5) << "no reason given: " << ended;
-    EXPECT_EQ(ask(), price);
+    EXPECT_EQ(askDemoPrice(), price);
+    SetSessionPreparation({});
+    EXPECT_NE(backendPid(), backend);
+    EXPECT_NE(m_connection->SessionNumber(), session);
+    EXPECT_EQ(preparations, 1) << "the host's preparation runs again on the new session";
+}
+
+// A statement the server refuses is no lost connection: it is not run again, and the session
+// stays the one it was.
+TEST_P(PriceFaults, aRefusedStatementIsNotRunAgain) {
+    if (!onPostgres()) GTEST_SKIP() << "only a server ends sessions";
+    ASSERT_EQ(askDemoPrice().rfind("price ", 0), 0u);
+    const unsigned session = m_connection->SessionNumber();
+    exec(*m_connection, "ALTER TABLE ITEMTABELAPRECO RENAME COLUMN VRPRECO TO VRPRECO_OLD");
+    const std::string refused = askDemoPrice();
+    exec(*m_connection, "ALTER TABLE ITEMTABELAPRECO RENAME COLUMN VRPRECO_OLD TO VRPRECO");
+    EXPECT_EQ(refused.rfind("The price query failed: ", 0), 0u) << refused;
+    EXPECT_NE(refused.find("vrpreco"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("lost"), std::string::npos) << refused;
+    EXPECT_EQ(m_connection->SessionNumber(), session);
+    EXPECT_EQ(askDemoPrice().rfind("price ", 0), 0u);
 }
 
 // Another program writes to the file and holds it: one wait of the limit, then a message that
@@ -106,7 +114,7 @@ TEST_P(PriceFaults, aLockedSQLiteFileIsReportedAsLocked) {
     other.SetConnectionString(connectionString());
     other.Open();
     exec(other, "BEGIN EXCLUSIVE");
-    EXPECT_EQ(ask(), "The price query failed: the database file is locked by another program");
+    EXPECT_EQ(askDemoPrice(), "The price query failed: the database file is locked by another program");
 
     TADOConnection opening(nullptr);
     opening.SetConnectionString(connectionString() + ";Command Timeout=1");
@@ -117,40 +125,64 @@ TEST_P(PriceFaults, aLockedSQLiteFileIsReportedAsLocked) {
         EXPECT_EQ(error.Message(), "The database file '" + sqliteFile() + "' is locked by another program");
     }
     exec(other, "ROLLBACK");
-    EXPECT_EQ(ask().rfind("price ", 0), 0u);
+    EXPECT_EQ(askDemoPrice().rfind("price ", 0), 0u);
 }
 
-// A server that shuts down while a till has its session: the request then fails naming what the
-// server said, and the next one, which finds no server to reconnect to, names that. Once the
-// server is back, requests work again. The test command starts a server of its own for this.
-TEST(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackServesAgain) {
-    const char* server = std::getenv("TAV_PG_DISPOSABLE_CONNECTION");
+// The test command's server of its own, which a test may stop and start again.
+struct DisposableServer {
+    const char* connection = std::getenv("TAV_PG_DISPOSABLE_CONNECTION");
     const char* stop = std::getenv("TAV_PG_DISPOSABLE_STOP");
     const char* start = std::getenv("TAV_PG_DISPOSABLE_START");
-    if (!server || !stop || !start) GTEST_SKIP() << "no disposable PostgreSQL server (scripts/test.sh starts one)";
-    TADOConnection connection(nullptr);
-    connection.SetConnectionString(std::string(server) + ";Command Timeout=2");
-    connection.SetAfterConnect([&](TObject*) { SetADODBSession(&connection); });
-    connection.Open();
-    CreateSchema(connection);
-    SeedCatalogue(connection);
-    const std::string price = ask();
-    ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
+    bool available() const { return connection && stop && start; }
+};
 
-    ASSERT_EQ(std::system(stop), 0) << stop;
-    const std::string duringShutdown = ask();
-    const std::string afterShutdown = ask();
-    const int restarted = std::system(start);
-    ASSERT_EQ(restarted, 0) << start;
+// A session on the disposable server, prepared as a host prepares it, with the demo catalogue.
+class PriceFaultsOnAStoppedServer : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_server.available()) GTEST_SKIP() << "no disposable PostgreSQL server (scripts/test.sh starts one)";
+        m_connection.SetConnectionString(std::string(m_server.connection) + ";Command Timeout=2");
+        m_connection.SetAfterConnect([this](TObject*) { SetADODBSession(&m_connection); });
+        m_connection.Open();
+        CreateSchema(m_connection);
+        SeedCatalogue(m_connection);
+        m_price = askDemoPrice();
+        ASSERT_EQ(m_price.rfind("price ", 0), 0u) << m_price;
+    }
 
-    EXPECT_EQ(duringShutdown.rfind("The price query failed: ", 0), 0u) << duringShutdown;
+    DisposableServer m_server;
+    TADOConnection m_connection{nullptr};
+    std::string m_price;
+};
+
+// A server restarted while a till has its session: the next request is answered, on a new session.
+TEST_F(PriceFaultsOnAStoppedServer, aServerRestartedMeanwhileAnswersTheNextRequest) {
+    ASSERT_EQ(std::system(m_server.stop), 0) << m_server.stop;
+    ASSERT_EQ(std::system(m_server.start), 0) << m_server.start;
+    EXPECT_EQ(askDemoPrice(), m_price);
+}
+
+// A server that shuts down while a till has its session: the request fails saying that the
+// connection was lost, why, and why opening it again failed; the next one, which finds no server
+// to reconnect to, says that. Once the server is back, requests work again.
+TEST_F(PriceFaultsOnAStoppedServer, bothFailuresNameTheirCauseAndTheServerBackServesAgain) {
+    ASSERT_EQ(std::system(m_server.stop), 0) << m_server.stop;
+    const std::string duringShutdown = askDemoPrice();
+    const std::string afterShutdown = askDemoPrice();
+    ASSERT_EQ(std::system(m_server.start), 0) << m_server.start;
+
+    EXPECT_EQ(duringShutdown.rfind("The price query failed: the connection to the PostgreSQL server ", 0), 0u)
+        << duringShutdown;
+    EXPECT_NE(duringShutdown.find(" was lost ("), std::string::npos) << duringShutdown;
     EXPECT_TRUE(duringShutdown.find("terminating connection") != std::string::npos ||
-                duringShutdown.find("server closed the connection") != std::string::npos ||
-                duringShutdown.find("connection is closed") != std::string::npos)
+                duringShutdown.find("server closed the connection") != std::string::npos)
+        << duringShutdown;
+    EXPECT_NE(duringShutdown.find("; opening it again failed: Could not connect to the PostgreSQL server"),
+              std::string::npos)
         << duringShutdown;
     EXPECT_EQ(afterShutdown.rfind("Could not connect to the PostgreSQL server", 0), 0u) << afterShutdown;
     EXPECT_NE(afterShutdown.find("Connection refused"), std::string::npos) << afterShutdown;
-    EXPECT_EQ(ask(), price);
+    EXPECT_EQ(askDemoPrice(), m_price);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PriceFaults, testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL),

@@ -31,12 +31,17 @@ struct Product {
     const char* name;
     const char* code;
     const char* group;
+    const char* bar = "";
+    const char* inner = "";
 };
 
 const Product kProducts[] = {
-    {"101", "Calabresa Grande", "1001", "1"}, {"102", "Quatro Queijos Grande", "1002", "1"},
-    {"103", "Açaí Grande", "1003", "1"},      {"201", "Calabresa Broto", "2001", "2"},
-    {"202", "Mussarela Broto", "2002", "2"},  {"104", "Portuguesa Grande", "1004", "1"},
+    {"101", "Calabresa Grande", "1001", "1", "7891000100101", "CALG"},
+    {"102", "Quatro Queijos Grande", "1002", "1", "7891000100102", "QQJG"},
+    {"103", "Açaí Grande", "1003", "1"},
+    {"201", "Calabresa Broto", "2001", "2", "7891000200201", "CALB"},
+    {"202", "Mussarela Broto", "2002", "2", "", "1001"},
+    {"104", "Portuguesa Grande", "1004", "1"},
 };
 
 class Search : public testing::Test {
@@ -46,7 +51,9 @@ protected:
         TFieldDef name{"NMPRODUTO", TFieldType::ftString, 50, "Nome", 50, true};
         TFieldDef code{"CDPRODUTO", TFieldType::ftString, 10, "", 0, false};
         TFieldDef group{"IDTIPOPROD", TFieldType::ftString, 1, "", 0, false};
-        list.SetFieldDefs({tree, name, code, group});
+        TFieldDef bar{"CDBARPRODUTO", TFieldType::ftString, 20, "", 0, false};
+        TFieldDef inner{"CDPRODINTE", TFieldType::ftString, 20, "", 0, false};
+        list.SetFieldDefs({tree, name, code, group, bar, inner});
         list.CreateDataSet();
         for (const Product& product : kProducts) {
             list.Append();
@@ -54,6 +61,8 @@ protected:
             list.FieldByName("NMPRODUTO").SetAsString(product.name);
             list.FieldByName("CDPRODUTO").SetAsString(product.code);
             list.FieldByName("IDTIPOPROD").SetAsString(product.group);
+            list.FieldByName("CDBARPRODUTO").SetAsString(product.bar);
+            list.FieldByName("CDPRODINTE").SetAsString(product.inner);
             list.Post();
         }
         list.First();
@@ -132,6 +141,69 @@ TEST_F(Search, ignoresCaseAndAccentsAndMatchesTheCodeColumnToo) {
         EXPECT_FALSE(dialog.findChild<QPushButton*>("okButton")->isEnabled());
         key(dialog, Qt::Key_Escape);
     });
+}
+
+// A scanner used on the search types a bar code: the product is found by it, and by its other
+// codes, each typed whole (case ignored), although the dialog shows none of them.
+TEST_F(Search, findsAProductByAnyOfItsCodesTypedWhole) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> shown;  // CDPRODUTO of each row shown
+    } cases[] = {
+        {"7891000100102", {"1002"}}, {" 7891000200201 ", {"2001"}},
+        {"789100010010", {}},  // a code not yet typed whole
+        {"qqjg", {"1002"}},          {"1003", {"1003"}},
+        {"1001", {"1001", "2002"}},  // one product's code, another's further code
+        {"101", {"1001"}},           // the code the dialog shows, as before: part of its text
+    };
+    for (const auto& c : cases) {
+        search([&](SearchDialog& dialog) {
+            type(dialog, c.typed);
+            std::vector<std::string> shown;
+            for (int row = 0; row < dialog.shownCount(); ++row) {
+                dialog.results()->selectRow(row);
+                shown.push_back(list.ViewText(dialog.highlightedViewRow(), list.FieldByName("CDPRODUTO").Index()));
+            }
+            EXPECT_EQ(shown, c.shown) << c.typed;
+            dialog.reject();
+        });
+    }
+    const bool chosen = search([](SearchDialog& dialog) {
+        type(dialog, "7891000200201");
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(current("NMPRODUTO"), "Calabresa Broto");
+}
+
+// What the first search folded is kept with the list's content for the next over the same view;
+// another view, or the content changed, is read anew.
+TEST_F(Search, typedTextsFindTheRecordsOfTheViewShownNow) {
+    const auto shownFor = [this](const char* typed) {
+        int shown = -1;
+        search([&](SearchDialog& dialog) {
+            type(dialog, typed);
+            shown = dialog.shownCount();
+            dialog.reject();
+        });
+        return shown;
+    };
+    list.SetFilter("IDTIPOPROD='1'");
+    list.SetFiltered(true);
+    EXPECT_EQ(shownFor("calabresa"), 1);
+    EXPECT_EQ(shownFor("calabresa"), 1);
+    list.SetFilter("IDTIPOPROD='2'");
+    EXPECT_EQ(shownFor("calabresa"), 1);
+    EXPECT_EQ(shownFor("broto"), 2);
+    list.SetIndexFieldNames("NMPRODUTO");
+    EXPECT_EQ(shownFor("broto"), 2);
+    list.First();
+    list.Edit();
+    list.FieldByName("NMPRODUTO").SetAsString("Calabresa Brotinho");
+    list.Post();
+    EXPECT_EQ(shownFor("brotinho"), 1);
+    list.SetFiltered(false);
+    EXPECT_EQ(shownFor("calabresa"), 2);
 }
 
 TEST_F(Search, escLeavesWithoutAChoiceAndTheCursorWhereItWas) {
@@ -375,6 +447,26 @@ TEST_F(PricedSearch, aGreyedRowCanStillBeChosenForTheCallersOwnCheck) {
     });
     EXPECT_TRUE(chosen);
     EXPECT_EQ(current("CDPRODUTO"), "1003");
+}
+
+// OK on what the dialog offers adds a product: the highlight starts on the first row the price
+// function accepts, from the list's current record on, and after narrowing on the first match
+// accepted; with none accepted it rests on the first.
+TEST_F(PricedSearch, highlightsTheFirstRowThePriceFunctionAccepts) {
+    refusals = {{"1001", "BLOQUEADO"}, {"1002", "PRECNCAD"}, {"2001", "BLOQUEADO"}};
+    search([&](SearchDialog& dialog) {
+        EXPECT_EQ(dialog.highlightedViewRow(), 2) << "Açaí, after two refused";
+        type(dialog, "calabresa");
+        EXPECT_EQ(dialog.highlightedViewRow(), 0) << "both refused: the first";
+        dialog.searchText()->clear();
+        type(dialog, "broto");
+        EXPECT_EQ(dialog.highlightedViewRow(), 4) << "Mussarela Broto, after the refused Calabresa";
+        dialog.reject();
+    });
+    list.SetRecNo(4);
+    const bool chosen = search([&](SearchDialog& dialog) { key(dialog, Qt::Key_Return); });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(current("CDPRODUTO"), "2002");
 }
 
 TEST_F(PricedSearch, withoutAContextNoPriceIsShownOrAsked) {

@@ -30,15 +30,16 @@ TEST(ModuleExports, areTheEntryItsVariablesTheHousekeepingAndTheCInterface) {
     const std::set<std::string> expected{
         // ProdCombinado and what the module exports beside it
         "ProdCombinado", "ProdCombinadoXml", "ProdCombinadoXmlFree", "Condicao", "frmProdCombinado", "rdmProdCombinado",
-        "inQtdeItens", "_Z16ReleaseCallStatev",
+        "inQtdeItens", "ReleaseCallState",
         // the loader's housekeeping
         "Initialize", "Finalize", "GetPackageInfoTable",
         // the C interface (client/tav52817.h)
-        "tav52817_version", "tav52817_prod_combinado", "tav52817_free", "tav52817_last_error", "tav52817_reply_packet",
-        "tav52817_reply_text", "tav52817_set_search", "tav52817_set_price_function", "tav52817_set_message_box",
-        "tav52817_set_fiscal_reports", "tav52817_set_connection_string", "tav52817_set_session_preparation",
-        "tav52817_session_execute", "tav52817_session_provider", "tav52817_set_translation_catalogue",
-        "tav52817_set_parameters_file", "tav52817_set_log"};
+        "tav52817_version", "tav52817_prod_combinado", "tav52817_free", "tav52817_last_error",
+        "tav52817_last_error_code", "tav52817_error_name", "tav52817_reply_packet", "tav52817_reply_text",
+        "tav52817_set_search", "tav52817_set_price_function", "tav52817_set_message_box", "tav52817_set_fiscal_reports",
+        "tav52817_set_connection_string", "tav52817_set_session_preparation", "tav52817_session_execute",
+        "tav52817_session_provider", "tav52817_set_translation_catalogue", "tav52817_set_parameters_file",
+        "tav52817_set_log"};
     EXPECT_EQ(ExportedNames(TAV_MODULE_FILE), expected);
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -42,10 +44,19 @@ protected:
     std::string library() const { return m_folder.filePath("libtav52817.so").toStdString(); }
     std::string write(const std::string& name, const std::string& text) {
         const QString path = m_folder.filePath(QString::fromStdString(name));
+        QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));
         return path.toStdString();
+    }
+    // The installed tree's layout under the temporary folder: the library in lib/<multiarch>/,
+    // the catalogues where the build says they are installed.
+    std::string installedLibrary() const {
+        return m_folder.filePath("usr/" TAV_INSTALLED_LIBDIR "/libtav52817.so.1").toStdString();
+    }
+    std::string installedCatalogue(const std::string& name) const {
+        return "usr/" TAV_INSTALLED_CATALOGUE_DIR "/" + name;
     }
 
 private:
@@ -60,6 +71,21 @@ TEST_F(LanguageResourceFolder, theCatalogueOfTheMostSpecificLanguageBesideTheLib
     EXPECT_EQ(FindLanguageResource(library(), {"pt_BR", "pt"}), specific);
     EXPECT_EQ(FindLanguageResource(library(), {"es"}), "");
     EXPECT_EQ(FindLanguageResource(library(), {}), "");
+}
+
+// An installed library finds the catalogues in the shared data folder; catalogues a host put
+// beside the library come first.
+TEST_F(LanguageResourceFolder, anInstalledLibraryFindsTheCataloguesOfTheDataFolder) {
+    write("usr/" TAV_INSTALLED_LIBDIR "/libtav52817.so.1", "");
+    EXPECT_EQ(FindLanguageResource(installedLibrary(), {"pt_BR", "pt"}), "") << "none there yet";
+    const std::string shared = write(installedCatalogue("tav52817.pt_BR.lng"), "");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(FindLanguageResource(installedLibrary(), {"pt_BR", "pt"})))
+                  .canonicalFilePath()
+                  .toStdString(),
+              QFileInfo(QString::fromStdString(shared)).canonicalFilePath().toStdString());
+    EXPECT_EQ(FindLanguageResource(installedLibrary(), {"es"}), "");
+    const std::string beside = write("usr/" TAV_INSTALLED_LIBDIR "/tav52817.pt.lng", "");
+    EXPECT_EQ(FindLanguageResource(installedLibrary(), {"pt_BR", "pt"}), beside);
 }
 
 TEST_F(LanguageResourceFolder, catalogueLinesTranslateTheirOriginals) {
@@ -79,6 +105,32 @@ TEST_F(LanguageResourceFolder, catalogueLinesTranslateTheirOriginals) {
     EXPECT_EQ(resource->Translate("Código"), "Product code") << "a later line replaces an earlier one";
     EXPECT_EQ(resource->Translate("A"), "B=C");
     EXPECT_EQ(resource->Translate("Sair"), "Sair");
+}
+
+// A translation is used only with the Format specifiers of its original, in their order: the
+// text is formatted with the original's arguments wherever it is shown (the limit notice takes one
+// %s), in the screen's catalogues as in the runtime's.
+TEST(LanguageResourceFormat, aTranslationWhoseSpecifiersDifferIsIgnored) {
+    const struct {
+        const char* original;
+        const char* translation;
+        bool used;
+    } cases[] = {
+        {"O limite de %s produto(s) foi atingido.", "The limit of %s product(s) has been reached.", true},
+        {"O limite de %s produto(s) foi atingido.", "Limit %d reached (was %s) %n", false},
+        {"O limite de %s produto(s) foi atingido.", "The limit has been reached.", false},
+        {"O limite de %s produto(s) foi atingido.", "Limits: %s of %s", false},
+        {"%s de %s", "%s of %s", true},
+        {"Confirmar", "Confirm %s", false},
+        {"100%% pronto", "100%% done", true},
+        {"100%% pronto", "100% done", false},
+    };
+    for (const auto& c : cases) {
+        const auto resource = TLanguageResource::FromText(std::string(c.original) + "=" + c.translation + "\n");
+        EXPECT_EQ(resource->Translate(c.original), c.used ? c.translation : c.original) << c.translation;
+        ASSERT_NE(resource->Find(c.original), nullptr);
+        EXPECT_EQ(*resource->Find(c.original), c.translation) << "the line itself is kept for the checks";
+    }
 }
 
 TEST_F(LanguageResourceFolder, anUnreadableCatalogueIsAnErrorNamingIt) {

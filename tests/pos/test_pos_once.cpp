@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "platform/data/PacketXml.h"
 
@@ -138,6 +141,73 @@ TEST_F(Pos, initReportsADatabaseItCannotOpen) {
     EXPECT_EQ(seeded.exitCode, 1);
     EXPECT_NE(seeded.err.find("MSDAORA.1"), std::string::npos) << seeded.err;
 }
+
+// A database that opens but lacks the catalogue, or part of it: the run says what is missing and
+// names pos --init, after which the same database works. Before, it ended with the driver's raw
+// "no such table: VW_PRODCOMBINADO".
+struct DamagedCase {
+    const char* name;
+    const char* missing;                  // the list the message gives
+    void (*damage)(const QString& file);  // makes the database from nothing
+    bool seededFirst;                     // the damage is done to a seeded database
+};
+
+void runSql(const QString& file, const QStringList& statements) {
+    const QString name = QStringLiteral("damage");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        for (const QString& sql : statements) ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
+class PosDamagedDatabase : public Pos, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(PosDamagedDatabase, saysWhatIsMissingAndNamesInitWhichMendsIt) {
+    const DamagedCase& c = GetParam();
+    const QString file = m_folder.filePath("pos.db");
+    if (c.seededFirst) init();
+    c.damage(file);
+    const PosOutput once = run({"--once", "--screenshot", m_folder.filePath("shot.png")}, m_connection);
+    EXPECT_EQ(once.exitCode, 1) << once.err;
+    EXPECT_EQ(once.out, "");
+    EXPECT_NE(once.err.find("No catalogue in the database file '" + file.toStdString() + "' (missing: " + c.missing +
+                            "): run pos --init to create it"),
+              std::string::npos)
+        << once.err;
+    EXPECT_EQ(once.err.find("no such table"), std::string::npos) << once.err;
+
+    init();
+    const PosOutput mended = run({"--once", "--screenshot", m_folder.filePath("shot.png")}, m_connection);
+    EXPECT_EQ(mended.exitCode, 0) << mended.err;
+    EXPECT_EQ(mended.out, "null\n") << mended.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosDamagedDatabase,
+    testing::Values(
+        DamagedCase{"EmptyFile",
+                    "PRODUTO, PRODCOMBINADO, MENUCOMBINADO, TABELAPRECO, FILIAL, LOJA, CLIENTE, ITEMTABELAPRECO, "
+                    "VW_PRODCOMBINADO",
+                    [](const QString& file) {
+                        QFile empty(file);
+                        ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    },
+                    false},
+        DamagedCase{"AnotherProgramsDatabase",
+                    "PRODUTO, PRODCOMBINADO, MENUCOMBINADO, TABELAPRECO, FILIAL, LOJA, CLIENTE, ITEMTABELAPRECO, "
+                    "VW_PRODCOMBINADO",
+                    [](const QString& file) { runSql(file, {"CREATE TABLE NOTES (TEXT VARCHAR(80))"}); }, false},
+        DamagedCase{"ViewDropped", "VW_PRODCOMBINADO",
+                    [](const QString& file) { runSql(file, {"DROP VIEW VW_PRODCOMBINADO"}); }, true},
+        DamagedCase{"MenuDropped", "MENUCOMBINADO",
+                    [](const QString& file) { runSql(file, {"DROP TABLE MENUCOMBINADO"}); }, true}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 // The ways to give --init a connection string that holds a password without showing it in the
 // process list: the environment, a file of the owner's alone, standard input.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Log.h"
 #include "platform/rtl/ResourceStrings.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/ScopedSeam.h"
@@ -18,6 +19,8 @@ namespace testsupport {
 using ScopedClock = ScopedSeam<&SetClock>;
 // ProgramFileName() (and so the folder of the parameters file) is this path.
 using ScopedProgramFile = ScopedSeam<&SetProgramFileNameForTesting>;
+// The support log goes to this handler instead of standard error.
+using ScopedLogHandler = ScopedSeam<&SetLogHandler>;
 
 // The locale variables LC_ALL, LC_MESSAGES, LANG and LC_MONETARY as given (null: unset) and the
 // runtime's language and money chosen again from them; the variables as they were, and the

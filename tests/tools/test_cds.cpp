@@ -59,8 +59,10 @@ protected:
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
 
-    Outcome Run(const std::vector<std::string>& args) const {
+    // locale: the user's language the program runs under (LANG), or "" to keep this process's.
+    Outcome Run(const std::vector<std::string>& args, const std::string& locale = "") const {
         std::string command = Quote(CDS_PROGRAM);
+        if (!locale.empty()) command = "env -u LC_ALL -u LC_MESSAGES LANG=" + Quote(locale) + " " + command;
         for (const auto& arg : args) command += " " + Quote(arg);
         const std::string errFile = PathOf("stderr.txt");
         command += " 2>" + Quote(errFile);
@@ -130,7 +132,9 @@ TEST_F(CdsTool, helpAndVersionSayWhatTheToolDoes) {
         EXPECT_NE(outcome.out.find(command), std::string::npos) << command << "\n" << outcome.out;
     outcome = Run({"help", "set"});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out.rfind("usage: cds set FILE FIELD=VALUE... [--row N]\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("usage: cds set FILE FIELD=VALUE... [--row N] [--detail FIELD [--detail-row M]]\n", 0),
+              0u)
+        << outcome.out;
     EXPECT_NE(outcome.out.find("cds set PARAMETROSZEL.CDS IDTIPCOBRA=M"), std::string::npos);
     outcome = Run({"--version"});
     EXPECT_EQ(outcome.exitCode, 0);
@@ -233,6 +237,89 @@ TEST_F(CdsTool, setChangesOneRecordAndKeepsTheFilesForm) {
     EXPECT_EQ(std::get<std::string>(LoadPacketFile(PathOf("menu.xml"))->rows[0][0]), "09");
 }
 
+// An invoice with its lines, each line with its payments: the nested lists other programs write.
+const char* const kInvoices =
+    "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"DOC\" fieldtype=\"i4\"/><FIELD attrname=\"LINES\" fieldtype=\"nested\"><FIELDS>"
+    "<FIELD attrname=\"ITEM\" fieldtype=\"string\" WIDTH=\"10\"/><FIELD attrname=\"PAID\" fieldtype=\"nested\">"
+    "<FIELDS><FIELD attrname=\"AMOUNT\" fieldtype=\"r8\"/></FIELDS><PARAMS/></FIELD></FIELDS><PARAMS/></FIELD>"
+    "</FIELDS><PARAMS PRIMARY_KEY=\"1\"/></METADATA><ROWDATA>"
+    "<ROW DOC=\"7\"><LINES><ROWLINES ITEM=\"Pizza\"><PAID><ROWPAID AMOUNT=\"5\"/><ROWPAID AMOUNT=\"5.5\"/></PAID>"
+    "</ROWLINES><ROWLINES ITEM=\"Soda\"/></LINES></ROW><ROW DOC=\"8\"><LINES/></ROW><ROW DOC=\"9\"/>"
+    "</ROWDATA></DATAPACKET>";
+
+// Detail records show under their master record: indented in the table, as arrays in JSON, and as
+// one table of their own with their master's key; detail fields after their nested field.
+TEST_F(CdsTool, showPrintsDetailRecordsUnderTheirMaster) {
+    Put("invoices.xml", kInvoices);
+    Outcome outcome = Run({"show", PathOf("invoices.xml")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "DOC  LINES\n"
+              "---  -----------\n"
+              "  7  (2 records)\n"
+              "  LINES:\n"
+              "    ITEM   PAID\n"
+              "    -----  -----------\n"
+              "    Pizza  (2 records)\n"
+              "      PAID:\n"
+              "        AMOUNT\n"
+              "        ------\n"
+              "             5\n"
+              "           5.5\n"
+              "    Soda\n"
+              "  8  (0 records)\n"
+              "  9\n"
+              "3 records\n");
+    outcome = Run({"show", PathOf("invoices.xml"), "--format", "json", "--limit", "2"});
+    EXPECT_EQ(outcome.out,
+              "[\n  {\"DOC\": 7, \"LINES\": [{\"ITEM\": \"Pizza\", \"PAID\": [{\"AMOUNT\": 5}, {\"AMOUNT\": 5.5}]}, "
+              "{\"ITEM\": \"Soda\", \"PAID\": null}]},\n  {\"DOC\": 8, \"LINES\": []}\n]\n");
+    outcome = Run({"show", PathOf("invoices.xml"), "--detail", "LINES", "--format", "csv"});
+    EXPECT_EQ(outcome.out, "DOC,ITEM,PAID\r\n7,Pizza,(2 records)\r\n7,Soda,\r\n");
+    outcome = Run({"show", PathOf("invoices.xml"), "--detail", "LINES", "--filter", "ITEM='Soda'", "--format", "csv"});
+    EXPECT_EQ(outcome.out, "DOC,ITEM,PAID\r\n7,Soda,\r\n");
+    outcome = Run({"fields", PathOf("invoices.xml")});
+    EXPECT_EQ(outcome.out,
+              "    #  Name               Type    Width  Decimals  Flags  Field name\n"
+              "-----  -----------------  ------  -----  --------  -----  ----------\n"
+              "    1  DOC                i4\n"
+              "    2  LINES              nested\n"
+              "  2.1  LINES.ITEM         string     10\n"
+              "  2.2  LINES.PAID         nested\n"
+              "2.2.1  LINES.PAID.AMOUNT  r8\n");
+    outcome = Run({"show", PathOf("invoices.xml"), "--detail", "DOC"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "cds: " + PathOf("invoices.xml") + " has no nested field 'DOC'\n");
+}
+
+// convert keeps the detail records in XML and refuses the binary form, naming the field; set
+// changes a detail record through its master.
+TEST_F(CdsTool, convertAndSetKeepDetailRecords) {
+    Put("invoices.xml", kInvoices);
+    ASSERT_EQ(Run({"convert", PathOf("invoices.xml"), PathOf("copy.xml")}).exitCode, 0);
+    EXPECT_EQ(WritePacketXml(*LoadPacketFile(PathOf("copy.xml"))),
+              WritePacketXml(*LoadPacketFile(PathOf("invoices.xml"))));
+    Outcome outcome = Run({"convert", PathOf("invoices.xml"), PathOf("invoices.cds")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find("field 'LINES': the binary form of nested lists"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "invoices.cds"));
+
+    outcome = Run({"set", PathOf("invoices.xml"), "ITEM=Juice", "--detail", "LINES", "--detail-row", "2"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    outcome = Run({"set", PathOf("invoices.xml"), "ITEM=Water", "--row", "2", "--detail", "LINES"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "cds: " + PathOf("invoices.xml") + ": record 2 has 0 LINES records; there is no record 1\n");
+    outcome = Run({"set", PathOf("invoices.xml"), "ITEM=Water", "--detail-row", "1"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find("--detail-row needs --detail FIELD"), std::string::npos);
+    outcome = Run({"show", PathOf("invoices.xml"), "--detail", "LINES", "--format", "csv"});
+    EXPECT_EQ(outcome.out, "DOC,ITEM,PAID\r\n7,Pizza,(2 records)\r\n7,Juice,\r\n");
+    // The payments of the line not changed are still there.
+    outcome = Run({"show", PathOf("invoices.xml"), "--format", "json", "--limit", "1"});
+    EXPECT_NE(outcome.out.find("{\"AMOUNT\": 5.5}"), std::string::npos) << outcome.out;
+}
+
 TEST_F(CdsTool, setRefusesAValueThatDoesNotFitAndLeavesTheFile) {
     ASSERT_EQ(Run({"convert", PathOf("menu.xml"), PathOf("menu.cds")}).exitCode, 0);
     const std::string before = Contents(m_dir / "menu.cds");
@@ -291,6 +378,33 @@ TEST_P(CdsBadInput, saysWhatIsWrongOnOneLineAndWritesNothing) {
     EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), before);
     EXPECT_EQ(Contents(m_dir / "kept.xml"), "old");
+}
+
+// Every text of a file's error comes whole from the user's catalogue: the action, the kind of
+// file, the system's reason; none of it stays English ("Não foi possível open").
+TEST_F(CdsTool, aFilesErrorReadsWholeInTheUsersLanguage) {
+    std::filesystem::create_directories(m_dir / "folder.xml");
+    const struct {
+        const char* locale;
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"pt_BR.UTF-8", "/nonexistent",
+         "cds: Não foi possível abrir '/nonexistent': Arquivo ou diretório inexistente\n"},
+        {"es_ES.UTF-8", "/nonexistent", "cds: No se pudo abrir '/nonexistent': No existe el archivo o el directorio\n"},
+        {"en_US.UTF-8", "/nonexistent", "cds: Cannot open '/nonexistent': No such file or directory\n"},
+        // No language at all reads the screen's own Portuguese, as every text of the system does.
+        {"C", "/nonexistent", "cds: Não foi possível abrir '/nonexistent': Arquivo ou diretório inexistente\n"},
+        {"pt_BR.UTF-8", PathOf("folder.xml"),
+         "cds: Não foi possível abrir '" + PathOf("folder.xml") + "': é uma pasta, não um arquivo de lista\n"},
+        {"es_ES.UTF-8", PathOf("folder.xml"),
+         "cds: No se pudo abrir '" + PathOf("folder.xml") + "': es una carpeta, no un archivo de lista\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run({"show", c.file}, c.locale);
+        EXPECT_EQ(outcome.exitCode, 1) << c.locale;
+        EXPECT_EQ(outcome.err, c.message) << c.locale;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

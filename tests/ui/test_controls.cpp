@@ -201,29 +201,31 @@ TEST(Form, showModalFocusesTheFirstControlThatTakesTheFocus) {
     EXPECT_EQ(focusedWhenShown, focusable);
 }
 
-// The window system's close request reaches the form's window as a close event: the modal run
-// ends, as after Close(), instead of going on behind a hidden window.
-TEST(Form, closeRequestOfTheWindowSystemEndsTheModalRun) {
+// The window system's close request reaches the form's window as a close event, and is refused:
+// a form has no close of its own, so the run goes on, shown, until the form's own Close().
+TEST(Form, closeRequestOfTheWindowSystemIsRefusedAndTheModalRunGoesOn) {
     TForm form(nullptr);
     form.SetClientSize(300, 200);
-    bool requested = false;
+    bool accepted = true;
+    bool showingAfterRequest = false;
     QTimer::singleShot(0, [&] {
-        requested = true;
         QCloseEvent request;
         QCoreApplication::sendEvent(form.widget()->windowHandle(), &request);
+        accepted = request.isAccepted();
+        QTimer::singleShot(50, [&] {
+            showingAfterRequest = form.Showing();
+            form.Close();
+        });
     });
-    // Never hangs the suite: a run the request did not end is closed after a while.
+    // Never hangs the suite: a run that Close() did not end is ended by the guard.
     QTimer guard;
     guard.setSingleShot(true);
-    bool closedByGuard = false;
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        closedByGuard = true;
-        form.Close();
-    });
+    QObject::connect(&guard, &QTimer::timeout, [&] { form.Close(); });
     guard.start(10000);
     EXPECT_EQ(form.ShowModal(), TModalResult::mrCancel);
-    EXPECT_TRUE(requested);
-    EXPECT_FALSE(closedByGuard) << "the run went on after the close request";
+    EXPECT_FALSE(accepted) << "the close request was taken";
+    EXPECT_TRUE(showingAfterRequest) << "the run ended on the close request";
+    EXPECT_TRUE(guard.isActive()) << "Close() did not end the run";
     EXPECT_FALSE(form.Showing());
 }
 

@@ -19,6 +19,13 @@ struct ShowOptions {
     std::optional<std::size_t> limit;  // the first records only
     bool full = false;                 // memos whole in the table
     bool log = false;                  // every stored row with its change-log state
+    std::string detail;                // a nested field: its detail records as one table
+};
+
+// A detail record to change: record detailRecord (1-based) of the nested field of the record.
+struct DetailAddress {
+    std::string field;  // empty: the record itself
+    int record = 1;
 };
 
 // The field definitions of a list file.
@@ -30,4 +37,4 @@ void ConvertFile(const std::string& inputName, const std::string& outputName, TD
 // form it had, through a temporary file renamed over it: a value that does not fit leaves the file
 // as it was.
 void SetFields(const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& assignments,
-               int recordNumber);
+               int recordNumber, const DetailAddress& detail = {});

@@ -90,9 +90,24 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-void AppendJsonValue(std::string& out, const TClientDataSet& list, int row, const TField& field) {
+void AppendJsonObject(std::string& out, TClientDataSet& list, int row, const std::string* state);
+bool OpenDetail(const TClientDataSet& list, int row, const TField& field, TClientDataSet& detail);
+
+void AppendJsonValue(std::string& out, TClientDataSet& list, int row, const TField& field) {
     const TFieldValue& value = list.ViewValue(row, field.Index());
     if (std::holds_alternative<std::monostate>(value)) return out.append("null"), void();
+    if (field.DataType() == TFieldType::ftDataSet) {
+        // The detail records as an array of objects in the record's object.
+        TClientDataSet detail;
+        OpenDetail(list, row, field, detail);
+        out.push_back('[');
+        for (int r = 0; r < detail.RecordCount(); ++r) {
+            if (r > 0) out.append(", ");
+            AppendJsonObject(out, detail, r, nullptr);
+        }
+        out.push_back(']');
+        return;
+    }
     if (const auto* truth = std::get_if<bool>(&value)) return out.append(*truth ? "true" : "false"), void();
     if (field.DataType() == TFieldType::ftBlob) return AppendJsonString(out, Base64(value));
     if (IsNumeric(field.DataType())) {
@@ -107,9 +122,60 @@ void AppendJsonValue(std::string& out, const TClientDataSet& list, int row, cons
     AppendJsonString(out, list.ViewText(row, field.Index()));  // texts, dates and times
 }
 
+// The detail records of a view row's nested field, as a list of their own (without a master).
+bool OpenDetail(const TClientDataSet& list, int row, const TField& field, TClientDataSet& detail) {
+    const TFieldValue value = list.ViewValue(row, field.Index());
+    const auto* records = std::get_if<TDetailPtr>(&value);
+    if (!records) return false;
+    const TPacketField& definition = list.Data()->fields[static_cast<std::size_t>(field.Index())];
+    TDataPacket packet;
+    packet.fields = definition.detailFields;
+    packet.params = definition.detailParams;
+    packet.rows = (*records)->rows;
+    packet.rows.SetWidth(packet.fields.size());
+    detail.SetData(MakePacket(std::move(packet)));
+    return true;
+}
+
+std::string RecordCountText(std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+// A nested field's cell: how many detail records it holds.
+std::string DetailCell(const TClientDataSet& list, int row, const TField& field) {
+    const TFieldValue value = list.ViewValue(row, field.Index());
+    const auto* records = std::get_if<TDetailPtr>(&value);
+    return records ? "(" + RecordCountText((*records)->rows.size()) + ")" : "";
+}
+
+void PrintTableIndented(TClientDataSet& list, const RecordSelection& records, bool fullMemos, std::ostream& out,
+                        const std::string& indent);
+
+// Each nested field's detail records, as a table under the record they belong to.
+void PrintDetails(TClientDataSet& list, int row, bool fullMemos, std::ostream& out, const std::string& indent) {
+    for (int i = 0; i < list.FieldCount(); ++i) {
+        const TField& field = list.Fields(i);
+        if (field.DataType() != TFieldType::ftDataSet) continue;
+        TClientDataSet detail;
+        if (!OpenDetail(list, row, field, detail) || detail.IsEmpty()) continue;
+        out << indent << field.FieldName() << ":\n";
+        RecordSelection all;
+        all.count = static_cast<std::size_t>(detail.RecordCount());
+        PrintTableIndented(detail, all, fullMemos, out, indent + "  ");
+    }
+}
+
 }  // namespace
 
 void PrintTable(TClientDataSet& list, const RecordSelection& records, bool fullMemos, std::ostream& out) {
+    PrintTableIndented(list, records, fullMemos, out, "");
+    const auto total = static_cast<std::size_t>(list.RecordCount());
+    if (records.count < total) out << records.count << " of ";
+    out << RecordCountText(total) << '\n';
+}
+
+namespace {
+
+void PrintTableIndented(TClientDataSet& list, const RecordSelection& records, bool fullMemos, std::ostream& out,
+                        const std::string& indent) {
     const bool withState = !records.states.empty();
     std::vector<std::string> headers;
     std::vector<bool> right;
@@ -119,18 +185,29 @@ void PrintTable(TClientDataSet& list, const RecordSelection& records, bool fullM
         right.push_back(IsNumeric(list.Fields(i).DataType()));
     }
     TextTable table(headers, right);
-    for (std::size_t row = 0; row < records.count; ++row) {
-        std::vector<std::string> cells;
+    // Measured, then printed: the cells are made twice rather than kept, so a table of many
+    // records takes no more memory than one of its lines.
+    std::vector<std::string> cells;
+    const auto cellsOf = [&](std::size_t row) -> const std::vector<std::string>& {
+        cells.clear();
         if (withState) cells.push_back(records.states[row]);
-        for (int i = 0; i < list.FieldCount(); ++i)
-            cells.push_back(TableCell(list, static_cast<int>(row), list.Fields(i), fullMemos));
-        table.AddRow(std::move(cells));
+        for (int i = 0; i < list.FieldCount(); ++i) {
+            const TField& field = list.Fields(i);
+            cells.push_back(field.DataType() == TFieldType::ftDataSet
+                                ? DetailCell(list, static_cast<int>(row), field)
+                                : TableCell(list, static_cast<int>(row), field, fullMemos));
+        }
+        return cells;
+    };
+    for (std::size_t row = 0; row < records.count; ++row) table.Measure(cellsOf(row));
+    table.PrintHeader(out, indent);
+    for (std::size_t row = 0; row < records.count; ++row) {
+        table.PrintRow(cellsOf(row), out, indent);
+        PrintDetails(list, static_cast<int>(row), fullMemos, out, indent + "  ");
     }
-    table.Print(out);
-    const auto total = static_cast<std::size_t>(list.RecordCount());
-    if (records.count < total) out << records.count << " of ";
-    out << total << (total == 1 ? " record\n" : " records\n");
 }
+
+}  // namespace
 
 void PrintCsv(TClientDataSet& list, const RecordSelection& records, std::ostream& out) {
     const bool withState = !records.states.empty();
@@ -144,32 +221,44 @@ void PrintCsv(TClientDataSet& list, const RecordSelection& records, std::ostream
         line = withState ? CsvField(records.states[row]) : "";
         for (int i = 0; i < list.FieldCount(); ++i) {
             if (i > 0 || withState) line.push_back(',');
-            line += CsvField(WholeText(list, static_cast<int>(row), list.Fields(i)));
+            const TField& field = list.Fields(i);
+            line += CsvField(field.DataType() == TFieldType::ftDataSet ? DetailCell(list, static_cast<int>(row), field)
+                                                                       : WholeText(list, static_cast<int>(row), field));
         }
         out << line << "\r\n";
     }
 }
 
+namespace {
+
+// One record as a JSON object: its STATE first where given, then every field.
+void AppendJsonObject(std::string& text, TClientDataSet& list, int row, const std::string* state) {
+    text.push_back('{');
+    bool first = true;
+    auto key = [&](std::string_view name) {
+        if (!first) text.append(", ");
+        first = false;
+        AppendJsonString(text, name);
+        text.append(": ");
+    };
+    if (state) {
+        key("STATE");
+        AppendJsonString(text, *state);
+    }
+    for (int i = 0; i < list.FieldCount(); ++i) {
+        key(list.Fields(i).FieldName());
+        AppendJsonValue(text, list, row, list.Fields(i));
+    }
+    text.push_back('}');
+}
+
+}  // namespace
+
 void PrintJson(TClientDataSet& list, const RecordSelection& records, std::ostream& out) {
     std::string text = "[";
     for (std::size_t row = 0; row < records.count; ++row) {
-        text += row == 0 ? "\n  {" : ",\n  {";
-        bool first = true;
-        auto key = [&](std::string_view name) {
-            if (!first) text.append(", ");
-            first = false;
-            AppendJsonString(text, name);
-            text.append(": ");
-        };
-        if (!records.states.empty()) {
-            key("STATE");
-            AppendJsonString(text, records.states[row]);
-        }
-        for (int i = 0; i < list.FieldCount(); ++i) {
-            key(list.Fields(i).FieldName());
-            AppendJsonValue(text, list, static_cast<int>(row), list.Fields(i));
-        }
-        text.push_back('}');
+        text += row == 0 ? "\n  " : ",\n  ";
+        AppendJsonObject(text, list, static_cast<int>(row), records.states.empty() ? nullptr : &records.states[row]);
     }
     text += records.count == 0 ? "]\n" : "\n]\n";
     out << text;

@@ -27,7 +27,9 @@ struct CommandHelp {
 
 const CommandHelp kCommands[] = {
     {"fields", "cds fields FILE", "  The field definitions of a list file: name, type, width, decimals, flags.\n"},
-    {"show", "cds show FILE [--filter EXPR] [--index FIELDS] [--format table|csv|json] [--limit N] [--full] [--log]",
+    {"show",
+     "cds show FILE [--filter EXPR] [--index FIELDS] [--format table|csv|json] [--limit N] [--full] [--log] "
+     "[--detail FIELD]",
      "  The records of a list file.\n"
      "  --filter EXPR    only the records the expression accepts, e.g. \"NRBUTTON<>'03'\"\n"
      "  --index FIELDS   in the order of these fields, e.g. \"CDGRUPO;NMPRODUTO\"\n"
@@ -36,14 +38,22 @@ const CommandHelp kCommands[] = {
      "  --limit N        the first N records only\n"
      "  --full           memos whole in the table (otherwise cut at 60 characters)\n"
      "  --log            every row the file stores with its change-log state (inserted, modified,\n"
-     "                   original, deleted, unchanged); goes without --filter and --index\n"},
+     "                   original, deleted, unchanged); goes without --filter and --index\n"
+     "  --detail FIELD   the detail records of a nested field as one table, each after its master\n"
+     "                   record's key; --filter, --index and --limit then apply to them\n"
+     "  A nested field's detail records are shown under their record (indented in the table, arrays\n"
+     "  in JSON, a count in CSV).\n"},
     {"convert", "cds convert IN OUT [--format xml|binary]",
      "  Rewrites a list file in the other form. The form follows OUT's extension (.xml XML, .cds the\n"
      "  binary form); any other name needs --format.\n"},
-    {"set", "cds set FILE FIELD=VALUE... [--row N]",
+    {"set", "cds set FILE FIELD=VALUE... [--row N] [--detail FIELD [--detail-row M]]",
      "  Gives fields of one record (the first, or record N in the file's order) new values and saves\n"
      "  the file in the form it had, through a temporary file renamed over it. A value that does not\n"
-     "  fit its field is an error and the file stays as it was. Example:\n"
+     "  fit its field is an error and the file stays as it was. The file is held from the reading to\n"
+     "  the saving: another change of it waits (or, after 10 seconds, fails saying the file is\n"
+     "  busy). A file with a change log keeps it, the change being one more modification.\n"
+     "  --detail FIELD --detail-row M changes detail record M (the first without it) of the nested\n"
+     "  field FIELD of the record instead. Example:\n"
      "    cds set PARAMETROSZEL.CDS IDTIPCOBRA=M\n"},
     {"help", "cds help [COMMAND]", "  What a command does and takes.\n"},
 };
@@ -117,13 +127,15 @@ std::size_t PositiveNumber(const std::string& option, const std::string& text) {
 }
 
 int RunShow(const std::vector<std::string>& args) {
-    const Arguments arguments(args, {"--filter", "--index", "--format", "--limit"}, {"--full", "--log"});
+    const Arguments arguments(args, {"--filter", "--index", "--format", "--limit", "--detail"}, {"--full", "--log"});
     if (arguments.Positional().size() != 1) throw UsageError("show takes one file");
     ShowOptions options;
     options.filter = arguments.Value("--filter");
     options.indexFields = arguments.Value("--index");
     options.full = arguments.Has("--full");
     options.log = arguments.Has("--log");
+    options.detail = arguments.Value("--detail");
+    if (options.log && arguments.Has("--detail")) throw UsageError("--log goes without --detail");
     if (options.log && (arguments.Has("--filter") || arguments.Has("--index")))
         throw UsageError("--log shows every stored row; it goes without --filter and --index");
     if (arguments.Has("--limit")) options.limit = PositiveNumber("--limit", arguments.Value("--limit"));
@@ -172,7 +184,7 @@ int RunConvert(const std::vector<std::string>& args) {
 }
 
 int RunSet(const std::vector<std::string>& args) {
-    const Arguments arguments(args, {"--row"}, {});
+    const Arguments arguments(args, {"--row", "--detail", "--detail-row"}, {});
     if (arguments.Positional().size() < 2) throw UsageError("set takes a file and at least one FIELD=VALUE");
     std::vector<std::pair<std::string, std::string>> assignments;
     for (std::size_t i = 1; i < arguments.Positional().size(); ++i) {
@@ -185,7 +197,14 @@ int RunSet(const std::vector<std::string>& args) {
         arguments.Has("--row")
             ? static_cast<int>(std::min<std::size_t>(PositiveNumber("--row", arguments.Value("--row")), 1u << 30))
             : 1;
-    SetFields(arguments.Positional()[0], assignments, row);
+    DetailAddress detail;
+    if (arguments.Has("--detail-row") && !arguments.Has("--detail"))
+        throw UsageError("--detail-row needs --detail FIELD");
+    detail.field = arguments.Value("--detail");
+    if (arguments.Has("--detail-row"))
+        detail.record = static_cast<int>(
+            std::min<std::size_t>(PositiveNumber("--detail-row", arguments.Value("--detail-row")), 1u << 30));
+    SetFields(arguments.Positional()[0], assignments, row, detail);
     return 0;
 }
 
@@ -231,7 +250,9 @@ int main(int argc, char** argv) {
         std::cerr << "cds: " << error.what() << "; run 'cds --help' for the commands\n";
         return kBadUsage;
     } catch (const Exception& error) {
-        std::cerr << "cds: " << OneLine(error.Message()) << '\n';
+        // The whole text: in the user's language, or, where the short text would leave out the
+        // reader's detail (a byte offset, a position), the technical one.
+        std::cerr << "cds: " << OneLine(error.Summarised() ? error.Message() : error.Summary()) << '\n';
         return kBadInput;
     } catch (const std::exception& error) {
         std::cerr << "cds: " << OneLine(error.what()) << '\n';
