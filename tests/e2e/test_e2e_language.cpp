@@ -29,15 +29,17 @@ struct TillLanguage {
     const char* ocr;       // tesseract's language
     // What the operator reads, window by window.
     std::vector<const char*> orderButtons;  // the order window's
-    std::vector<const char*> search;        // the search dialog's, prices included
-    std::vector<const char*> searchKeys;    // its on-screen keys'
-    std::vector<const char*> screen;        // the combination screen's code label and kept price
-    std::vector<const char*> titles;        // the grid's column titles
-    std::vector<const char*> screenKeys;    // Shift, Caps Lock, Enter and Confirm
-    std::vector<const char*> order;         // the order with its confirmed pizza
-    std::vector<const char*> question;      // the question before the order is discarded
-    std::vector<const char*> answers;       // its buttons
-    const char* amount;                     // the order's total, never broken across lines
+    // The search dialog's, prices included: those of rows other than the highlighted one (the
+    // first the price function accepts), whose light text this reading of dark text leaves out.
+    std::vector<const char*> search;
+    std::vector<const char*> searchKeys;  // its on-screen keys'
+    std::vector<const char*> screen;      // the combination screen's code label and kept price
+    std::vector<const char*> titles;      // the grid's column titles
+    std::vector<const char*> screenKeys;  // Shift, Caps Lock, Enter and Confirm
+    std::vector<const char*> order;       // the order with its confirmed pizza
+    std::vector<const char*> question;    // the question before the order is discarded
+    std::vector<const char*> answers;     // its buttons
+    const char* amount;                   // the order's total, never broken across lines
     // Words of the other languages, none of which may show anywhere.
     std::vector<const char*> foreign;
 };
@@ -53,7 +55,7 @@ const TillLanguage kBrazilian{
     nullptr,
     "por",
     {"Remover", "Nova venda", "Sair"},
-    {"Pesquisa", "Calabresa Grande", "R$ 30,00", "R$ 42,00"},
+    {"Pesquisa", "Calabresa Grande", "R$ 38,00", "R$ 42,00"},
     {"Apagar", "Limpar", "Espaço"},
     {"Código", "R$ 45,50"},
     {"Código", "Nome", "Quantidade"},
@@ -79,7 +81,7 @@ const TillLanguage kEnglish{
     nullptr,
     "eng",
     {"Remove", "New order", "Exit"},
-    {"Search", "Calabresa Grande", "$30.00", "$42.00"},
+    {"Search", "Calabresa Grande", "$38.00", "$42.00"},
     {"Backspace", "Clear", "Space"},
     {"Code", "$45.50"},
     {"Code", "Name", "Quantity"},
@@ -98,7 +100,7 @@ TillLanguage EnglishWithBrazilianMoney() {
     TillLanguage till = kEnglish;
     till.name = "EnglishTextsBrazilianMoney";
     till.monetary = "pt_BR.UTF-8";
-    till.search = {"Search", "Calabresa Grande", "R$ 30,00", "R$ 42,00"};
+    till.search = {"Search", "Calabresa Grande", "R$ 38,00", "R$ 42,00"};
     till.screen = {"Code", "R$ 45,50"};
     till.order = {"Pizza Grande", "3 flavours", "1/3 Calabresa", "1/3 Portuguesa", "R$ 15,20", "Total: R$ 45,50"};
     till.question = {"Discard the order in progress?", "Total: R$ 45,50"};
@@ -113,7 +115,7 @@ const TillLanguage kSpanish{
     nullptr,
     "spa",
     {"Quitar", "Nueva venta", "Salir"},
-    {"Búsqueda", "Calabresa Grande", "30,00 €", "42,00 €"},
+    {"Búsqueda", "Calabresa Grande", "38,00 €", "42,00 €"},
     {"Borrar", "Limpiar", "Espacio"},
     {"Código", "45,50 €"},
     {"Código", "Nombre", "Cantidad"},
