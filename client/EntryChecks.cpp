@@ -1,6 +1,7 @@
 #include "client/EntryChecks_p.h"
 
 #include "client/CallError_p.h"
+#include "client/Cli_tav52817.h"
 
 #include <exception>
 #include <iostream>
@@ -36,6 +37,7 @@ TCallAdmission::TCallAdmission() {
         return;
     }
     m_admitted = true;
+    FinishFirstCallPreparation();
     ClearCallError();
 }
 

@@ -16,7 +16,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
         "QPushButton { font: 20px 'Liberation Sans'; color: white; background: gray; border: none;"
         "              border-radius: 8px; min-width: 52px; min-height: 44px; }"
         "QPushButton:pressed { background: black; }"
-        "#key_backspace, #key_clear { min-width: 96px; }");
+        "#key_backspace, #key_clear { min-width: 112px; }");  // room for "Backspace"
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(4);

@@ -5,9 +5,11 @@
 
 #pragma GCC visibility push(default)
 
-// An amount of money as every price of the system is shown: two decimals, thousands grouped, the
-// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma),
-// written in the currency text of the user's language ("R$ 45,50" under pt_BR).
+// An amount of money as every price of the system is shown, in FormatSettings().Currency: two
+// decimals rounded half away from zero, thousands grouped, the symbol in its place ("R$ 1.234,50",
+// "45,50 €", "$45.50"; a minus sign goes first: "-R$ 3,20"). The symbol is joined to the amount by
+// a no-break space (U+00A0), and so is any space that separates thousands, so that an amount
+// never breaks across lines.
 std::string CurrencyText(double amount);
 
 #pragma GCC visibility pop
