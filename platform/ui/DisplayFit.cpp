@@ -8,8 +8,10 @@
 #include <QHash>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The window system's window of a fitted window: a view of it with no frame and no scroll bars,
 // scaled to fit the available area, shown, hidden, moved and made modal as the window is. The
@@ -19,6 +21,7 @@ public:
     TFitView(QWidget* window, const QRect& area) : m_window(window), m_area(area) {
         setWindowFlags(window->windowFlags() | Qt::Window);
         setObjectName(window->objectName() + "Fit");
+        setWindowTitle(window->windowTitle());  // what a window manager's title bar and task list show
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,6 +62,7 @@ private:
     void showForWindow() {
         setWindowModality(m_window->windowModality());
         show();
+        if (!frame().isNull()) refit(m_size);  // the frame around it, known now, takes its share of the area
         raise();
         activateWindow();
         m_scene.setActiveWindow(m_proxy);
@@ -73,24 +77,37 @@ private:
         if (size != m_size) refit(size);
         const QPoint asked = m_proxy->pos().toPoint();
         if (asked.isNull()) return;
-        move(asked + QPoint(size.width() / 2, size.height() / 2) - QPoint(width() / 2, height() / 2));
+        centreAt(asked + QPoint(size.width() / 2, size.height() / 2));
         m_proxy->setPos(0, 0);
     }
 
     void refit(const QSize& size) {
         m_size = size;
-        m_factor = DisplayFitFactor(size, m_area.size());
+        m_factor = DisplayFitFactor(size, m_area.size().shrunkBy(frame()));
         m_scene.setSceneRect(0, 0, size.width(), size.height());
         setTransform(QTransform::fromScale(m_factor, m_factor));
-        const QPoint centre = geometry().center();
+        const QPoint centre = m_centre.value_or(frameGeometry().center());
         setFixedSize(static_cast<int>(std::lround(size.width() * m_factor)),
                      static_cast<int>(std::lround(size.height() * m_factor)));
-        if (isVisible()) move(centre - QPoint(width() / 2, height() / 2));
+        if (isVisible()) centreAt(centre);
+    }
+
+    // The frame a window manager draws around the view (none around a frameless window), as far
+    // as the window system has told it.
+    QMargins frame() const { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); }
+
+    // Moves the view so that the centre of it and its frame is centre.
+    void centreAt(const QPoint& centre) {
+        m_centre = centre;
+        const QMargins margins = frame();
+        move(centre - QPoint((width() + margins.left() + margins.right()) / 2,
+                             (height() + margins.top() + margins.bottom()) / 2));
     }
 
     QPointer<QWidget> m_window;
     QRect m_area;
     QSize m_size;
+    std::optional<QPoint> m_centre;  // where the view was centred, kept as its size and frame change
     double m_factor = 1;
     QGraphicsScene m_scene;
     QGraphicsProxyWidget* m_proxy = nullptr;
@@ -138,4 +155,11 @@ QWidget* ShownWindowOf(QWidget* window) {
     const auto fitted = views().constFind(window);
     if (fitted != views().constEnd() && *fitted) return *fitted;
     return window;
+}
+
+void CentreOnAvailableArea(QWidget* window, QScreen* screen) {
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (window == nullptr || screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
 }

@@ -6,7 +6,9 @@
 // size, font and image by one factor, and the input following (a tap lands on what is drawn under
 // the finger). Only what the window system shows is scaled, through a view of its own: the window
 // and its controls keep their layout, and read their positions and sizes as laid out. A window
-// that fits is shown as it is, exact to the pixel.
+// that fits is shown as it is, exact to the pixel. A frame that a window manager draws around a
+// fitted window takes its share of the area once the window system reports it, as the window
+// shows.
 
 #include <QPointer>
 #include <QSize>
@@ -42,5 +44,9 @@ private:
 
 // What the window system shows for window: the scaled view of a fit, or window itself.
 QWidget* ShownWindowOf(QWidget* window);
+
+// Moves window so that its centre is the centre of the available area of screen (the primary
+// screen when null): where a fit shows a window that was moved, too large for the area or not.
+void CentreOnAvailableArea(QWidget* window, QScreen* screen = nullptr);
 
 #pragma GCC visibility pop

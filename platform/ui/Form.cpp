@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
-#include <QScreen>
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
@@ -79,11 +78,7 @@ TModalResult TForm::ShowModal() {
     QWidget* window = widget();
     // Scaled down, when too large for the display, for as long as the run lasts.
     const TDisplayFit fit(window, QGuiApplication::primaryScreen());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
-    }
+    CentreOnAvailableArea(window, QGuiApplication::primaryScreen());
     window->setWindowModality(Qt::ApplicationModal);
     m_modal->closed = false;
     SetVisible(true);

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/MessageText.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayFit.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/UiStrings.h"
 #include "platform/ui/WindowDestruction.h"
@@ -39,6 +40,16 @@ DialogLook lookOf(TMsgDlgType type) {
     return {QMessageBox::NoIcon, ""};
 }
 
+// A message box settles its size (its text wrapped within the screen's width, as tall as that
+// makes it) only as it is shown: shown once off the screen, it has the size it will be shown at,
+// which is what decides whether it fits its display.
+void settleSize(QMessageBox& box) {
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    box.hide();
+    box.setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
 }  // namespace
 
 void SetMessageDlgHandler(TMessageDlgHandler newHandler) { handler() = std::move(newHandler); }
@@ -63,6 +74,11 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     for (const Choice& choice : choices) {
         if (buttons & choice.button) box.addButton(choice.qt);
     }
+    settleSize(box);
+    // Too large for the display (a long driver text), it is shown scaled down to fit, centred;
+    // one that fits is placed as a dialog is.
+    const TDisplayFit fit(&box);
+    if (fit.factor() < 1) CentreOnAvailableArea(&box, box.screen());
     box.setWindowModality(Qt::ApplicationModal);
     const TWindowDestructionWatch destruction(&box, [&box] { box.reject(); });  // then as closed without a button
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());

@@ -129,21 +129,7 @@ void PosRun::waitForDialog() {
     m_display.xdotool({"windowfocus", "--sync", QString::fromStdString(m_dialog)});
 }
 
-PosRun::Geometry PosRun::geometryOf(const std::string& id) const {
-    Geometry geometry;
-    const QString shell =
-        QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", QString::fromStdString(id)}));
-    for (const QString& line : shell.split('\n', Qt::SkipEmptyParts)) {
-        const QStringList pair = line.split('=');
-        if (pair.size() != 2) continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X") geometry.x = value;
-        if (pair[0] == "Y") geometry.y = value;
-        if (pair[0] == "WIDTH") geometry.width = value;
-        if (pair[0] == "HEIGHT") geometry.height = value;
-    }
-    return geometry;
-}
+PosRun::Geometry PosRun::geometryOf(const std::string& id) const { return m_display.geometry(id); }
 
 PosRun::Geometry PosRun::screenGeometry() const { return geometryOf(m_window); }
 PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }

@@ -76,11 +76,7 @@ public:
     void waitForDialog();
     // Where a window lies on the display: the combination screen's, and the last dialog's
     // waited for.
-    struct Geometry {
-        int x = 0, y = 0, width = 0, height = 0;
-        int centreX() const { return x + width / 2; }
-        int centreY() const { return y + height / 2; }
-    };
+    using Geometry = WindowGeometry;
     Geometry screenGeometry() const;
     Geometry dialogGeometry() const;
     Geometry orderWindowGeometry() const;

@@ -43,16 +43,29 @@ void WindowedProgram::stop() {
     m_process.waitForFinished(2000);
 }
 
+QStringList WindowedProgram::shownWindows() const {
+    const ProcessOutput found =
+        runProgram("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_process.processId())},
+                   m_display.environment(), 5000);
+    return QString::fromStdString(found.out).split('\n', Qt::SkipEmptyParts);
+}
+
+bool WindowedProgram::windowClosesWithin(int timeoutMs) {
+    const qint64 deadline = now() + timeoutMs;
+    while (shownWindows().contains(QString::fromStdString(m_window))) {
+        if (now() >= deadline) return false;
+        m_process.waitForFinished(100);
+    }
+    return true;
+}
+
 void WindowedProgram::waitForWindow(int width, int height) {
-    const QString pid = QString::number(m_process.processId());
     while (elapsedMs() < m_limitMs) {
         if (m_process.state() == QProcess::NotRunning) {
             throw std::runtime_error(m_name.toStdString() + " ended before showing its window: " +
                                      printed("program.out") + printed("program.err"));
         }
-        const ProcessOutput found =
-            runProgram("xdotool", {"search", "--onlyvisible", "--pid", pid}, m_display.environment(), 5000);
-        for (const QString& id : QString::fromStdString(found.out).split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& id : shownWindows()) {
             if (id.toStdString() == m_window) continue;
             const QString geometry = QString::fromStdString(m_display.xdotool({"getwindowgeometry", "--shell", id}));
             const bool anySize = width == 0 && height == 0;

@@ -29,6 +29,11 @@ public:
     // The same for a window of any size other than the current one (a dialog that follows).
     void waitForNextWindow() { waitForWindow(0, 0); }
 
+    // The current window (xdotool's id), and whether it is shown no more (hidden or gone) within
+    // timeoutMs.
+    const std::string& window() const { return m_window; }
+    bool windowClosesWithin(int timeoutMs);
+
     // A left click at a position relative to the current window's origin.
     void click(int x, int y);
     // Text typed on the physical keyboard, one key event per character.
@@ -48,6 +53,7 @@ public:
     std::string printed(const QString& fileName) const;  // what the program wrote to that file
 
 private:
+    QStringList shownWindows() const;  // the program's visible windows (xdotool's ids)
     qint64 elapsedMs() const;
     void stop();
 

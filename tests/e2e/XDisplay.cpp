@@ -59,6 +59,22 @@ std::string XDisplay::windowName(const std::string& windowId) const {
     return name;
 }
 
+WindowGeometry XDisplay::geometry(const std::string& windowId) const {
+    WindowGeometry geometry;
+    const QString shell =
+        QString::fromStdString(xdotool({"getwindowgeometry", "--shell", QString::fromStdString(windowId)}));
+    for (const QString& line : shell.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") geometry.x = value;
+        if (pair[0] == "Y") geometry.y = value;
+        if (pair[0] == "WIDTH") geometry.width = value;
+        if (pair[0] == "HEIGHT") geometry.height = value;
+    }
+    return geometry;
+}
+
 #ifdef TAV_HAVE_X11
 namespace {
 struct DisplayConnection {

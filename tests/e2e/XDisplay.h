@@ -9,6 +9,13 @@
 #include <optional>
 #include <string>
 
+// Where a window lies on the display, in its pixels.
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+};
+
 class XDisplay {
 public:
     // The display named by TAV_E2E_DISPLAY, or none when it is unset or empty.
@@ -42,6 +49,8 @@ public:
     void destroyWindow(const std::string& windowId) const;
     // The window's title (xdotool getwindowname).
     std::string windowName(const std::string& windowId) const;
+    // The window's position and size (xdotool getwindowgeometry).
+    WindowGeometry geometry(const std::string& windowId) const;
 
     // The colour shown at a point of a window, as 0xRRGGBB (the server's 24-bit visual).
     unsigned pixel(const std::string& windowId, int x, int y) const;

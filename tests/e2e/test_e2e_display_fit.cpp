@@ -1,12 +1,15 @@
-// The combination screen and the search on a display too small for them at its scale: a
-// 1920 × 1080 screen at QT_SCALE_FACTOR=2 is a display of 960 × 540, where the screen (809 × 591)
-// used to start above the top and lose its header, its bottom row of keys and Confirmar, and the
-// search its Cancelar. Both are shown scaled down to fit, centred, and every control is inside
-// the display and works by a real click where it is drawn.
+// The combination screen, the search and the error box on a display too small for them at its
+// scale: a 1920 × 1080 screen at QT_SCALE_FACTOR=2 is a display of 960 × 540, where the screen
+// (809 × 591) used to start above the top and lose its header, its bottom row of keys and
+// Confirmar, the search its Cancelar, and an error box with a long report its OK. Each is shown
+// scaled down to fit, centred, and every control is inside the display and works by a real click
+// where it is drawn.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRect>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -20,6 +23,7 @@
 #include "OwnXServer.h"
 #include "PosRun.h"
 #include "SolidAreas.h"
+#include "WindowedProgram.h"
 #include "XDisplay.h"
 
 namespace {
@@ -29,6 +33,9 @@ constexpr int kScale = 2;  // QT_SCALE_FACTOR
 // The factor that fits the screen into the 960 × 540 the display is at its scale.
 const double kFit =
     std::min(double(kDisplayWidth) / kScale / kScreenWidth, double(kDisplayHeight) / kScale / kScreenHeight);
+// The screen as the display shows it, fitted, in the display's pixels.
+const int kFittedScreenWidth = static_cast<int>(std::lround(kScreenWidth * kFit)) * kScale;
+const int kFittedScreenHeight = static_cast<int>(std::lround(kScreenHeight * kFit)) * kScale;
 
 // A control of the screen as laid out (809 × 591).
 struct Control {
@@ -101,8 +108,8 @@ protected:
     PosRun& start() {
         PosRunOptions options;
         options.environment.insert("QT_SCALE_FACTOR", QString::number(kScale));
-        options.screenWidth = static_cast<int>(std::lround(kScreenWidth * kFit)) * kScale;
-        options.screenHeight = static_cast<int>(std::lround(kScreenHeight * kFit)) * kScale;
+        options.screenWidth = kFittedScreenWidth;
+        options.screenHeight = kFittedScreenHeight;
         options.limitMs = 110000;
         run = std::make_unique<PosRun>(server->display(), PosRun::Mode::Once, options);
         return *run;
@@ -277,6 +284,87 @@ TEST_F(DisplayFit, theExitKeyInTheBottomCornerLeavesWithoutResult) {
     click(kExit);
 
     EXPECT_EQ(pos.output(), "null\n");
+}
+
+// The one button of a message box as drawn: the lowest band of rows that differ from the box's
+// background (the button row lies below the text, with a margin under it), across the columns
+// that differ there.
+QRect buttonOf(const QImage& box) {
+    const QRgb background = box.pixel(2, 2);
+    const auto differs = [&](int x, int y) {
+        const QRgb colour = box.pixel(x, y);
+        return std::abs(qRed(colour) - qRed(background)) > 24 || std::abs(qGreen(colour) - qGreen(background)) > 24 ||
+               std::abs(qBlue(colour) - qBlue(background)) > 24;
+    };
+    const auto rowDiffers = [&](int y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (differs(x, y)) return true;
+        }
+        return false;
+    };
+    int bottom = box.height() - 3;  // above the box's own edge
+    while (bottom >= 0 && !rowDiffers(bottom)) --bottom;
+    int top = bottom;
+    while (top > 0 && rowDiffers(top - 1)) --top;
+    int left = box.width(), right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (!differs(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The fiscal printer's driver answers F1 with its whole report, 41 lines: at the display's scale
+// the error box that shows it is some 750 pixels tall, for a display 540 high. It is shown inside
+// the display, centred, its OK answers a real click, and the call goes on; C host, English.
+TEST_F(DisplayFit, anErrorBoxTooTallForTheDisplayIsInsideItAndItsOkAnswersAClick) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString database = folder.filePath("empty.db");
+    QFile(database).open(QIODevice::WriteOnly);  // the smallest working database
+    std::string report = "The fiscal printer did not answer:";
+    for (int attempt = 1; attempt <= 40; ++attempt) report += "\nattempt " + std::to_string(attempt) + ": no reply";
+    QProcessEnvironment environment = server->display().environment();
+    environment.insert("QT_SCALE_FACTOR", QString::number(kScale));
+    environment.insert("LANG", "en_US.UTF-8");
+    environment.remove("LC_ALL");
+    environment.remove("LC_MESSAGES");
+#ifdef TAV_SANITIZED
+    environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
+#endif
+    const QStringList arguments{TAV_MODULE_FILE,
+                                QString(TAV_HOST_LISTS) + "/candidates.xml",
+                                QString(TAV_HOST_LISTS) + "/menu.xml",
+                                QString::fromStdString("reports-fail=" + report),
+                                "connection=Provider=SQLite;Data Source=" + database,
+                                "c-call"};
+    WindowedProgram host(server->display(), folder.path(), environment, TAV_C_HOST, arguments, 60000);
+    host.waitForWindow(kFittedScreenWidth, kFittedScreenHeight);
+    host.key("F1");
+    host.waitForNextWindow();
+
+    const std::string box = host.window();
+    EXPECT_EQ(server->display().windowName(box), "Error");
+    const WindowGeometry shown = server->display().geometry(box);
+    ASSERT_TRUE(inside(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    EXPECT_EQ(shown.height, kDisplayHeight) << "its height decides the factor";
+    EXPECT_LE(std::abs(shown.centreX() - kDisplayWidth / 2), 2);
+    EXPECT_LE(std::abs(shown.centreY() - kDisplayHeight / 2), 2);
+    const QRect ok = buttonOf(server->display().image(box));
+    ASSERT_FALSE(ok.isEmpty()) << "no button found on the box";
+    EXPECT_GT(ok.left(), shown.width / 2) << "OK lies at the right";
+
+    host.click(ok.center().x(), ok.center().y());
+    EXPECT_TRUE(host.windowClosesWithin(5000)) << "the click on OK did not close the box";
+    host.waitForWindow(kFittedScreenWidth, kFittedScreenHeight);
+    host.key("Escape");
+    const WindowedProgram::Ended ended = host.waitForEnd();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_NE(ended.out.find("state\tNULL\tTAV52817_ERR_NONE"), std::string::npos)
+        << "the call did not end as the operator left it: " << ended.out;
 }
 
 }  // namespace

@@ -1,17 +1,25 @@
-// A form too large for its display is shown scaled down to fit, centred, with the input following;
-// a form that fits is shown as it is. The offscreen screen of the tests is 1280 × 1024.
+// A form or a message box too large for its display is shown scaled down to fit, centred, with
+// the input following; one that fits is shown as it is. The offscreen screen of the tests is
+// 1280 × 1024.
 
 #include "platform/ui/DisplayFit.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/KeyEvents.h"
@@ -127,6 +135,59 @@ TEST_F(FittedForm, aSecondRunIsFittedAgain) {
     QSize second;
     run([&] { second = ShownWindowOf(form.widget())->size(); });
     EXPECT_EQ(second, QSize(1280, 1024));
+}
+
+// The reference message box of MessageDlg, found while it runs among the top-level windows.
+class FittedMessageBox : public ::testing::Test {
+protected:
+    static QMessageBox* shownBox() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box != nullptr && box->isVisible()) return box;
+        }
+        return nullptr;
+    }
+    // Shows text in an error box; while it runs, `during` sees it shown. Never hangs the suite.
+    static int run(const std::string& text, const std::function<void(QMessageBox&)>& during) {
+        QTimer::singleShot(0, [&] {
+            if (QMessageBox* box = shownBox()) during(*box);
+            if (QMessageBox* box = shownBox()) box->done(-1);
+        });
+        return MessageDlg(text, TMsgDlgType::mtError, mbOK, 0);
+    }
+};
+
+TEST_F(FittedMessageBox, thatFitsIsShownAsItIs) {
+    QWidget* shown = nullptr;
+    const int result = run("The fiscal printer is offline", [&](QMessageBox& box) {
+        shown = ShownWindowOf(&box);
+        EXPECT_EQ(shown, &box);
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_NE(shown, nullptr) << "no message box was shown";
+    EXPECT_EQ(result, mrOk);
+}
+
+// A driver's report of 199 lines is some 3000 pixels tall at the box's font.
+TEST_F(FittedMessageBox, tooTallIsShownScaledDownCentredWithItsButtonAnsweringAClick) {
+    std::string report;
+    for (int line = 0; line < 199; ++line) report += "busy\n";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect shownGeometry;
+    const int result = run(report, [&](QMessageBox& box) {
+        QWidget* shown = ShownWindowOf(&box);
+        ASSERT_NE(shown, &box) << "shown as it is, " << box.height() << " pixels tall";
+        shownGeometry = shown->frameGeometry();
+        const double factor = double(shown->height()) / box.height();
+        const QAbstractButton* button = box.button(QMessageBox::Ok);
+        const QPoint ok = button->mapTo(&box, button->rect().center());
+        clickAt(shown, QPoint(int(std::lround(ok.x() * factor)), int(std::lround(ok.y() * factor))));
+    });
+    EXPECT_TRUE(area.contains(shownGeometry)) << "shown outside the display";
+    EXPECT_EQ(shownGeometry.height(), area.height()) << "the height decides the factor";
+    EXPECT_LE(std::abs(shownGeometry.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(shownGeometry.center().y() - area.center().y()), 1);
+    EXPECT_EQ(result, mrOk) << "the click on the scaled OK did not reach it";
 }
 
 }  // namespace

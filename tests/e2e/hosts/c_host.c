@@ -16,6 +16,7 @@
  *   connection=TEXT   a connection string source answering TEXT ("env:NAME": the variable NAME);
  *   connection-fail   one that fails
  *   price-refuse      a price function that refuses every product with "PRECNCAD"
+ *   reports-fail=TEXT fiscal reports (the F1 key) that fail with TEXT
  *   session-sql=SQL   a session preparation that runs SQL, prints how it went ("session") and
  *                     answers its status
  *   catalogue=FILE    tav52817_set_translation_catalogue ("catalogue")
@@ -76,6 +77,7 @@ static struct {
     void (*reply_text)(tav52817_reply*, const char*);
     void (*set_price_function)(tav52817_price_fn, void*);
     void (*set_message_box)(tav52817_message_fn, void*);
+    void (*set_fiscal_reports)(tav52817_fiscal_reports_fn, void*);
     void (*set_connection_string)(tav52817_connection_fn, void*);
     void (*set_session_preparation)(tav52817_session_fn, void*);
     int (*session_execute)(tav52817_session*, const char*);
@@ -104,6 +106,7 @@ static int load(const char* fileName) {
            resolve(&c.reply_text, "tav52817_reply_text") &&
            resolve(&c.set_price_function, "tav52817_set_price_function") &&
            resolve(&c.set_message_box, "tav52817_set_message_box") &&
+           resolve(&c.set_fiscal_reports, "tav52817_set_fiscal_reports") &&
            resolve(&c.set_connection_string, "tav52817_set_connection_string") &&
            resolve(&c.set_session_preparation, "tav52817_set_session_preparation") &&
            resolve(&c.session_execute, "tav52817_session_execute") &&
@@ -186,6 +189,14 @@ static int refusing_price(void* user, const char* const values[7], tav52817_repl
     (void)values;
     c.reply_text(reply, "PRECNCAD");
     return 1;
+}
+
+static char reportsFailure[4096];
+
+static int failing_reports(void* user, tav52817_reply* reply) {
+    (void)user;
+    c.reply_text(reply, reportsFailure);
+    return 2;
 }
 
 static char sessionSql[4096];
@@ -352,6 +363,9 @@ static int runStep(const char* step, const char* moduleFile, char* xmlCandidates
         c.set_connection_string(failing_connection_string, NULL);
     } else if (strcmp(step, "price-refuse") == 0) {
         c.set_price_function(refusing_price, NULL);
+    } else if (startsWith(step, "reports-fail=")) {
+        snprintf(reportsFailure, sizeof reportsFailure, "%s", step + 13);
+        c.set_fiscal_reports(failing_reports, NULL);
     } else if (startsWith(step, "session-sql=")) {
         snprintf(sessionSql, sizeof sessionSql, "%s", step + 12);
         c.set_session_preparation(session_preparation, NULL);
