@@ -31,12 +31,19 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent) {
         }
         ++row;
     }
-    QPushButton* space = addKey(QString::fromStdString(LoadResourceString(SKeySpace)), "key_space", 3, 7, 3);
-    connect(space, &QPushButton::clicked, this, [this] { emit typed(" "); });
-    QPushButton* backspace = addKey(QString::fromStdString(LoadResourceString(SKeyBackspace)), "key_backspace", 0, 10);
-    connect(backspace, &QPushButton::clicked, this, &OnScreenKeyboard::backspacePressed);
-    QPushButton* clear = addKey(QString::fromStdString(LoadResourceString(SKeyClear)), "key_clear", 1, 10);
-    connect(clear, &QPushButton::clicked, this, &OnScreenKeyboard::clearPressed);
+    m_space = addKey({}, "key_space", 3, 7, 3);
+    connect(m_space, &QPushButton::clicked, this, [this] { emit typed(" "); });
+    m_backspace = addKey({}, "key_backspace", 0, 10);
+    connect(m_backspace, &QPushButton::clicked, this, &OnScreenKeyboard::backspacePressed);
+    m_clear = addKey({}, "key_clear", 1, 10);
+    connect(m_clear, &QPushButton::clicked, this, &OnScreenKeyboard::clearPressed);
+    showTexts();
+}
+
+void OnScreenKeyboard::showTexts() {
+    m_space->setText(QString::fromStdString(LoadResourceString(SKeySpace)));
+    m_backspace->setText(QString::fromStdString(LoadResourceString(SKeyBackspace)));
+    m_clear->setText(QString::fromStdString(LoadResourceString(SKeyClear)));
 }
 
 QPushButton* OnScreenKeyboard::addKey(const QString& caption, const QString& name, int row, int column, int span) {

@@ -11,6 +11,8 @@ class OnScreenKeyboard : public QWidget {
 
 public:
     explicit OnScreenKeyboard(QWidget* parent = nullptr);
+    // Shows the named keys' captions in the language now in use.
+    void showTexts();
 
 signals:
     void typed(const QString& text);
@@ -20,6 +22,9 @@ signals:
 private:
     class QPushButton* addKey(const QString& caption, const QString& name, int row, int column, int span = 1);
     class QGridLayout* m_grid = nullptr;
+    class QPushButton* m_space = nullptr;
+    class QPushButton* m_backspace = nullptr;
+    class QPushButton* m_clear = nullptr;
 };
 
 #pragma GCC visibility pop
