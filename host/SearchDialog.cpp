@@ -280,6 +280,18 @@ void SearchDialog::choose() {
     accept();
 }
 
+// As QDialog's, but the window is hidden rather than closed: a closed window gives up its native
+// window, which the next search would have to make again.
+void SearchDialog::done(int result) {
+    setResult(result);
+    hide();  // which ends the modal run
+    if (result == QDialog::Accepted)
+        emit accepted();
+    else if (result == QDialog::Rejected)
+        emit rejected();
+    emit finished(result);
+}
+
 void SearchDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:

@@ -62,6 +62,7 @@ public:
 
 public slots:
     void choose();
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
