@@ -34,17 +34,8 @@ constexpr int kPriceColumnWidth = 150;
 // priced as the view would price them when shown.
 constexpr int kAcceptedRowsSought = 40;
 
-QPushButton* actionButton(const QString& name, const QString& colour, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    button->setStyleSheet(QString("QPushButton { font: bold 20px 'Liberation Sans'; color: white; background: %1;"
-                                  " border: none; border-radius: 10px; min-width: 150px; min-height: 60px; }"
-                                  "QPushButton:pressed { background: black; }"
-                                  "QPushButton:disabled { background: #CCCCCC; }")
-                              .arg(colour));
-    return button;
+OnScreenKey* actionButton(const QString& name, const QColor& colour, QWidget* parent) {
+    return new OnScreenKey(name, {colour, 10, QSize(150, 60), true}, parent);
 }
 
 // The dialog Run keeps between searches, and the application it was made in: once that
@@ -149,8 +140,8 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     connect(m_keyboard, &OnScreenKeyboard::backspacePressed, m_searchText, &QLineEdit::backspace);
     connect(m_keyboard, &OnScreenKeyboard::clearPressed, m_searchText, &QLineEdit::clear);
 
-    m_ok = actionButton("okButton", "#22DD64", this);
-    m_cancel = actionButton("cancelButton", "#CC5B2C", this);
+    m_ok = actionButton("okButton", QColor(0x22, 0xDD, 0x64), this);
+    m_cancel = actionButton("cancelButton", QColor(0xCC, 0x5B, 0x2C), this);
     connect(m_ok, &QPushButton::clicked, this, &SearchDialog::choose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
