@@ -1,6 +1,6 @@
-// The cost of the operator's language: a price written through the catalogue's currency text
-// (every priced line and the price label do it), beside the same number formatted alone, as it
-// was written before; a message looked up by identifier, beside copying its original.
+// The cost of the operator's language: a price written in the monetary locale's money (every
+// priced line and the price label do it), beside the same number formatted alone; a message
+// looked up by identifier (its translation and its English), beside copying its original.
 
 #include <benchmark/benchmark.h>
 

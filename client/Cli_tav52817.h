@@ -91,12 +91,19 @@ void ProdCombinadoXmlFree(char* text);
 extern "C" void ReleaseCallState();
 
 // What the first call of a process spends before its screen can be drawn, done ahead: the font
-// configuration read and the screen's fonts found. The module runs it on a thread of its own when
-// it loads, so that a host that never calls the screen pays nothing on its own thread; safe on any
-// thread, also before the Qt application exists, and it never waits for the dynamic loader (which
-// the unloading holds while it waits for this to end). The button images, which Qt reads through
-// plugins it may load, are read by the first call and kept for the next.
+// configuration read and the screen's fonts found; safe on any thread, also before the Qt
+// application exists, and it never waits for the dynamic loader (which the unloading holds while
+// it waits for this to end). The button images, which Qt reads through plugins it may load, are
+// read by the first call and kept for the next.
 void PrepareFirstCall();
+// Runs PrepareFirstCall on a thread of its own, at a lower priority than the host's threads, so
+// that a host that never calls the screen pays nothing noticeable on its own thread. The module
+// starts it when it loads.
+void StartFirstCallPreparation();
+// Waits for that thread to end (at once when there is none). Every admitted call does, before it
+// builds anything: the call then never shares the font configuration with a thread the machine
+// may leave waiting. So does the module's unloading, before its code goes.
+void FinishFirstCallPreparation();
 
 // The entry's signature, for hosts that resolve it by name.
 using TProdCombinadoFunction = Variant (*)(bool, TClientDataSet*, TClientDataSet*, const char*, const char*);

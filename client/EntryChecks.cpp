@@ -1,6 +1,7 @@
 #include "client/EntryChecks_p.h"
 
 #include "client/CallError_p.h"
+#include "client/Cli_tav52817.h"
 #include "client/ClientStrings.h"
 #include "client/ErrorCode_p.h"
 #include "host/HostServices.h"
@@ -32,6 +33,7 @@ TCallAdmission::TCallAdmission() {
         return;
     }
     m_admitted = true;
+    FinishFirstCallPreparation();
     ClearCallError();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The host library's resource strings (see platform/rtl/ResourceStrings.h): its messages, with
-// English originals, and the captions of its dialogs, whose originals are Portuguese like the
-// screen's own.
+// The host library's resource strings (see platform/rtl/ResourceStrings.h): its messages and the
+// captions of its dialogs.
 
 #include "platform/rtl/ResourceStrings.h"
 
@@ -18,24 +17,24 @@
     X(SPriceNotNumber, "The price table '%s' holds a price that is not a number")                \
     X(SPriceNoSession, "The price function has no open database session")                        \
     X(SPriceQueryFailed, "The price query failed")                                               \
-    X(SReasonBlocked, "Bloqueado")                                                               \
-    X(SReasonNoPrice, "Sem preço")                                                               \
-    X(SReasonPriceZero, "Preço zero")                                                            \
-    X(SReasonNoTable, "Sem tabela de preço")                                                     \
-    X(SReasonCustomerTableExpired, "Tabela do cliente fora da vigência")                         \
-    X(SReasonStoreTableExpired, "Tabela da loja fora da vigência")                               \
-    X(SReasonStandardTableExpired, "Tabela padrão fora da vigência")                             \
-    X(SReasonPriceRefused, "Preço recusado")                                                     \
-    X(SSearchTitle, "Pesquisa")                                                                  \
-    X(SSearchPlaceholder, "Digite para pesquisar")                                               \
-    X(SSearchCount, "%s de %s")                                                                  \
-    X(SSearchPriceColumn, "Preço")                                                               \
+    X(SReasonBlocked, "Blocked")                                                                 \
+    X(SReasonNoPrice, "No price")                                                                \
+    X(SReasonPriceZero, "Zero price")                                                            \
+    X(SReasonNoTable, "No price table")                                                          \
+    X(SReasonCustomerTableExpired, "Customer's price table not in force")                        \
+    X(SReasonStoreTableExpired, "Store's price table not in force")                              \
+    X(SReasonStandardTableExpired, "Standard price table not in force")                          \
+    X(SReasonPriceRefused, "Price refused")                                                      \
+    X(SSearchTitle, "Search")                                                                    \
+    X(SSearchPlaceholder, "Type to search")                                                      \
+    X(SSearchCount, "%s of %s")                                                                  \
+    X(SSearchPriceColumn, "Price")                                                               \
     X(SButtonOk, "OK")                                                                           \
-    X(SButtonCancel, "Cancelar")                                                                 \
-    X(SKeySpace, "Espaço")                                                                       \
-    X(SKeyBackspace, "Apagar")                                                                   \
-    X(SKeyClear, "Limpar")                                                                       \
-    X(SFiscalReportsTitle, "Relatórios fiscais")                                                 \
-    X(SFiscalReportsNone, "Nenhum relatório fiscal disponível neste ponto de venda.")
+    X(SButtonCancel, "Cancel")                                                                   \
+    X(SKeySpace, "Space")                                                                        \
+    X(SKeyBackspace, "Backspace")                                                                \
+    X(SKeyClear, "Clear")                                                                        \
+    X(SFiscalReportsTitle, "Fiscal reports")                                                     \
+    X(SFiscalReportsNone, "No fiscal report is available at this point of sale.")
 
 TAV_RESOURCE_STRINGS(kHostStrings, TAV_HOST_STRINGS)

@@ -13,7 +13,7 @@ const QColor kKeyColour(0x80, 0x80, 0x80);
 const QColor kDisabledColour(0xCC, 0xCC, 0xCC);
 constexpr int kKeyRadius = 8;
 constexpr QSize kKeySize(52, 44);
-constexpr QSize kWideKeySize(96, 44);
+constexpr QSize kWideKeySize(112, 44);  // room for "Backspace"
 
 // The outline a rounded button has always had (the one Qt's style sheets fill): straight edges
 // joined by quarter circles, drawn clockwise from the top left.

@@ -134,13 +134,15 @@ private:
 
 QVariant text(const char* value) { return value == nullptr ? QVariant() : QVariant(QString::fromUtf8(value)); }
 
+// A product with a tree code is a candidate of its group's combinations; one without is sold
+// alone, as a plain line of the order.
 struct CatalogueProduct {
-    const char* treeCode;
+    const char* treeCode;  // null: sold alone, in no group
     const char* name;
     const char* productCode;
     const char* barCode;
     const char* internalCode;
-    const char* group;
+    const char* group;  // null with treeCode
     const char* family;
     bool blocked;
     const char* price;  // null: the standard table has no price for it
@@ -158,8 +160,14 @@ const CatalogueProduct catalogue[] = {
     {"201", "Calabresa Broto", "2001", "7891000200201", "CALB", "2", "PIZ", false, "22.00"},
     {"202", "Mussarela Broto", "2002", "7891000200202", "MUSB", "2", "PIZ", false, "20.00"},
     {"203", "Chocolate Broto", "2003", "7891000200203", "CHOB", "2", "DOC", false, "25.00"},
-    {"301", "Esfiha de Carne", "3001", "7891000300301", "ESFC", "3", "ESF", false, "6.50"},
-    {"302", "Esfiha de Queijo", "3002", "7891000300302", "ESFQ", "3", "ESF", false, "6.00"},
+    {"301", "Brigadeiro", "4001", "7891000400401", "BRIG", "3", "DOC", false, "39.00"},
+    {"302", "Banana com Canela", "4002", "7891000400402", "BANC", "3", "DOC", false, "36.00"},
+    {"303", "Romeu e Julieta", "4003", "7891000400403", "ROJU", "3", "DOC", false, "38.00"},
+    {"304", "Chocolate com Morango", "4004", "7891000400404", "CHMO", "3", "DOC", false, "42.00"},
+    {nullptr, "Esfiha de Carne", "3001", "7891000300301", "ESFC", nullptr, "ESF", false, "6.50"},
+    {nullptr, "Esfiha de Queijo", "3002", "7891000300302", "ESFQ", nullptr, "ESF", false, "6.00"},
+    {nullptr, "Refrigerante 2 L", "5001", "7891000500501", "REF2", nullptr, "BEB", false, "12.00"},
+    {nullptr, "Suco de Laranja", "5002", "7891000500502", "SUCL", nullptr, "BEB", false, "8.00"},
 };
 
 struct CatalogueButton {
@@ -169,10 +177,12 @@ struct CatalogueButton {
     int limit;
 };
 
+// Colours far apart from each other and from the #CCCCCC of the disabled groups, so that the
+// group being combined stands out: orange #CC5B2C, blue #1F6FB2, purple #8E44AD.
 const CatalogueButton menu[] = {
     {"01", "Pizza Grande", 2907084, 3},
-    {"02", "Pizza Broto", 8421504, 2},
-    {"03", "Esfihas", 6610210, 0},
+    {"02", "Pizza Broto", 11693855, 2},
+    {"03", "Pizza Doce", 11355278, 2},
 };
 
 constexpr const char* standardTable = "PADRAO";
@@ -227,9 +237,11 @@ void SeedCatalogue(TADOConnection& connection) {
                 " IDBLOQUEADO) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                 {text(p.productCode), text(p.name), text(p.barCode), text(p.internalCode), text(p.family), text("UN"),
                  text(p.blocked ? "S" : "N")});
-            sql.run(
-                "INSERT INTO PRODCOMBINADO (CDARVPROD, CDPRODUTO, IDTIPOPROD) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-                {text(p.treeCode), text(p.productCode), text(p.group)});
+            if (p.treeCode != nullptr)
+                sql.run(
+                    "INSERT INTO PRODCOMBINADO (CDARVPROD, CDPRODUTO, IDTIPOPROD) VALUES (?, ?, ?) ON CONFLICT DO "
+                    "NOTHING",
+                    {text(p.treeCode), text(p.productCode), text(p.group)});
             if (p.price == nullptr) continue;
             sql.run(
                 "INSERT INTO ITEMTABELAPRECO (CDTABEPREC, CDPRODUTO, HRINIPREC, HRFINPREC, VRPRECO)"
@@ -291,6 +303,32 @@ void LoadMenu(TADOConnection& connection, TClientDataSet& list) {
         list.Append();
         for (int i = 0; i < 5; ++i) setText(list, texts[i], rows.value(i));
         for (int i = 0; i < 3; ++i) list.FieldByName(numbers[i]).SetAsFloat(rows.value(5 + i).toDouble());
+        list.Post();
+    }
+    list.First();
+}
+
+std::vector<TFieldDef> SingleItemFields() {
+    const auto text = [](const char* name, int size) {
+        TFieldDef field;
+        field.name = name;
+        field.size = size;
+        return field;
+    };
+    return {text("CDPRODUTO", 10), text("NMPRODUTO", 50), text("CDFAMILISALD", 3)};
+}
+
+void LoadSingleItems(TADOConnection& connection, TClientDataSet& list) {
+    Statements sql(connection);
+    QSqlQuery rows = sql.run(
+        "SELECT P.CDPRODUTO, P.NMPRODUTO, P.CDFAMILISALD FROM PRODUTO P"
+        " WHERE NOT EXISTS (SELECT 1 FROM PRODCOMBINADO C WHERE C.CDPRODUTO = P.CDPRODUTO)"
+        " ORDER BY P.CDPRODUTO");
+    openList(list, SingleItemFields());
+    static const char* const columns[] = {"CDPRODUTO", "NMPRODUTO", "CDFAMILISALD"};
+    while (rows.next()) {
+        list.Append();
+        for (int i = 0; i < 3; ++i) setText(list, columns[i], rows.value(i));
         list.Post();
     }
     list.First();

@@ -10,6 +10,7 @@
 
 class TADOConnection;
 class TClientDataSet;
+struct TFieldDef;
 
 // Creates the tables and the candidate view where they are missing; changes nothing that exists.
 void CreateSchema(TADOConnection& connection);
@@ -27,5 +28,9 @@ std::vector<std::string> MissingSchemaObjects(TADOConnection& connection);
 // created with the record's fields when it is not active, and emptied first.
 void LoadCandidates(TADOConnection& connection, TClientDataSet& list);
 void LoadMenu(TADOConnection& connection, TClientDataSet& list);
+// The products sold alone, as plain lines of an order (those of no combination group): CDPRODUTO,
+// NMPRODUTO and CDFAMILISALD (SingleItemFields), in the order of their product codes.
+void LoadSingleItems(TADOConnection& connection, TClientDataSet& list);
+std::vector<TFieldDef> SingleItemFields();
 
 #pragma GCC visibility pop

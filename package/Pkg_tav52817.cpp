@@ -1,12 +1,9 @@
 #include "package/Pkg_tav52817.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <array>
 #include <string>
-#include <thread>
 
 #include "client/Cli_tav52817.h"
 #include "platform/rtl/Log.h"
@@ -40,17 +37,6 @@ constexpr TPackageInfoTable kPackageInfo{
 // Initialize and Finalize may be called more than once by a loader; each section runs once.
 bool g_initialized = false;
 
-// The first call's set-up, made aside from the moment the library is loaded, only while a core is
-// idle (the host's own threads come first); when the library is unloaded it runs as any thread
-// and is waited for, before its code goes. A pointer, set in the loader's constructor below: a
-// std::thread of static storage could be initialised after it.
-std::thread* g_preparing = nullptr;
-
-void SetScheduling(pthread_t thread, int policy) {
-    const sched_param none{};
-    pthread_setschedparam(thread, policy, &none);
-}
-
 std::string LibraryFileName() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(&GetPackageInfoTable), &info) == 0 || !info.dli_fname) return {};
@@ -71,27 +57,11 @@ __attribute__((constructor)) void RegisterWithRuntime() {
         }
     }
     RegisterModule(kModuleName, library, std::move(resource));
-    try {
-        g_preparing = new std::thread([] {
-            SetScheduling(pthread_self(), SCHED_IDLE);
-            try {
-                PrepareFirstCall();
-            } catch (const std::exception&) {
-                // Whatever was not prepared, the first call does itself.
-            }
-        });
-    } catch (const std::exception&) {
-        // No thread to be had: the first call does the set-up itself.
-    }
+    StartFirstCallPreparation();
 }
 
 __attribute__((destructor)) void UnregisterFromRuntime() {
-    if (g_preparing) {
-        SetScheduling(g_preparing->native_handle(), SCHED_OTHER);
-        g_preparing->join();
-        delete g_preparing;
-        g_preparing = nullptr;
-    }
+    FinishFirstCallPreparation();
     UnregisterModule(kModuleName);
 }
 

@@ -45,6 +45,7 @@ CatalogueOpening readCatalogue(const std::string& connectionString, Catalogue& c
     }
     LoadCandidates(connection, catalogue.candidates);
     LoadMenu(connection, catalogue.menu);
+    LoadSingleItems(connection, catalogue.items);
     opening.read = true;
     return opening;
 }
@@ -56,4 +57,7 @@ void emptyCatalogue(Catalogue& catalogue) {
     catalogue.menu.Close();
     catalogue.menu.SetFieldDefs(MenuButtonFields());
     catalogue.menu.CreateDataSet();
+    catalogue.items.Close();
+    catalogue.items.SetFieldDefs(SingleItemFields());
+    catalogue.items.CreateDataSet();
 }

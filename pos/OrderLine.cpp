@@ -6,11 +6,9 @@
 #include <sstream>
 
 #include "platform/rtl/SysUtils.h"
+#include "pos/PosStrings.h"
 
 namespace {
-
-constexpr int kSmallestFraction = 2;
-constexpr int kLargestFraction = 9;
 
 std::int64_t Thousandths(double share) { return std::llround(share * 1000); }
 
@@ -40,11 +38,10 @@ ChargeRule ChargeRuleOf(const std::string& chargeType) {
     return chargeType == "M" ? ChargeRule::ShareOnly : ChargeRule::HighestPrice;
 }
 
-std::string ShareText(double share) {
+std::string ShareText(double share, int count) {
     const std::int64_t thousandths = Thousandths(share);
-    for (int n = kSmallestFraction; n <= kLargestFraction; ++n) {
-        if (IsEqualSplitShare(thousandths, n)) return "1/" + std::to_string(n);
-    }
+    if (count == 1 && thousandths == 1000) return {};
+    if (count >= 2 && IsEqualSplitShare(thousandths, count)) return "1/" + std::to_string(count);
     return FormatFloat("0.000", share);
 }
 
@@ -104,7 +101,8 @@ std::vector<std::int64_t> ApportionCents(std::int64_t totalCents, const std::vec
 OrderLine ComposeOrderLine(const std::string& groupCaption, const std::vector<Flavour>& flavours, ChargeRule rule) {
     OrderLine line;
     const std::size_t count = flavours.size();
-    line.title = groupCaption + " \u2014 " + std::to_string(count) + (count == 1 ? " sabor" : " sabores");
+    line.title = count == 1 ? FormatResourceString(SPosLineOneFlavour, {groupCaption})
+                            : FormatResourceString(SPosLineFlavours, {groupCaption, std::to_string(count)});
     if (flavours.empty()) return line;
 
     // Each flavour's share of its price, exactly, in thousandths of a cent: shares have three
@@ -123,8 +121,22 @@ OrderLine ComposeOrderLine(const std::string& groupCaption, const std::vector<Fl
         line.amountCents = (sharedPrice + half) / 1000;
     }
     const std::vector<std::int64_t> parts = ApportionCents(line.amountCents, weights);
-    for (std::size_t i = 0; i < count; ++i)
-        line.flavours.push_back(
-            {ShareText(flavours[i].share) + " " + FlavourName(flavours[i].name, groupCaption), parts[i]});
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string part = ShareText(flavours[i].share, static_cast<int>(count));
+        const std::string name = FlavourName(flavours[i].name, groupCaption);
+        line.flavours.push_back({part.empty() ? name : part + " " + name, parts[i]});
+    }
+    return line;
+}
+
+OrderLine ComposeItemLine(const std::string& productCode, const std::string& productName, std::int64_t unitCents,
+                          int quantity) {
+    OrderLine line;
+    line.productCode = productCode;
+    line.productName = productName;
+    line.quantity = quantity;
+    line.unitCents = unitCents;
+    line.amountCents = unitCents * quantity;
+    line.title = quantity == 1 ? productName : std::to_string(quantity) + " \u00D7 " + productName;
     return line;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A confirmed combination as one line of the order: its title ("Pizza Grande — 3 sabores"), its
-// price by the till's charge rule, and under it each flavour with its share and its part of the
-// price. Amounts are whole cents, so the parts add up exactly to the line.
+// A line of the order. A confirmed combination is one line: its title ("Pizza Grande — 3 sabores"
+// in Portuguese), its price by the till's charge rule, and under it each flavour with its part of
+// the pizza ("1/3") and of the price. An item sold alone is a plain line: "2 × Esfiha de Carne"
+// at its unit price times its quantity. Amounts are whole cents, so the parts add up exactly to
+// the line.
 
 #include <cstdint>
 #include <string>
@@ -30,17 +32,28 @@ struct OrderFlavour {
 
 struct OrderLine {
     std::string title;
-    std::vector<OrderFlavour> flavours;
+    std::vector<OrderFlavour> flavours;  // none on a plain line
     std::int64_t amountCents = 0;
+    // A plain line: the product sold, how many and at what price each; empty on a combination.
+    std::string productCode;
+    std::string productName;
+    int quantity = 0;
+    std::int64_t unitCents = 0;
 };
 
-// flavours: in the order of the result packet; at least one.
+// flavours: in the order of the result packet; at least one. The title is written in the user's
+// language.
 OrderLine ComposeOrderLine(const std::string& groupCaption, const std::vector<Flavour>& flavours, ChargeRule rule);
 
-// "1/2" to "1/9" for a share the equal split of the quantity 1 gives (the first line's share,
-// which carries the rounding remainder, included: 0.334 is 1/3); else the share with three
-// decimals.
-std::string ShareText(double share);
+// A plain line of quantity (at least 1) of a product at its unit price.
+OrderLine ComposeItemLine(const std::string& productCode, const std::string& productName, std::int64_t unitCents,
+                          int quantity);
+
+// The part of the pizza a flavour's share is, among count flavours, as a cashier says it: "1/2",
+// "1/3", "1/12" for the shares of the equal split of the quantity 1 (the first flavour's, which
+// carries the rounding remainder, included: 0.334 is 1/3); "" for the one flavour of a whole
+// pizza; the share with three decimals for any other share.
+std::string ShareText(double share, int count);
 
 // The flavour's name without the trailing words it shares with its group's caption, which the
 // line's title already shows ("Calabresa Grande" under "Pizza Grande" reads "Calabresa"); never

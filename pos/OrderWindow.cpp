@@ -1,11 +1,12 @@
 #include "pos/OrderWindow.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,12 +19,21 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/WindowDestruction.h"
 #include "pos/CombinationModule.h"
+#include "pos/DiscardQuestion.h"
 #include "pos/PosStrings.h"
 #include "pos/ResultOutput.h"
 
 namespace {
 
 constexpr int kLineRole = Qt::UserRole;  // the order line a table row belongs to
+constexpr int kButtonColumns = 4;        // of the group and item buttons, as wide as a scaled display allows
+
+// The items' buttons by family, in colours apart from the groups' and from the disabled grey.
+QString familyColour(const QString& family) {
+    if (family == "ESF") return "#B9770E";  // esfihas: amber
+    if (family == "BEB") return "#148F77";  // drinks: teal
+    return "#5D6D7E";
+}
 
 // A Windows colour number (red in the low byte) as a style-sheet colour.
 QString styleColour(double windowsColour) {
@@ -59,30 +69,24 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     : QWidget(parent), m_module(module), m_catalogue(catalogue), m_pricing(std::move(pricing)) {
     setObjectName("orderWindow");
     setWindowTitle(text(SPosWindowTitle));
+    // Sizes that fit a 1920 x 1080 display at a scale factor of 2 (960 x 540 logical pixels).
     setStyleSheet(
         "#orderWindow { background: white; }"
         "QPushButton { font: bold 20px 'Liberation Sans'; border: none; border-radius: 10px;"
-        "              min-height: 80px; min-width: 160px; }"
+        "              min-height: 72px; min-width: 150px; padding: 0 12px; }"
         "QPushButton:pressed { background: black; }"
         "QPushButton:disabled { background: #CCCCCC; }"
         "QTableWidget { font: 18px 'Liberation Sans'; }"
+        "QHeaderView::section { font: bold 16px 'Liberation Sans'; padding: 4px; }"
         "#orderTotal { font: bold 28px 'Liberation Sans'; }");
 
-    auto* groups = new QHBoxLayout;
-    TClientDataSet& menu = m_catalogue.menu;
-    for (menu.First(); !menu.Eof(); menu.Next()) {
-        const std::string number = menu.FieldByName("NRBUTTON").AsString();
-        if (number.size() != 2 || number[1] < '1' || number[1] > '9') continue;
-        const std::string group(1, number[1]);
-        auto* button = new QPushButton(QString::fromStdString(menu.FieldByName("DSBUTTON").AsString()), this);
-        button->setObjectName(QString::fromStdString("group" + group));
-        button->setStyleSheet(QString("QPushButton { background: %1; color: %2; }")
-                                  .arg(styleColour(menu.FieldByName("NRCOLORBACK").AsFloat()),
-                                       styleColour(menu.FieldByName("NRCOLORTEXT").AsFloat())));
-        connect(button, &QPushButton::clicked, this, [this, group] { combine(group); });
-        groups->addWidget(button);
-    }
-    groups->addStretch();
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(8);
+    int next = 0;
+    addGroupButtons(*buttons, next);
+    next = (next + kButtonColumns - 1) / kButtonColumns * kButtonColumns;  // the items on a row of their own
+    addItemButtons(*buttons, next);
+    for (int column = 0; column < kButtonColumns; ++column) buttons->setColumnStretch(column, 1);
 
     m_lines = new QTableWidget(0, 2, this);
     m_lines->setObjectName("orderLines");
@@ -115,15 +119,17 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
     connect(leave, &QPushButton::clicked, this, &QWidget::close);
 
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
     bottom->addWidget(m_total, 1);
     bottom->addWidget(m_remove);
     bottom->addWidget(newOrder);
     bottom->addWidget(leave);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(groups);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    layout->addLayout(buttons);
     layout->addWidget(m_lines, 1);
     layout->addLayout(bottom);
-    resize(1000, 700);
     showOrder();
     // A window destroyed from outside comes back with its order: nothing the operator rang up is
     // lost with it.
@@ -131,6 +137,47 @@ OrderWindow::OrderWindow(CombinationModule& module, Catalogue& catalogue, OrderP
 }
 
 OrderWindow::~OrderWindow() = default;
+
+void OrderWindow::showFillingTheDisplay() {
+    if (QScreen* display = screen()) setGeometry(display->availableGeometry());
+    showMaximized();
+}
+
+void OrderWindow::addGroupButtons(QGridLayout& buttons, int& next) {
+    TClientDataSet& menu = m_catalogue.menu;
+    for (menu.First(); !menu.Eof(); menu.Next()) {
+        const std::string number = menu.FieldByName("NRBUTTON").AsString();
+        if (number.size() != 2 || number[1] < '1' || number[1] > '9') continue;
+        const std::string group(1, number[1]);
+        auto* button = new QPushButton(QString::fromStdString(menu.FieldByName("DSBUTTON").AsString()), this);
+        button->setObjectName(QString::fromStdString("group" + group));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet(QString("QPushButton { background: %1; color: %2; }")
+                                  .arg(styleColour(menu.FieldByName("NRCOLORBACK").AsFloat()),
+                                       styleColour(menu.FieldByName("NRCOLORTEXT").AsFloat())));
+        connect(button, &QPushButton::clicked, this, [this, group] { combine(group); });
+        buttons.addWidget(button, next / kButtonColumns, next % kButtonColumns);
+        ++next;
+    }
+}
+
+void OrderWindow::addItemButtons(QGridLayout& buttons, int& next) {
+    TClientDataSet& items = m_catalogue.items;
+    if (!items.Active()) return;
+    for (items.First(); !items.Eof(); items.Next()) {
+        const std::string code = items.FieldByName("CDPRODUTO").AsString();
+        const std::string name = items.FieldByName("NMPRODUTO").AsString();
+        auto* button = new QPushButton(QString::fromStdString(name), this);
+        button->setObjectName(QString::fromStdString("item" + code));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet(
+            QString("QPushButton { background: %1; color: white; }")
+                .arg(familyColour(QString::fromStdString(items.FieldByName("CDFAMILISALD").AsString()))));
+        connect(button, &QPushButton::clicked, this, [this, code, name] { addItem(code, name); });
+        buttons.addWidget(button, next / kButtonColumns, next % kButtonColumns);
+        ++next;
+    }
+}
 
 void OrderWindow::combine(const std::string& group) {
     // The screen always starts on group "1": once it shows, the pressed group is chosen on it,
@@ -174,8 +221,7 @@ void OrderWindow::addCombination(const Variant& result) {
     }
     if (m_pricing.rule == ChargeRule::ShareOnly) {
         try {
-            if (!m_pricing.ownPrices) throw Exception(LoadResourceString(SPosNoSharePriceFunction));
-            const std::vector<double> prices = m_pricing.ownPrices(products);
+            const std::vector<double> prices = unitPrices(products);
             for (std::size_t i = 0; i < flavours.size() && i < prices.size(); ++i) flavours[i].unitPrice = prices[i];
         } catch (const std::exception& error) {
             Mensagem(FormatResourceString(SPosFlavourPriceRefused, {ShownErrorText(error)}), "", "N", "N", 3, "", "", 0,
@@ -184,6 +230,34 @@ void OrderWindow::addCombination(const Variant& result) {
         }
     }
     m_order.push_back(ComposeOrderLine(groupCaption(group), flavours, m_pricing.rule));
+    showOrder();
+}
+
+std::vector<double> OrderWindow::unitPrices(const std::vector<std::string>& productCodes) const {
+    if (!m_pricing.unitPrices) throw Exception(LoadResourceString(SPosNoTillPriceFunction));
+    std::vector<double> prices = m_pricing.unitPrices(productCodes);
+    if (prices.size() != productCodes.size()) throw Exception(LoadResourceString(SPosNoTillPriceFunction));
+    return prices;
+}
+
+void OrderWindow::addItem(const std::string& productCode, const std::string& productName) {
+    double price = 0;
+    try {
+        price = unitPrices({productCode}).front();
+    } catch (const std::exception& error) {
+        Mensagem(FormatResourceString(SPosItemPriceRefused, {ShownErrorText(error)}), "", "N", "N", 3, "", "", 0,
+                 nullptr);
+        return;
+    }
+    const std::int64_t unitCents = ToCents(price);
+    for (OrderLine& line : m_order) {
+        if (line.productCode == productCode && line.unitCents == unitCents) {
+            line = ComposeItemLine(productCode, productName, unitCents, line.quantity + 1);
+            showOrder();
+            return;
+        }
+    }
+    m_order.push_back(ComposeItemLine(productCode, productName, unitCents, 1));
     showOrder();
 }
 
@@ -238,20 +312,8 @@ void OrderWindow::removeCurrentLine() {
 
 bool OrderWindow::mayDiscardOrder() {
     if (m_order.empty()) return true;
-    QMessageBox question(QMessageBox::Question, windowTitle(), text(SPosDiscardQuestion, money(totalCents())),
-                         QMessageBox::NoButton, this);
-    question.setObjectName("discardQuestion");
-    question.setStyleSheet(
-        "QLabel { font: 20px 'Liberation Sans'; }"
-        "QPushButton { font: bold 20px 'Liberation Sans'; min-height: 60px; min-width: 160px; }");
-    QPushButton* discard = question.addButton(text(SPosDiscard), QMessageBox::DestructiveRole);
-    discard->setObjectName("discardOrder");
-    QPushButton* keep = question.addButton(text(SPosKeepOrder), QMessageBox::RejectRole);
-    keep->setObjectName("keepOrder");
-    question.setDefaultButton(keep);  // Enter keeps the order; discarding takes a deliberate choice
-    question.setEscapeButton(keep);
-    question.exec();
-    return question.clickedButton() == discard;
+    DiscardQuestion question(windowTitle(), text(SPosDiscardQuestion, money(totalCents())), this);
+    return question.ask();
 }
 
 void OrderWindow::newOrder() {

@@ -10,13 +10,13 @@
 #include "host/HostServices.h"
 #include "host/SearchPrices.h"
 #include "pos/DemoDatabase.h"
-#include "pos/FlavourPrices.h"
 #include "pos/Headless.h"
 #include "pos/OnceRun.h"
 #include "pos/OrderWindow.h"
 #include "pos/PosFiles.h"
 #include "pos/PosOptions.h"
 #include "pos/PosSession.h"
+#include "pos/ProductPrices.h"
 
 namespace {
 
@@ -70,12 +70,12 @@ int runOrderWindow() {
     }
     const PosParameters parameters = readParametersFile(parametersFileName());
     SetSearchPriceContext(TSearchPriceContext{parameters.branch, "", parameters.store, ""});  // the calls' texts
-    const FlavourPrices flavourPrices(session.connection, parameters);
-    OrderPricing pricing{ChargeRuleOf(parameters.chargeType), [&flavourPrices](const std::vector<std::string>& codes) {
-                             return flavourPrices.unitPrices(codes);
+    const ProductPrices productPrices(session.connection, parameters);
+    OrderPricing pricing{ChargeRuleOf(parameters.chargeType), [&productPrices](const std::vector<std::string>& codes) {
+                             return productPrices.unitPrices(codes);
                          }};
     OrderWindow window(session.module, session.catalogue, pricing);
-    window.show();
+    window.showFillingTheDisplay();
     return QApplication::exec();
 }
 

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|demo|bench
+# Usage: scripts/deps.sh build|test|demo|bench|screenshot
 set -euo pipefail
 kind=${1:-build}
 build=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpugixml-dev libpq-dev libfontconfig-dev
        libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libx11-dev fonts-liberation fonts-wine)
-test=(xvfb xdotool openbox wmctrl tesseract-ocr tesseract-ocr-eng postgresql clang libclang-rt-14-dev clang-format python3
-      dpkg-dev file lintian man-db)
+test=(xvfb xdotool openbox wmctrl tesseract-ocr tesseract-ocr-eng tesseract-ocr-por tesseract-ocr-spa postgresql clang
+      libclang-rt-14-dev clang-format python3 dpkg-dev file lintian man-db)
 demo=(xvfb)
 bench=(postgresql pgbouncer python3 xvfb libxtst-dev)
+screenshot=(xvfb xdotool imagemagick)
 want=("${build[@]}")
 case "$kind" in
   test) want+=("${test[@]}") ;;
   demo) want+=("${demo[@]}") ;;
   bench) want+=("${bench[@]}") ;;
+  screenshot) want+=("${screenshot[@]}") ;;
 esac
 missing=()
 for p in "${want[@]}"; do

@@ -76,6 +76,8 @@ inline std::uint64_t LittleEndianAt(const char* at, std::size_t size) {
 
 class ByteReader {
 public:
+    // source is held by reference: it outlives the reader (a temporary does not compile).
+    ByteReader(std::string_view bytes, TResourceText&& source) = delete;
     ByteReader(std::string_view bytes, const TResourceText& source) : m_bytes(bytes), m_source(source) {}
 
     std::size_t Offset() const { return m_offset; }

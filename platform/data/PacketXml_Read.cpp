@@ -194,6 +194,9 @@ struct ValueCount {
 // ones (or, with storedRows, every one with its RowState) and the file position of each.
 class RowReader : public TRowSink {
 public:
+    // source is held by reference: it outlives the reader (a temporary does not compile).
+    RowReader(const std::vector<TPacketField>& fields, TResourceText&& source, TPacketRows& rows,
+              std::vector<int>* storedRows, ValueCount& count) = delete;
     RowReader(const std::vector<TPacketField>& fields, const TResourceText& source, TPacketRows& rows,
               std::vector<int>* storedRows, ValueCount& count)
         : m_fields(fields), m_source(source), m_rows(rows), m_storedRows(storedRows), m_count(count) {
@@ -512,8 +515,10 @@ void ReadRowElements(const pugi::xml_node& parent, const char* rowName, RowReade
                                      Quoted(child.name()) + " (offset " + std::to_string(child.offset_debug()) +
                                      "): no nested field has its name");
             const TPacketField& field = reader.Field(index);
-            const std::string detailSource = sourceName + ": row " + std::to_string(reader.RowNumber()) + ", field '" +
-                                             field.name + "' (offset " + std::to_string(child.offset_debug()) + ")";
+            const std::string where = ": row " + std::to_string(reader.RowNumber()) + ", field '" + field.name +
+                                      "' (offset " + std::to_string(child.offset_debug()) + ")";
+            // Held by reference in the detail's reader: a value of its own, not a temporary.
+            const TResourceText detailSource(sourceName + where, sourceName.Original() + where);
             TDetailRows detail;
             {
                 RowReader detailReader(field.detailFields, detailSource, detail.rows,

@@ -17,14 +17,12 @@ char LocaleDecimalSeparator() {
     return separator;
 }
 
-// The separator the user's language catalogue names, else the locale's: a till set to a
-// language shows its numbers the way that language writes them, even where the system has no
-// such locale installed.
+// The separator the user's language names (its catalogue's, the originals' for English), else the
+// locale's: a till set to a language shows its numbers the way that language writes them, even
+// where the system has no such locale installed.
 char UserDecimalSeparator() {
-    if (const auto catalogue = ResourceCatalogue()) {
-        const std::string separator = catalogue->Translate(SDecimalSeparator.Id, "");
-        if (separator.size() == 1) return separator[0];
-    }
+    const std::string separator = LoadResourceString(SDecimalSeparator);
+    if (separator.size() == 1) return separator[0];
     return LocaleDecimalSeparator();
 }
 
@@ -33,6 +31,7 @@ char UserDecimalSeparator() {
 TFormatSettings UserFormatSettings() {
     TFormatSettings settings;
     settings.DecimalSeparator = UserDecimalSeparator();
+    settings.Currency = CurrencyFormatOfLocale(UserMonetaryLocaleName());
     return settings;
 }
 

@@ -31,8 +31,13 @@ std::string RuntimeLibraryFileName() {
     return info.dli_fname;
 }
 
-std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
-    const std::string fileName = ResourceCatalogueFileName(UserLanguageNames());
+// The combination screen's own language: its captions and message table are Brazilian Portuguese.
+constexpr const char* kScreenLanguage = "pt_BR";
+
+// "en", "en_US", "en_GB": the language the originals are written in.
+bool IsEnglish(const std::string& language) { return language == "en" || language.rfind("en_", 0) == 0; }
+
+std::shared_ptr<const TLanguageResource> LoadCatalogue(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
     try {
         return TLanguageResource::LoadFromFile(fileName);
@@ -40,6 +45,15 @@ std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
         LogText(error.what());  // the originals stay in use
         return nullptr;
     }
+}
+
+std::shared_ptr<const TLanguageResource> LoadUserCatalogue() {
+    for (const std::string& language : UserLanguageNames()) {
+        const std::string fileName = ResourceCatalogueFileName({language});
+        if (!fileName.empty()) return LoadCatalogue(fileName);
+        if (IsEnglish(language)) return nullptr;
+    }
+    return LoadCatalogue(ResourceCatalogueFileName({kScreenLanguage}));
 }
 
 }  // namespace
@@ -86,6 +100,18 @@ void ReloadUserLanguage() {
     }
     FormatSettings() = UserFormatSettings();
 }
+
+TResourceText operator+(const TResourceText& left, const TResourceText& right) {
+    return {static_cast<const std::string&>(left) + right, left.Original() + right.Original()};
+}
+TResourceText operator+(const TResourceText& left, std::string right) {
+    return {static_cast<const std::string&>(left) + right, left.Original() + right};
+}
+TResourceText operator+(const TResourceText& left, const char* right) { return left + std::string(right); }
+TResourceText operator+(std::string left, const TResourceText& right) {
+    return {left + static_cast<const std::string&>(right), left + right.Original()};
+}
+TResourceText operator+(const char* left, const TResourceText& right) { return std::string(left) + right; }
 
 TResourceText LoadResourceString(const TResourceString& string) {
     const auto catalogue = ResourceCatalogue();

@@ -1,9 +1,12 @@
 #pragma once
 // Resource strings: every text of the runtime, the host library, the screen and the demo that can reach an
 // operator has an identifier and an English original, declared in a table of its layer (see
-// TAV_RESOURCE_STRINGS). The text shown is the translation from the runtime's catalogue of the
-// user's language, "tav52817-rtl.<language>.lng" beside libtav52817-rtl.so (lines
-// "Identifier=translation"), or the original when there is none.
+// TAV_RESOURCE_STRINGS); the tables are the one source of the English texts. The text shown is the
+// translation from the runtime's catalogue of the user's language, "tav52817-rtl.<language>.lng"
+// beside libtav52817-rtl.so or installed (lines "Identifier=translation"): English reads the
+// originals, and a user whose language has no catalogue (none set, "C", "POSIX", one not shipped)
+// reads Brazilian Portuguese, the combination screen's own language, so that no screen shows two
+// languages.
 
 #include <initializer_list>
 #include <memory>
@@ -33,9 +36,11 @@ struct TResourceString {
 // A text in the user's language that keeps its English original beside it: what a resource
 // string gives. It is the text shown (a std::string), so it goes wherever text goes; an error
 // raised with one (Exception) keeps the original for the log and for hosts, whatever the
-// language, and shows the translation. A plain text is its own original.
+// language, and shows the translation. A plain text is its own original. Joined with + (to
+// another, or to a plain text) it keeps both sides: the shown texts joined, and the originals.
 class TResourceText : public std::string {
 public:
+    TResourceText() = default;
     TResourceText(const char* text) : std::string(text), m_original(text) {}
     TResourceText(std::string text) : std::string(text), m_original(std::move(text)) {}
     TResourceText(std::string shown, std::string original)
@@ -46,6 +51,12 @@ public:
 private:
     std::string m_original;
 };
+
+TResourceText operator+(const TResourceText& left, const TResourceText& right);
+TResourceText operator+(const TResourceText& left, std::string right);
+TResourceText operator+(const TResourceText& left, const char* right);
+TResourceText operator+(std::string left, const TResourceText& right);
+TResourceText operator+(const char* left, const TResourceText& right);
 
 // An argument of FormatResourceString: a value of Format, or a text of the user's language whose
 // original goes into the original's formatting.
@@ -68,9 +79,10 @@ TResourceText LoadResourceString(const TResourceString& string);
 // is formatted instead.
 TResourceText FormatResourceString(const TResourceString& string, std::initializer_list<TResourceArgument> args);
 
-// The catalogue in use (null: none), chosen at the first lookup from the user's language names
-// (UserLanguageNames) among the catalogues of the runtime library (FindLanguageResource: beside
-// it, or installed).
+// The catalogue in use (null: the originals), chosen at the first lookup from the user's language
+// names (UserLanguageNames) among the catalogues of the runtime library (FindLanguageResource:
+// beside it, or installed): the first name with a catalogue, or English for a name of English
+// ("en", "en_GB"), else Brazilian Portuguese.
 std::shared_ptr<const TLanguageResource> ResourceCatalogue();
 // The file name of the user's catalogue of the runtime library ("" when there is none).
 std::string ResourceCatalogueFileName(const std::vector<std::string>& languages);

@@ -33,7 +33,6 @@
     X(SErrorNoMemory, "Cannot allocate memory")                                       \
     X(SErrorOtherDevice, "Invalid cross-device link")                                 \
     X(SErrorNumber, "system error %s")                                                \
-    X(SDecimalSeparator, ".")                                                         \
-    X(SCurrencyText, "%s")
+    X(SDecimalSeparator, ".")
 
 TAV_RESOURCE_STRINGS(kRtlStrings, TAV_RTL_STRINGS)

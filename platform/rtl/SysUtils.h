@@ -13,16 +13,37 @@
 
 #pragma GCC visibility push(default)
 
+// How a locale writes money: the currency's symbol, where it stands, and the separators of its
+// amounts. The default is Brazilian Portuguese, the screen's own: "R$ 45,50".
+struct TCurrencyFormat {
+    std::string Symbol = "R$";
+    bool SymbolFirst = true;   // "R$ 45,50", "$45.50"; false: "45,50 €"
+    bool SymbolSpaced = true;  // a space between the symbol and the amount
+    std::string DecimalSeparator = ",";
+    std::string ThousandSeparator = ".";
+};
+
 struct TFormatSettings {
     char DecimalSeparator = '.';
     char TimeSeparator = ':';
+    TCurrencyFormat Currency;
 };
 
 // The one settings object; defaults to UserFormatSettings() at first use. Tests may assign to it.
 TFormatSettings& FormatSettings();
-// The settings of the user's language: the decimal separator of its catalogue (ResourceStrings.h),
-// else of the user's numeric locale.
+// The settings of the user: the decimal separator of the language (its catalogue, see
+// ResourceStrings.h, else the user's numeric locale), and the money of the user's monetary locale.
 TFormatSettings UserFormatSettings();
+
+// The user's monetary locale name, as POSIX chooses it: the first of LC_ALL, LC_MONETARY and LANG
+// that is set and not empty; "" when none is.
+std::string UserMonetaryLocaleName();
+// How a locale ("es_ES.UTF-8", "en_US", "pt_BR.UTF-8@x") writes money. The locales a till most
+// likely runs under are known here, so that they work where the system has none installed
+// (pt_BR, es_ES, es_AR, es_MX, en_US, en_GB; "pt", "es" and "en" alone name the first of their
+// language); any other is read from the system's locale data. A locale neither knows, "C",
+// "POSIX" and "" give the default, the screen's own Brazilian money.
+TCurrencyFormat CurrencyFormatOfLocale(const std::string& localeName);
 
 // Patterns of '0' (digit, always shown) and '#' (digit, shown when significant) with an optional
 // '.' for the decimal point: "#0.000", "0.00", "#,##0.00" (',' groups thousands). Rounds half
@@ -31,9 +52,11 @@ std::string FormatFloat(std::string_view pattern, double value);
 // General format: up to 15 significant digits, no trailing zeros, exponent form only where the
 // plain form would need more than 15 digits: 3 for 3.0, 45.5 for 45.50, 0.001.
 std::string FloatToStr(double value);
-// An amount of money as every price of the system is shown: two decimals, thousands grouped, the
-// locale's decimal separator ("45.50", "1,234.50"; "45,50", "1.234,50" with a decimal comma),
-// written in the currency text of the user's language ("R$ 45,50" under pt_BR).
+// An amount of money as every price of the system is shown, in FormatSettings().Currency: two
+// decimals rounded half away from zero, thousands grouped, the symbol in its place ("R$ 1.234,50",
+// "45,50 €", "$45.50"; a minus sign goes first: "-R$ 3,20"). The symbol is joined to the amount by
+// a no-break space (U+00A0), and so is any space that separates thousands, so that an amount
+// never breaks across lines.
 std::string CurrencyText(double amount);
 // Accepts the locale's decimal separator, surrounding blanks and an optional exponent; raises
 // EConvertError "'abc' is not a valid floating point value" otherwise.

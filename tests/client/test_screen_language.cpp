@@ -18,10 +18,13 @@
 
 namespace {
 
-// Texts every language writes alike: the keyboard's keys and shortcuts, the screen's code (the
-// window's caption, the footer).
-bool IsUniversal(const std::string& text) {
-    static const std::set<std::string> kUniversal{"Enter", "Shift", "Caps Lock", "Alt+P", "Alt+R", "Tav52817"};
+// Texts every language writes alike: the shortcuts, the screen's code (the window's caption, the
+// footer). The keyboard's "Shift", "Caps Lock" and "Enter" are English, and so need a translation
+// in every other language ("Mayús", "Bloq Mayús" and "Intro" in Spanish).
+bool IsUniversal(const std::string& text, const std::string& language) {
+    static const std::set<std::string> kUniversal{"Alt+P", "Alt+R", "Tav52817"};
+    static const std::set<std::string> kEnglishKeys{"Enter", "Shift", "Caps Lock"};
+    if (language == "en" && kEnglishKeys.count(text) != 0) return true;
     return text.size() <= 2 || kUniversal.count(text) != 0 || text.rfind("TAV52817", 0) == 0;
 }
 
@@ -48,7 +51,7 @@ TEST_P(ScreenCatalogue, translatesEveryPortugueseTextOfTheScreen) {
     CollectTexts(&form, texts);
     ASSERT_GT(texts.size(), 10u) << "the screen's texts were not found";
     for (const std::string& text : texts) {
-        if (text.empty() || IsUniversal(text)) continue;
+        if (text.empty() || IsUniversal(text, GetParam())) continue;
         const std::string* translation = catalogue->Find(text);
         if (!translation) {
             ADD_FAILURE() << fileName << " has no translation of \"" << text << "\"";

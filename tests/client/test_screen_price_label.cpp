@@ -1,5 +1,5 @@
 // The price the operator sees while building the combination: the kept unit price after every
-// successful recalculation under the highest-price rule, in the money format of the locale, and
+// successful recalculation under the highest-price rule, as the monetary locale writes money, and
 // nothing where no such price holds.
 
 #include "client/Cli_tav52817.h"
@@ -15,6 +15,7 @@ public:
     void SetUp() override {
         ScreenFixture::SetUp();
         m_savedSettings = FormatSettings();
+        FormatSettings().Currency = kReais;
         m_menu[0].limit = 0;
     }
     void TearDown() override {
@@ -24,15 +25,18 @@ public:
 
     std::string Shown() const { return m_screen->lblPreco->Caption(); }
 
+    static inline const TCurrencyFormat kReais{};  // "R$ 45,50"
+    static inline const TCurrencyFormat kDollars{"$", true, false, ".", ","};
+
 private:
     TFormatSettings m_savedSettings;
 };
 
 struct LabelCase {
     const char* name;
-    char separator;
+    char separator;                   // the decimal separator the prices are read with
     std::vector<std::string> prices;  // unit prices of P1, P2, P3 in insertion order, in the locale's form
-    const char* shown;
+    const char* shown;                // in reais, or in dollars where the separator is '.'
 };
 
 class PriceLabelCase : public PriceLabel, public ::testing::WithParamInterface<LabelCase> {};
@@ -40,6 +44,7 @@ class PriceLabelCase : public PriceLabel, public ::testing::WithParamInterface<L
 TEST_P(PriceLabelCase, showsTheKeptUnitPriceInTheLocalesMoneyFormat) {
     const LabelCase& c = GetParam();
     FormatSettings().DecimalSeparator = c.separator;
+    FormatSettings().Currency = c.separator == '.' ? kDollars : kReais;
     const std::vector<std::string> products{"P1", "P2", "P3"};
     for (std::size_t i = 0; i < c.prices.size(); ++i) m_prices[products[i]] = c.prices[i];
     Start();
@@ -49,13 +54,13 @@ TEST_P(PriceLabelCase, showsTheKeptUnitPriceInTheLocalesMoneyFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, PriceLabelCase,
-    ::testing::Values(LabelCase{"OneLine", ',', {"27,9"}, "27,90"},
-                      LabelCase{"HighestLineValueWins", ',', {"30", "45,5", "40"}, "45,50"},
-                      LabelCase{"HighestLineValueWinsWithADecimalPoint", '.', {"30", "45.5", "40"}, "45.50"},
-                      LabelCase{"FirstInsertedWinsATie", ',', {"10", "10,01"}, "10,00"},
-                      LabelCase{"RemainderCanDecide", ',', {"10", "10,02", "9"}, "10,00"},
-                      LabelCase{"ThousandsAreGrouped", ',', {"1234,5"}, "1.234,50"},
-                      LabelCase{"AllPricesZero", ',', {"0", "0", "0"}, "0,00"}),
+    ::testing::Values(LabelCase{"OneLine", ',', {"27,9"}, "R$\u00A027,90"},
+                      LabelCase{"HighestLineValueWins", ',', {"30", "45,5", "40"}, "R$\u00A045,50"},
+                      LabelCase{"HighestLineValueWinsWithADecimalPoint", '.', {"30", "45.5", "40"}, "$45.50"},
+                      LabelCase{"FirstInsertedWinsATie", ',', {"10", "10,01"}, "R$\u00A010,00"},
+                      LabelCase{"RemainderCanDecide", ',', {"10", "10,02", "9"}, "R$\u00A010,00"},
+                      LabelCase{"ThousandsAreGrouped", ',', {"1234,5"}, "R$\u00A01.234,50"},
+                      LabelCase{"AllPricesZero", ',', {"0", "0", "0"}, "R$\u00A00,00"}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PriceLabel, emptyUnderTheShareOnlyRule) {
@@ -73,14 +78,14 @@ TEST_F(PriceLabel, aFailedRecalculationEmptiesItAndTheNextSuccessfulOneShowsTheP
     Start();
     TypeAndEnter("P1");
     TypeAndEnter("P2");
-    ASSERT_EQ(Shown(), "45,50");
+    ASSERT_EQ(Shown(), "R$\u00A045,50");
     m_refusals["P3"] = "BLOQUEADO";
     TypeAndEnter("P3");
     ASSERT_EQ(NoticeTexts(), std::vector<std::string>{"Operação bloqueada. Produto indisponivel no momento."});
     EXPECT_EQ(Shown(), "") << "the lines' prices no longer stand for the combination";
     ASSERT_TRUE(m_screen->cdsListaDest.Locate("CDPRODUTO", Variant("P3")));
     m_screen->sbtRetorna->Click();
-    EXPECT_EQ(Shown(), "45,50");
+    EXPECT_EQ(Shown(), "R$\u00A045,50");
 }
 
 TEST_F(PriceLabel, aReplyWithoutAPriceLeavesItEmpty) {
@@ -94,10 +99,11 @@ TEST_F(PriceLabel, aReplyWithoutAPriceLeavesItEmpty) {
 TEST_F(PriceLabel, emptyAgainOnceTheLastLineIsRemoved) {
     m_prices["P1"] = "12.5";
     FormatSettings().DecimalSeparator = '.';
+    FormatSettings().Currency = kDollars;
     Start();
     EXPECT_EQ(Shown(), "") << "nothing to price at start";
     TypeAndEnter("P1");
-    ASSERT_EQ(Shown(), "12.50");
+    ASSERT_EQ(Shown(), "$12.50");
     m_screen->sbtRetorna->Click();
     EXPECT_TRUE(m_screen->cdsListaDest.IsEmpty());
     EXPECT_EQ(Shown(), "");

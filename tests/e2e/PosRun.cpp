@@ -53,6 +53,7 @@ PosRun::PosRun(const XDisplay& display, Mode mode, const PosRunOptions& options)
     if (!options.connection.empty()) m_connection = options.connection;
 
     QProcessEnvironment environment = m_display.environment();
+    for (const QString& variable : options.unset) environment.remove(variable);
     environment.insert(options.environment);
     environment.insert("POS_CONNECTION", QString::fromStdString(m_connection));
     environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -146,6 +147,7 @@ PosRun::Geometry PosRun::geometryOf(const std::string& id) const {
 
 PosRun::Geometry PosRun::screenGeometry() const { return geometryOf(m_window); }
 PosRun::Geometry PosRun::dialogGeometry() const { return geometryOf(m_dialog); }
+PosRun::Geometry PosRun::orderWindowGeometry() const { return geometryOf(m_orderWindow); }
 
 void PosRun::waitForScreenGone() {
     while (now() - m_startedAt < m_limitMs) {

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -23,12 +24,14 @@ inline constexpr int kScreenHeight = 591;
 std::string seedDemoDatabase(const XDisplay& display, const QString& folder, const std::string& connection = {});
 
 // What a run may change from the usual: the database it runs on and the one seeded (both empty:
-// a SQLite file of its own), variables added to the program's environment, the size of the
-// combination screen's window (in the display's pixels) by which it is found, and the time the
-// whole run may take (0: 30 s for a once run, 60 s for the order window).
+// a SQLite file of its own), variables removed from the program's environment (a language left
+// unset) and variables added to it, the size of the combination screen's window (in the
+// display's pixels) by which it is found, and the time the whole run may take (0: 30 s for a once
+// run, 60 s for the order window).
 struct PosRunOptions {
     std::string connection;
     std::string seedConnection;
+    QStringList unset;
     QProcessEnvironment environment;
     int screenWidth = kScreenWidth;
     int screenHeight = kScreenHeight;
@@ -61,7 +64,9 @@ public:
     // The colour the combination screen shows at a position of its layout, as 0xRRGGBB.
     unsigned pixel(int x, int y) const;
 
-    // The order window: a left click at a position of it; moving it on the display.
+    // The order window: its window (xdotool's id), a left click at a position of it, moving it on
+    // the display, where it lies.
+    const std::string& orderWindow() const { return m_orderWindow; }
     void clickOrderWindow(int x, int y);
     void moveOrderWindow(int x, int y);
     // Waits for the combination screen to show and gives it the keyboard focus.
@@ -78,8 +83,10 @@ public:
     };
     Geometry screenGeometry() const;
     Geometry dialogGeometry() const;
+    Geometry orderWindowGeometry() const;
     // Waits for a dialog as waitForDialog does, and a click at a position relative to it.
     void clickDialog(int x, int y);
+    // The last dialog waited for, and the combination screen (xdotool's ids).
     const std::string& dialogWindow() const { return m_dialog; }
     const std::string& screenWindow() const { return m_window; }
     // Waits until the combination screen's window is no longer shown.

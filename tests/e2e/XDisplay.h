@@ -13,7 +13,7 @@ class XDisplay {
 public:
     // The display named by TAV_E2E_DISPLAY, or none when it is unset or empty.
     static std::optional<XDisplay> fromEnvironment();
-    // A display by its name (":5"), for a server a test started itself.
+    // A display by its name (":5"), for a server a test started itself (OwnXServer.h).
     static XDisplay named(const std::string& name) { return XDisplay(name); }
 
     const std::string& name() const { return m_name; }

@@ -84,7 +84,10 @@ TEST_F(CodeLabelInRealWindow, aScannedCodeStopsBeforeThePrice) {
 // pixel wide, as the regular face does (207 pixels darker than mid-grey in the label's box here,
 // hardly more than the regular face draws). Drawn so that it reads bold: 315.
 TEST_F(CodeLabelInRealWindow, codigoReadsBold) {
-    PosRun pos(*display);
+    PosRunOptions brazilian;  // the label's own Portuguese caption, whatever this process's language
+    brazilian.unset = {"LC_ALL", "LC_MESSAGES"};
+    brazilian.environment.insert("LANG", "pt_BR.UTF-8");
+    PosRun pos(*display, PosRun::Mode::Once, brazilian);
     const QImage screen = display->image(pos.screenWindow());
     int dark = 0;
     for (int y = 81; y < 81 + 19; ++y) {

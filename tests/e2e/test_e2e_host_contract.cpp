@@ -52,7 +52,7 @@ protected:
         environment = display->environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.remove("WAYLAND_DISPLAY");
-        environment.insert("LANG", "C.UTF-8");
+        environment.insert("LANG", "en_US.UTF-8");  // the language the assertions are written in
         environment.remove("LC_ALL");
         environment.remove("LC_MESSAGES");
         environment.remove("POS_CONNECTION");  // each run names its database, or none

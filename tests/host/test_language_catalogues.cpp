@@ -1,5 +1,6 @@
 // The catalogues shipped beside the libraries: every resource string of every layer has a
-// translation in each, and each translation keeps the format arguments of its original.
+// translation in each, and each translation keeps the format arguments of its original. English
+// has none: its texts are the originals of the tables, their one source.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,12 @@ TEST_P(LanguageCatalogue, translatesEveryIdentifierKeepingItsFormatArguments) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LanguageCatalogue, testing::Values("pt_BR", "en", "es"));
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageCatalogue, testing::Values("pt_BR", "es"));
+
+TEST(ResourceStringTables, areTheEnglishTextsWithNoCatalogueBesideThem) {
+    EXPECT_EQ(ResourceCatalogueFileName({"en"}), "") << "a second source of the English texts";
+    EXPECT_EQ(ResourceCatalogueFileName({"en_US"}), "");
+}
 
 TEST(ResourceStringTables, nameEachIdentifierOnceAcrossTheLayers) {
     std::set<std::string> seen;

@@ -1,6 +1,8 @@
 // Messages raised for real in the user's language: the catalogue beside the runtime library is
 // chosen from LC_ALL/LC_MESSAGES/LANG, read again through ReloadUserLanguage (the choice is
-// otherwise kept for the process), and the reader's detail goes to the support log.
+// otherwise kept for the process), and the reader's detail goes to the support log. English
+// reads the originals; a language without a catalogue reads the screen's Portuguese, while the
+// English of every message is kept for the host's developer.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "platform/rtl/Log.h"
 #include "platform/rtl/ResourceStrings.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/UiStrings.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {
@@ -36,7 +39,6 @@ protected:
         m_language.emplace(locale);
     }
 
-private:
     std::optional<testsupport::ScopedLocaleEnvironment> m_language;
 };
 
@@ -112,17 +114,63 @@ TEST_P(RaisedMessage, readsInBrazilianPortugueseAndSpanishAndKeepsItsEnglishWhol
 INSTANTIATE_TEST_SUITE_P(Cases, RaisedMessage, testing::ValuesIn(kRaised),
                          [](const testing::TestParamInfo<RaisedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(UserLanguage, withoutACatalogueTheEnglishOriginalsStay) {
-    speak("fr_FR.UTF-8");
-    EXPECT_EQ(RaisedText([] { StrToFloat("abc"); }), "'abc' is not a valid floating point value");
-    EXPECT_EQ(RaisedText([] { ParseConnectionString(""); }), "The connection string is empty");
+TEST_F(UserLanguage, englishReadsTheOriginals) {
+    for (const char* english : {"en_US.UTF-8", "en_GB.UTF-8", "en"}) {
+        speak(english);
+        EXPECT_EQ(RaisedText([] { StrToFloat("abc"); }), "'abc' is not a valid floating point value") << english;
+        EXPECT_EQ(LoadResourceString(SMsgDlgError), "Error") << english;
+    }
+}
+
+// One screen, one language: the combination screen's captions are Portuguese wherever no
+// catalogue of the user's language is found, and so are the runtime's texts around them.
+TEST_F(UserLanguage, withoutACatalogueOfTheLanguageTheTextsAreTheScreensPortuguese) {
+    for (const char* locale : {"fr_FR.UTF-8", "C", "POSIX", "C.UTF-8", ""}) {
+        speak(locale);
+        EXPECT_EQ(RaisedText([] { StrToFloat("abc"); }), "'abc' não é um número válido") << "'" << locale << "'";
+        EXPECT_EQ(RaisedText([] { ParseConnectionString(""); }), "A string de conexão está vazia") << locale;
+        EXPECT_EQ(FormatSettings().DecimalSeparator, ',') << locale;
+    }
+    m_language.reset();
+    m_language.emplace(nullptr, nullptr, nullptr);  // no variable set at all
+    EXPECT_EQ(LoadResourceString(SMsgDlgError), "Erro");
+}
+
+TEST_F(UserLanguage, theEnglishOfAMessageIsKeptBesideItsTranslation) {
+    speak("C");
+    try {
+        TClientDataSet list("cdsItens");
+        list.FieldByName("VRQUANT");
+        FAIL() << "a closed list gave a field";
+    } catch (const Exception& error) {
+        EXPECT_NE(error.Shown(), error.Message());
+        EXPECT_EQ(error.Message().find("cdsItens: "), 0u) << error.Message();
+        EXPECT_EQ(error.what(), error.Message()) << "what a host's developer reads is the English";
+    }
+    const TResourceText role = LoadResourceString(SCandidateListRole);
+    const TResourceText joined = "a " + FormatResourceString(SNoBytes, {role}) + "!";
+    EXPECT_EQ(joined.Original(), "a The host gave no bytes for the candidate list!");
+    EXPECT_EQ(static_cast<const std::string&>(joined),
+              "a O sistema não entregou nenhum dado para a lista de produtos!");
 }
 
 TEST_F(UserLanguage, aPriceUnderBrazilianPortugueseReadsInReais) {
     speak("pt_BR.UTF-8");
-    EXPECT_EQ(CurrencyText(45.5), "R$ 45,50");
-    EXPECT_EQ(CurrencyText(1234.5), "R$ 1.234,50");
+    EXPECT_EQ(CurrencyText(45.5), "R$\u00A045,50");
+    EXPECT_EQ(CurrencyText(1234.5), "R$\u00A01.234,50");
     EXPECT_DOUBLE_EQ(StrToFloat("45,5"), 45.5) << "the decimal comma is read too";
+}
+
+// A Brazilian store whose cashier reads English: English texts and numbers, amounts in reais.
+TEST_F(UserLanguage, moneyFollowsTheMonetaryLocaleApartFromTheLanguage) {
+    m_language.emplace(nullptr, nullptr, "en_US.UTF-8", "pt_BR.UTF-8");
+    EXPECT_EQ(CurrencyText(45.5), "R$\u00A045,50");
+    EXPECT_EQ(RaisedText([] { StrToFloat("abc"); }), "'abc' is not a valid floating point value");
+    EXPECT_EQ(FormatSettings().DecimalSeparator, '.');
+    m_language.reset();
+    m_language.emplace(nullptr, nullptr, "pt_BR.UTF-8", "es_ES.UTF-8");
+    EXPECT_EQ(CurrencyText(45.5), "45,50\u00A0€");
+    EXPECT_EQ(RaisedText([] { StrToFloat("abc"); }), "'abc' não é um número válido");
 }
 
 TEST_F(UserLanguage, theOperatorIsShownTheShortTextAndTheLogGetsTheReadersDetail) {

@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ protected:
 TEST_P(Catalogue, seedingAgainChangesNothingAndKeepsTheStoresEdits) {
     const char* const tables[] = {"PRODUTO", "PRODCOMBINADO", "MENUCOMBINADO", "TABELAPRECO",
                                   "FILIAL",  "LOJA",          "CLIENTE",       "ITEMTABELAPRECO"};
-    const std::vector<int> expected = {13, 13, 3, 1, 1, 1, 0, 12};
+    const std::vector<int> expected = {19, 15, 3, 1, 1, 1, 0, 18};
     std::vector<int> counts;
     for (const char* table : tables) counts.push_back(count(table));
     EXPECT_EQ(counts, expected);
@@ -65,7 +67,7 @@ TEST_P(Catalogue, seedingAgainChangesNothingAndKeepsTheStoresEdits) {
 TEST_P(Catalogue, candidatesComeInTreeCodeOrderWithTheirProductFields) {
     TClientDataSet list;
     LoadCandidates(*m_connection, list);
-    ASSERT_EQ(list.RecordCount(), 13);
+    ASSERT_EQ(list.RecordCount(), 15);
     list.First();
     EXPECT_EQ(list.FieldByName("CDARVPROD").AsString(), "101");
     EXPECT_EQ(list.FieldByName("NMPRODUTO").AsString(), "Calabresa Grande");
@@ -79,11 +81,23 @@ TEST_P(Catalogue, candidatesComeInTreeCodeOrderWithTheirProductFields) {
     ASSERT_TRUE(list.Locate("CDARVPROD", Variant("108")));
     EXPECT_EQ(list.FieldByName("CDPRODINTE").AsString(), "1001");
     list.Last();
-    EXPECT_EQ(list.FieldByName("NMPRODUTO").AsString(), "Esfiha de Queijo");
+    EXPECT_EQ(list.FieldByName("NMPRODUTO").AsString(), "Chocolate com Morango");
     EXPECT_EQ(list.FieldByName("IDTIPOPROD").AsString(), "3");
+    EXPECT_FALSE(list.Locate("CDPRODUTO", Variant("3001"))) << "esfihas are sold alone, not combined";
 
     LoadCandidates(*m_connection, list);  // an active list is emptied first
-    EXPECT_EQ(list.RecordCount(), 13);
+    EXPECT_EQ(list.RecordCount(), 15);
+}
+
+TEST_P(Catalogue, itemsSoldAloneAreTheProductsOfNoGroup) {
+    TClientDataSet list;
+    LoadSingleItems(*m_connection, list);
+    std::vector<std::string> items;
+    for (list.First(); !list.Eof(); list.Next())
+        items.push_back(list.FieldByName("CDPRODUTO").AsString() + " " + list.FieldByName("NMPRODUTO").AsString() +
+                        " " + list.FieldByName("CDFAMILISALD").AsString());
+    EXPECT_EQ(items, (std::vector<std::string>{"3001 Esfiha de Carne ESF", "3002 Esfiha de Queijo ESF",
+                                               "5001 Refrigerante 2 L BEB", "5002 Suco de Laranja BEB"}));
 }
 
 TEST_P(Catalogue, menuRowsAreTheThreeGroupButtons) {
@@ -95,7 +109,7 @@ TEST_P(Catalogue, menuRowsAreTheThreeGroupButtons) {
         double background, limit;
     };
     const Row expected[] = {
-        {"01", "Pizza Grande", 2907084, 3}, {"02", "Pizza Broto", 8421504, 2}, {"03", "Esfihas", 6610210, 0}};
+        {"01", "Pizza Grande", 2907084, 3}, {"02", "Pizza Broto", 11693855, 2}, {"03", "Pizza Doce", 11355278, 2}};
     list.First();
     for (const Row& row : expected) {
         EXPECT_EQ(list.FieldByName("CDFILIAL").AsString(), "0001");
@@ -110,6 +124,34 @@ TEST_P(Catalogue, menuRowsAreTheThreeGroupButtons) {
     }
 }
 
+// While a combination is built, its group's button keeps its colour and the others turn the
+// disabled #CCCCCC: a grey group (#808080) would look disabled too. Each seeded colour is a
+// colour, not a grey, and far from the others.
+TEST_P(Catalogue, eachGroupHasAColourOfItsOwnThatNoGreyResembles) {
+    TClientDataSet list;
+    LoadMenu(*m_connection, list);
+    struct Rgb {
+        int red, green, blue;
+    };
+    std::vector<Rgb> colours;
+    for (list.First(); !list.Eof(); list.Next()) {
+        const auto windows = static_cast<unsigned>(list.FieldByName("NRCOLORBACK").AsFloat());
+        colours.push_back({static_cast<int>(windows & 0xFF), static_cast<int>((windows >> 8) & 0xFF),
+                           static_cast<int>((windows >> 16) & 0xFF)});
+    }
+    ASSERT_EQ(colours.size(), 3u);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Rgb& c = colours[i];
+        const int chroma = std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue});
+        EXPECT_GE(chroma, 80) << "group " << i + 1 << " is nearly a grey";
+        for (std::size_t j = i + 1; j < colours.size(); ++j) {
+            const Rgb& d = colours[j];
+            const double distance = std::hypot(c.red - d.red, std::hypot(c.green - d.green, c.blue - d.blue));
+            EXPECT_GE(distance, 100) << "groups " << i + 1 << " and " << j + 1;
+        }
+    }
+}
+
 TEST_P(Catalogue, itsProductsMeetThePriceRules) {
     SetADODBSession(m_connection.get());
     const TDateTime day = EncodeDate(2025, 3, 1) + EncodeTime(19, 30, 0, 0);
@@ -121,7 +163,8 @@ TEST_P(Catalogue, itsProductsMeetThePriceRules) {
     };
     const Case cases[] = {{"1001", "", 30.0},      {"1002", "", 45.5},      {"1005", "BLOQUEADO", 0},
                           {"1006", "PRECNCAD", 0}, {"1007", "PRECZERO", 0}, {"1008", "", 38.0},
-                          {"2003", "", 25.0},      {"3001", "", 6.5},       {"3002", "", 6.0}};
+                          {"2003", "", 25.0},      {"3001", "", 6.5},       {"3002", "", 6.0},
+                          {"4001", "", 39.0},      {"4004", "", 42.0},      {"5001", "", 12.0}};
     TClientDataSet reply;
     for (const Case& c : cases) {
         Variant extra, result;

@@ -446,7 +446,7 @@ private:
 };
 
 TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {
-    FormatSettings().DecimalSeparator = ',';
+    const testsupport::ScopedLocaleEnvironment brazilianTill("pt_BR.UTF-8");
     prices = {{"1001", 30}, {"1002", 45.5}};
     refusals = {{"1003", "BLOQUEADO"}, {"2001", "PRECNCAD"}, {"2002", "PRECZERO"}, {"1004", "bloqueado"}};
     search([&](SearchDialog& dialog) {
@@ -458,15 +458,14 @@ TEST_F(PricedSearch, eachRowShowsItsCurrentPriceOrGreyedOutWhyItIsRefused) {
             int row;
             const char* shown;
             bool greyed;
-        } cases[] = {{0, "30,00", false},    {1, "45,50", false},     {2, "Bloqueado", true},
-                     {3, "Sem preço", true}, {4, "Preço zero", true}, {5, "bloqueado", true}};
+        } cases[] = {{0, "R$\u00A030,00", false}, {1, "R$\u00A045,50", false}, {2, "Bloqueado", true},
+                     {3, "Sem preço", true},      {4, "Preço zero", true},     {5, "bloqueado", true}};
         for (const auto& c : cases) {
             EXPECT_EQ(cellText(dialog, c.row, 2), QString::fromUtf8(c.shown)) << c.row;
             EXPECT_EQ(greyed(dialog, c.row), c.greyed) << c.row;
         }
         dialog.reject();
     });
-    FormatSettings().DecimalSeparator = '.';
 }
 
 TEST_F(PricedSearch, asksWithTheContextTheCandidatesCodeAndTheTimeOncePerRow) {
@@ -581,6 +580,7 @@ TEST_F(PricedSearch, withoutAContextNoPriceIsShownOrAsked) {
 }
 
 TEST(CandidatePriceReasons, hostCodesReadAsTheirMeaningAnythingElseAsItIs) {
+    const testsupport::ScopedLocaleEnvironment brazilianTill("pt_BR.UTF-8");
     const struct {
         const char* error;
         const char* reason;

@@ -23,7 +23,7 @@ for lib in libtav52817 libtav52817-host libtav52817-ado libtav52817-ui libtav528
   [ "$runpath" = '$ORIGIN' ] || fail "$lib.so.1 has RUNPATH '$runpath', not \$ORIGIN"
 done
 # The catalogues are architecture-independent data, in share/tav52817, none beside the libraries.
-for catalogue in tav52817-rtl.pt_BR.lng tav52817-rtl.en.lng tav52817-rtl.es.lng tavhost.en.lng tavhost.es.lng; do
+for catalogue in tav52817-rtl.pt_BR.lng tav52817-rtl.es.lng tavhost.en.lng tavhost.es.lng; do
   [ -f "$prefix/share/tav52817/$catalogue" ] || fail "missing $prefix/share/tav52817/$catalogue"
 done
 ! ls "$libdir"/*.lng >/dev/null 2>&1 || fail "catalogues beside the libraries in $libdir"

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/data/PacketBinary.h"
@@ -99,6 +100,29 @@ TEST(CInterfaceLanguage, aTillInBrazilianPortugueseReadsTheCallsErrorsInPortugue
         const ChecksRun run = runChecks({name}, "pt_BR.UTF-8");
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
         EXPECT_NE(run.out.find(std::string(notice) + "\n"), std::string::npos) << name << " printed:\n" << run.out;
+    }
+}
+
+// A till that names no language shows the screen's Portuguese in its notices, while what the host
+// reads of the error for its developers stays English.
+TEST(CInterfaceLanguage, aTillWithoutALanguageShowsPortugueseAndKeepsTheErrorInEnglish) {
+    for (const auto& [name, notice, error] : {
+             std::tuple{"noCandidates",
+                        "notice: O sistema não entregou nenhum dado para a lista de produtos (scheme 002)",
+                        "error: The host gave no bytes for the candidate list"},
+             std::tuple{
+                 "notAPacket",
+                 "notice: Não é possível ler a lista de produtos: está danificada ou não é uma lista (scheme 002)",
+                 "error: candidate list: the document is not a data packet (no DATAPACKET element)"},
+             std::tuple{"unknownForm", "state: 2",
+                        "error: tav52817_prod_combinado was asked for an unknown packet form 7"},
+         }) {
+        for (const char* locale : {"C", "POSIX", "fr_FR.UTF-8"}) {
+            const ChecksRun run = runChecks({name}, locale);
+            ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+            EXPECT_NE(run.out.find(std::string(notice) + "\n"), std::string::npos) << name << " printed:\n" << run.out;
+            EXPECT_NE(run.out.find(std::string(error) + "\n"), std::string::npos) << name << " printed:\n" << run.out;
+        }
     }
 }
 

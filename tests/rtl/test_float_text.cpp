@@ -65,21 +65,6 @@ TEST_F(FloatText, formatFloatUsesTheSettingsSeparator) {
     EXPECT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
 }
 
-TEST_F(FloatText, currencyTextHasTwoDecimalsGroupedInTheSettingsSeparator) {
-    const struct {
-        char separator;
-        double amount;
-        const char* expected;
-    } cases[] = {
-        {',', 45.5, "45,50"}, {',', 1234.5, "1.234,50"},          {',', 0, "0,00"},     {',', 10.005, "10,01"},
-        {'.', 45.5, "45.50"}, {'.', 1234567.891, "1,234,567.89"}, {'.', -3.2, "-3.20"},
-    };
-    for (const auto& c : cases) {
-        UseSeparator(c.separator);
-        EXPECT_EQ(CurrencyText(c.amount), c.expected) << c.amount << " with '" << c.separator << "'";
-    }
-}
-
 TEST_F(FloatText, formatFloatOfNonFiniteValuesAndEmptyPattern) {
     UseSeparator('.');
     EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");

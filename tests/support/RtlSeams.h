@@ -22,11 +22,13 @@ using ScopedProgramFile = ScopedSeam<&SetProgramFileNameForTesting>;
 // The support log goes to this handler instead of standard error.
 using ScopedLogHandler = ScopedSeam<&SetLogHandler>;
 
-// The locale variables LC_ALL, LC_MESSAGES and LANG as given (null: unset) and the runtime's
-// language chosen again from them; the variables as they were, and the choice, after the guard.
+// The locale variables LC_ALL, LC_MESSAGES, LANG and LC_MONETARY as given (null: unset) and the
+// runtime's language and money chosen again from them; the variables as they were, and the
+// choice, after the guard.
 class ScopedLocaleEnvironment {
 public:
-    explicit ScopedLocaleEnvironment(const char* lcAll, const char* lcMessages = nullptr, const char* lang = nullptr) {
+    explicit ScopedLocaleEnvironment(const char* lcAll, const char* lcMessages = nullptr, const char* lang = nullptr,
+                                     const char* lcMonetary = nullptr) {
         for (std::size_t i = 0; i < kNames.size(); ++i) {
             const char* value = std::getenv(kNames[i]);
             if (value) m_saved[i] = value;
@@ -34,6 +36,7 @@ public:
         set(kNames[0], lcAll);
         set(kNames[1], lcMessages);
         set(kNames[2], lang);
+        set(kNames[3], lcMonetary);
         ReloadUserLanguage();
     }
     ~ScopedLocaleEnvironment() {
@@ -50,8 +53,8 @@ private:
         else
             unsetenv(name);
     }
-    static constexpr std::array<const char*, 3> kNames{"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::array<std::optional<std::string>, 3> m_saved;
+    static constexpr std::array<const char*, 4> kNames{"LC_ALL", "LC_MESSAGES", "LANG", "LC_MONETARY"};
+    std::array<std::optional<std::string>, 4> m_saved;
 };
 
 }  // namespace testsupport

@@ -392,7 +392,9 @@ TEST_F(CdsTool, aFilesErrorReadsWholeInTheUsersLanguage) {
         {"pt_BR.UTF-8", "/nonexistent",
          "cds: Não foi possível abrir '/nonexistent': Arquivo ou diretório inexistente\n"},
         {"es_ES.UTF-8", "/nonexistent", "cds: No se pudo abrir '/nonexistent': No existe el archivo o el directorio\n"},
-        {"C", "/nonexistent", "cds: Cannot open '/nonexistent': No such file or directory\n"},
+        {"en_US.UTF-8", "/nonexistent", "cds: Cannot open '/nonexistent': No such file or directory\n"},
+        // No language at all reads the screen's own Portuguese, as every text of the system does.
+        {"C", "/nonexistent", "cds: Não foi possível abrir '/nonexistent': Arquivo ou diretório inexistente\n"},
         {"pt_BR.UTF-8", PathOf("folder.xml"),
          "cds: Não foi possível abrir '" + PathOf("folder.xml") + "': é uma pasta, não um arquivo de lista\n"},
         {"es_ES.UTF-8", PathOf("folder.xml"),

@@ -1,5 +1,6 @@
-// A confirmed combination composed as one order line: the title, the shares as the fractions
-// they stand for, the line's price by each charge rule and the flavours' parts that add up to it.
+// A confirmed combination composed as one order line: the title in the user's language, the
+// shares as the fractions a cashier says, the line's price by each charge rule and the flavours'
+// parts that add up to it; an item sold alone as a plain line.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "pos/OrderLine.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -91,33 +93,64 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AllPricesZero", ChargeRule::HighestPrice, {{"A", 0.5, 0}, {"B", 0.5, 0}}, 0, {0, 0}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
-TEST(OrderLine, titleNamesTheGroupAndCountsTheFlavours) {
-    EXPECT_EQ(
-        ComposeOrderLine("Pizza Grande", {{"A", 0.334, 1}, {"B", 0.333, 1}, {"C", 0.333, 1}}, ChargeRule::HighestPrice)
-            .title,
-        "Pizza Grande \u2014 3 sabores");
-    EXPECT_EQ(ComposeOrderLine("Esfihas", {{"A", 1, 1}}, ChargeRule::HighestPrice).title, "Esfihas \u2014 1 sabor");
+TEST(OrderLine, titleNamesTheGroupAndCountsTheFlavoursInTheUsersLanguage) {
+    const struct {
+        const char* locale;
+        const char* three;
+        const char* one;
+    } cases[] = {
+        {"en_US.UTF-8", "Pizza Grande \u2014 3 flavours", "Pizza Doce \u2014 1 flavour"},
+        {"pt_BR.UTF-8", "Pizza Grande \u2014 3 sabores", "Pizza Doce \u2014 1 sabor"},
+        {"es_ES.UTF-8", "Pizza Grande \u2014 3 sabores", "Pizza Doce \u2014 1 sabor"},
+        {"C", "Pizza Grande \u2014 3 sabores", "Pizza Doce \u2014 1 sabor"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ScopedLocaleEnvironment language(c.locale);
+        EXPECT_EQ(ComposeOrderLine("Pizza Grande", {{"A", 0.334, 1}, {"B", 0.333, 1}, {"C", 0.333, 1}},
+                                   ChargeRule::HighestPrice)
+                      .title,
+                  c.three)
+            << c.locale;
+        EXPECT_EQ(ComposeOrderLine("Pizza Doce", {{"A", 1, 1}}, ChargeRule::HighestPrice).title, c.one) << c.locale;
+    }
 }
 
-TEST(OrderLine, flavoursReadAsTheirShareAndNameWithoutTheGroupsSize) {
+TEST(OrderLine, flavoursReadAsTheirPartAndNameWithoutTheGroupsSize) {
     const OrderLine line = ComposeOrderLine(
         "Pizza Grande",
         {{"Calabresa Grande", 0.334, 45.5}, {"Quatro Queijos Grande", 0.333, 45.5}, {"Portuguesa Grande", 0.333, 45.5}},
         ChargeRule::HighestPrice);
     EXPECT_EQ(Texts(line), (std::vector<std::string>{"1/3 Calabresa", "1/3 Quatro Queijos", "1/3 Portuguesa"}));
+    EXPECT_EQ(Texts(ComposeOrderLine("Pizza Grande", {{"Calabresa Grande", 1, 30}}, ChargeRule::HighestPrice)),
+              std::vector<std::string>{"Calabresa"})
+        << "a whole pizza of one flavour";
 }
 
+// The count of the flavours decides: 0.333 is a third among three and no half among two; the
+// first flavour's share carries the split's rounding remainder (0.334, 0.165, 0.087).
 TEST(OrderLine, sharesOfTheEqualSplitReadAsFractionsOthersAsDecimals) {
     FormatSettings().DecimalSeparator = '.';
     const struct {
         double share;
+        int count;
         const char* text;
     } cases[] = {
-        {0.5, "1/2"},   {0.334, "1/3"}, {0.333, "1/3"},   {0.25, "1/4"},    {0.2, "1/5"},     {0.165, "1/6"},
-        {0.167, "1/6"}, {0.142, "1/7"}, {0.143, "1/7"},   {0.125, "1/8"},   {0.112, "1/9"},   {0.111, "1/9"},
-        {1.0, "1.000"}, {0.4, "0.400"}, {0.087, "0.087"}, {0.083, "0.083"}, {0.335, "0.335"}, {0.166, "0.166"},
+        {0.5, 2, "1/2"},     {0.334, 3, "1/3"},   {0.333, 3, "1/3"},   {0.25, 4, "1/4"},    {0.2, 5, "1/5"},
+        {0.165, 6, "1/6"},   {0.167, 6, "1/6"},   {0.142, 7, "1/7"},   {0.143, 7, "1/7"},   {0.112, 9, "1/9"},
+        {0.087, 12, "1/12"}, {0.083, 12, "1/12"}, {0.055, 16, "1/16"}, {0.063, 16, "1/16"}, {1.0, 1, ""},
+        {0.4, 2, "0.400"},   {0.333, 2, "0.333"}, {0.335, 3, "0.335"}, {0.5, 3, "0.500"},   {0.5, 1, "0.500"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ShareText(c.share), c.text) << c.share;
+    for (const auto& c : cases) EXPECT_EQ(ShareText(c.share, c.count), c.text) << c.share << " of " << c.count;
+}
+
+TEST(OrderLine, anItemSoldAloneIsAPlainLineOfItsQuantityAtItsUnitPrice) {
+    const OrderLine one = ComposeItemLine("3001", "Esfiha de Carne", 650, 1);
+    EXPECT_EQ(one.title, "Esfiha de Carne");
+    EXPECT_EQ(one.amountCents, 650);
+    EXPECT_TRUE(one.flavours.empty());
+    const OrderLine three = ComposeItemLine("3001", "Esfiha de Carne", 650, 3);
+    EXPECT_EQ(three.title, "3 \u00D7 Esfiha de Carne");
+    EXPECT_EQ(three.amountCents, 1950);
 }
 
 TEST(OrderLine, flavourNamesLoseOnlyTrailingWordsOfTheGroupCaption) {

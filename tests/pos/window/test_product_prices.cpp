@@ -1,4 +1,4 @@
-// The till's own price requests for the share-only rule, through the reference price function on
+// The till's own price requests (items sold alone, the share-only rule), through the reference price function on
 // the seeded demo database, and the parameters it reads back from its parameters file.
 
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 
 #include "platform/rtl/Exception.h"
 #include "pos/DemoDatabase.h"
-#include "pos/FlavourPrices.h"
 #include "pos/PosFiles.h"
+#include "pos/ProductPrices.h"
 
 namespace {
 
-class FlavourPricing : public testing::Test {
+class ProductPricing : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -23,13 +23,14 @@ protected:
     std::string m_connection;
 };
 
-TEST_F(FlavourPricing, eachFlavoursStandardPriceInTheOrderAsked) {
-    const FlavourPrices prices(m_connection, {"0001", "01", ""});
+TEST_F(ProductPricing, eachProductsStandardPriceInTheOrderAsked) {
+    const ProductPrices prices(m_connection, {"0001", "01", ""});
     EXPECT_EQ(prices.unitPrices({"1002", "1001", "1003"}), (std::vector<double>{45.5, 30, 40}));
+    EXPECT_EQ(prices.unitPrices({"3001", "5001"}), (std::vector<double>{6.5, 12})) << "items sold alone";
 }
 
-TEST_F(FlavourPricing, aRefusedProductRaisesItsHostCode) {
-    const FlavourPrices prices(m_connection, {"0001", "01", ""});
+TEST_F(ProductPricing, aRefusedProductRaisesItsHostCode) {
+    const ProductPrices prices(m_connection, {"0001", "01", ""});
     const struct {
         const char* product;
         const char* code;
@@ -44,8 +45,8 @@ TEST_F(FlavourPricing, aRefusedProductRaisesItsHostCode) {
     }
 }
 
-TEST_F(FlavourPricing, aBranchWithoutAPriceTableIsRefused) {
-    const FlavourPrices prices(m_connection, {"9999", "01", ""});
+TEST_F(ProductPricing, aBranchWithoutAPriceTableIsRefused) {
+    const ProductPrices prices(m_connection, {"9999", "01", ""});
     EXPECT_THROW(prices.unitPrices({"1001"}), Exception);
 }
 

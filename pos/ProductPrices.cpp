@@ -1,4 +1,4 @@
-#include "pos/FlavourPrices.h"
+#include "pos/ProductPrices.h"
 
 #include <utility>
 
@@ -21,10 +21,10 @@ std::string TimeText() {
 
 }  // namespace
 
-FlavourPrices::FlavourPrices(std::string connectionString, PosParameters parameters)
+ProductPrices::ProductPrices(std::string connectionString, PosParameters parameters)
     : m_connection(std::move(connectionString)), m_parameters(std::move(parameters)) {}
 
-std::vector<double> FlavourPrices::unitPrices(const std::vector<std::string>& productCodes) const {
+std::vector<double> ProductPrices::unitPrices(const std::vector<std::string>& productCodes) const {
     if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SPosNoPriceFunction));
     TADOConnection connection(nullptr);
     connection.SetConnectionString(m_connection);
