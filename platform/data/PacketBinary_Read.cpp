@@ -384,11 +384,22 @@ inline std::int64_t SignExtended(std::uint64_t raw, std::size_t size) {
 // How the quiet reader reads a field's values: its kind and its size (of the value, or of the
 // length before a text) in one code, so that one jump finds the work.
 enum class QuickRead : std::uint8_t {
-    Integer1, Integer2, Integer4, Integer8,
-    Unsigned1, Unsigned2, Unsigned4, Unsigned8,
-    Boolean1, Boolean2, Boolean4, Boolean8,
+    Integer1,
+    Integer2,
+    Integer4,
+    Integer8,
+    Unsigned1,
+    Unsigned2,
+    Unsigned4,
+    Unsigned8,
+    Boolean1,
+    Boolean2,
+    Boolean4,
+    Boolean8,
     Float,
-    Text1, Text2, Text4,
+    Text1,
+    Text2,
+    Text4,
     Other,  // read by the describing reader only
 };
 
@@ -538,18 +549,42 @@ private:
             };
             bool read = false;
             switch (marker == kValuePresent ? field.read : QuickRead::Other) {
-                case QuickRead::Integer1: read = number(1, integer); break;
-                case QuickRead::Integer2: read = number(2, integer); break;
-                case QuickRead::Integer4: read = number(4, integer); break;
-                case QuickRead::Integer8: read = number(8, integer); break;
-                case QuickRead::Unsigned1: read = number(1, natural); break;
-                case QuickRead::Unsigned2: read = number(2, natural); break;
-                case QuickRead::Unsigned4: read = number(4, natural); break;
-                case QuickRead::Unsigned8: read = number(8, natural); break;
-                case QuickRead::Boolean1: read = number(1, truth); break;
-                case QuickRead::Boolean2: read = number(2, truth); break;
-                case QuickRead::Boolean4: read = number(4, truth); break;
-                case QuickRead::Boolean8: read = number(8, truth); break;
+                case QuickRead::Integer1:
+                    read = number(1, integer);
+                    break;
+                case QuickRead::Integer2:
+                    read = number(2, integer);
+                    break;
+                case QuickRead::Integer4:
+                    read = number(4, integer);
+                    break;
+                case QuickRead::Integer8:
+                    read = number(8, integer);
+                    break;
+                case QuickRead::Unsigned1:
+                    read = number(1, natural);
+                    break;
+                case QuickRead::Unsigned2:
+                    read = number(2, natural);
+                    break;
+                case QuickRead::Unsigned4:
+                    read = number(4, natural);
+                    break;
+                case QuickRead::Unsigned8:
+                    read = number(8, natural);
+                    break;
+                case QuickRead::Boolean1:
+                    read = number(1, truth);
+                    break;
+                case QuickRead::Boolean2:
+                    read = number(2, truth);
+                    break;
+                case QuickRead::Boolean4:
+                    read = number(4, truth);
+                    break;
+                case QuickRead::Boolean8:
+                    read = number(8, truth);
+                    break;
                 case QuickRead::Float:
                     read = number(8, [](std::uint64_t raw, std::size_t, TPacketValue& value) {
                         const double real = std::bit_cast<double>(raw);
@@ -557,10 +592,17 @@ private:
                         return std::isfinite(real);
                     });
                     break;
-                case QuickRead::Text1: read = text(1); break;
-                case QuickRead::Text2: read = text(2); break;
-                case QuickRead::Text4: read = text(4); break;
-                case QuickRead::Other: break;
+                case QuickRead::Text1:
+                    read = text(1);
+                    break;
+                case QuickRead::Text2:
+                    read = text(2);
+                    break;
+                case QuickRead::Text4:
+                    read = text(4);
+                    break;
+                case QuickRead::Other:
+                    break;
             }
             if (!read) {
                 rows.DropLastRow();
