@@ -331,7 +331,7 @@ TEST_F(Search, eachSearchStartsAfreshWhateverTheLastOneLeft) {
     search([](SearchDialog& dialog) {
         EXPECT_EQ(dialog.searchText()->text(), "");
         EXPECT_EQ(dialog.shownCount(), 6);
-        EXPECT_EQ(dialog.findChild<QLabel*>("searchCount")->text(), "6 de 6");
+        EXPECT_EQ(dialog.findChild<QLabel*>("searchCount")->text(), "6 of 6");
         EXPECT_EQ(dialog.highlightedViewRow(), 3) << "the list's current record";
         QTest::keyClick(dialog.searchText(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(dialog.searchText()->text(), "") << "the last search's typing came back";
@@ -529,7 +529,7 @@ TEST_F(PricedSearch, eachSearchAsksThePricesOfItsOwnRowsOnScreen) {
     search([&](SearchDialog& dialog) {
         paint(dialog);
         EXPECT_EQ(dialog.priceRequests(), firstPage);
-        EXPECT_EQ(cellText(dialog, 0, 2), "31.00");
+        EXPECT_EQ(cellText(dialog, 0, 2), "$31.00");
         dialog.reject();
     });
     const std::vector<std::string> codes = askedCodes();
