@@ -13,7 +13,8 @@
 #include "platform/ado/ADODB.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
+#include "platform/rtl/TextCase.h"
 
 namespace bench {
 

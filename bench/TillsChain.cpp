@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/ado/ADODB.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"

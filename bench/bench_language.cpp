@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ResourceStrings.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -22,22 +22,24 @@
 #include "bench/Candidates.h"
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/Pesquisa.h"
 #include "host/ReferenceDatabase.h"
 #include "host/SearchDialog.h"
+#include "host/Session.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyState.h"
+#include "platform/ui/WindowMessages.h"
+#include "records/ParametersFile.h"
 #include "records/Records.h"
 #include "server/Srv_tav52817.h"
 
 namespace {
-
-// The host library's own search, taken before a HostFolder puts its stub in its place.
-const TPesquisaFunction kReferencePesquisa = Pesquisa;
 
 using bench::FillCandidates;
 using bench::FillMenu;
@@ -68,14 +70,14 @@ public:
         SetMensagemHandler([](const TMensagemCall&) {});
         SetMessageDlgHandler([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) { return mrOk; });
         SetKeyStateSource([](int) -> short { return 0; });
-        Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
-            return false;
-        };
+        SetPesquisaHandler(
+            [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) { return false; });
     }
     ~HostFolder() {
         SetProgramFileNameForTesting("");
         SetStringConexZel("");
         SetMensagemHandler({});
+        SetPesquisaHandler({});
         SetMessageDlgHandler({});
         SetKeyStateSource({});
         std::error_code ignored;
@@ -87,18 +89,9 @@ public:
 
 private:
     void writeParameters() {
-        TClientDataSet file;
-        file.SetFieldDefs(ParametersFields());
-        file.CreateDataSet();
-        file.Append();
-        file.FieldByName(ParamCDFILIAL).SetAsString("0001");
-        file.FieldByName(ParamCDLOJA).SetAsString("01");
-        file.FieldByName(ParamIDESQUEMA).SetAsString("002");
-        file.FieldByName(ParamIDTIPCOBRA).SetAsString("A");  // the highest-price rule
-        file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsBoolean(false);
-        file.FieldByName(ParamSISTEMAZELNFCE).SetAsBoolean(false);
-        file.Post();
-        file.SaveToFile((m_dir / "PARAMETROSZEL.CDS").string());
+        // IDTIPCOBRA "A": the highest-price rule.
+        WriteParametersFile((m_dir / "PARAMETROSZEL.CDS").string(),
+                            {.branch = "0001", .store = "01", .scheme = "002", .chargeType = "A"});
     }
 
     std::filesystem::path m_dir;
@@ -208,21 +201,20 @@ void Catalogue::FindPricedCode() { code = Screen(*this, 0).FirstPricedCodeOfGrou
 class RealSearch {
 public:
     RealSearch() {
-        Pesquisa = [](TClientDataSet* list, const std::string& title, const std::string& multiSelect, int a, int b,
-                      int c, int d, int e) {
+        SetPesquisaHandler([](TClientDataSet* list, const std::string& title, const std::string& multiSelect, int a,
+                              int b, int c, int d, int e) {
             QTimer::singleShot(0, [] {
                 if (auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget())) {
                     benchmark::DoNotOptimize(dialog->results()->viewport()->grab());
                     dialog->reject();
                 }
             });
-            return kReferencePesquisa(list, title, multiSelect, a, b, c, d, e);
-        };
+            return referencePesquisa(list, title, multiSelect, a, b, c, d, e);
+        });
     }
     ~RealSearch() {
-        Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
-            return false;
-        };
+        SetPesquisaHandler(
+            [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) { return false; });
     }
 };
 

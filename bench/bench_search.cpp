@@ -13,10 +13,10 @@
 #include <string>
 
 #include "host/CandidatePrices.h"
-#include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
 #include "host/SearchDialog.h"
 #include "host/SearchPrices.h"
+#include "host/Session.h"
 #include "platform/ado/ADODB.h"
 #include "platform/ui/Application.h"
 #include "records/Records.h"

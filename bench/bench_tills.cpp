@@ -40,8 +40,8 @@
 #include "bench/BenchDatabase.h"
 #include "bench/TillFleet.h"
 #include "bench/TillsChain.h"
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"
 

@@ -30,9 +30,9 @@
 #include "bench/Candidates.h"
 #include "bench/Latency.h"
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
 #include "host/SearchPrices.h"
-#include "platform/rtl/SysUtils.h"
+#include "host/Session.h"
+#include "platform/rtl/ProgramFile.h"
 #include "records/Records.h"
 
 namespace {

@@ -16,7 +16,6 @@
     X(SMenuListRole, "menu list")                                                                       \
     X(SPriceReplyRole, "price reply")                                                                   \
     X(SNoListText, "ProdCombinadoXml was called without a list text")                                   \
-    X(SNoProductSearch, "The host installed no product search.")                                        \
     X(SNoBytes, "The host gave no bytes for the %s")                                                    \
     X(SUnknownPacketForm, "tav52817_prod_combinado was asked for an unknown packet form %s")            \
     X(SNoMemoryForResult, "No memory for the result packet of %s bytes")                                \

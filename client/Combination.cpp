@@ -4,10 +4,10 @@
 #include <set>
 #include <utility>
 
-#include "host/HostServices.h"
 #include "host/PriceRequest.h"
+#include "host/Trunc2.h"
 #include "platform/data/DataPacket.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Variant.h"
 
 namespace {

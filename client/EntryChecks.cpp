@@ -2,9 +2,13 @@
 
 #include "client/CallError_p.h"
 #include "client/Cli_tav52817.h"
+
+#include <exception>
+#include <iostream>
+
 #include "client/ClientStrings.h"
 #include "client/ErrorCode_p.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
 #include "platform/ui/Application.h"

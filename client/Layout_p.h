@@ -7,7 +7,12 @@
 #include <variant>
 
 #include "client/TfrmProdCombinado.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Shape.h"
 
 class TBlendedBitBtn;
 class TDBSortGrid;

@@ -1,6 +1,6 @@
 #include "client/ParametersFile_p.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
 
 namespace {
 

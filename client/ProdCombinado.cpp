@@ -13,7 +13,6 @@
 #include "client/ErrorCode_p.h"
 #include "client/ProdCombinado_p.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"

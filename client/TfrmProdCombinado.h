@@ -8,9 +8,13 @@
 
 #include "client/Combination.h"
 #include "platform/data/TClientDataSet.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DB.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Shape.h"
 
 class TBlendedBitBtn;
 class TDBSortGrid;

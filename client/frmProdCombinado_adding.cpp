@@ -7,11 +7,14 @@
 #include "client/Cli_tav52817.h"
 #include "client/ClientStrings.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Ajusta.h"
+#include "host/Pesquisa.h"
 #include "host/TBlendedBitBtn.h"
+#include "host/TMessages.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -133,7 +136,6 @@ void TfrmProdCombinado::AdicionaPorPesquisa() {
             } else {
                 cdsItens.FieldByName("NMPRODUTO").SetDisplayLabel(msgPadrao->Msg("NOME"));
                 cdsItens.FieldByName("CDARVPROD").SetDisplayLabel(msgPadrao->Msg("CODIGO"));
-                if (!Pesquisa) throw Exception(LoadResourceString(SNoProductSearch));
                 const bool chosen = Pesquisa(&cdsItens, "", "N", 0, 0, 0, 0, 0);
                 if (chosen && !cdsItens.IsEmpty()) {
                     Application().ProcessMessages();

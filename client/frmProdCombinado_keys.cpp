@@ -8,11 +8,12 @@
 #include <array>
 #include <utility>
 
-#include "host/HostServices.h"
+#include "host/RelFiscais.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Windows.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void TfrmProdCombinado::FormKeyPress(TObject* sender, unsigned char& key) {
 // other key goes on to the focused control.
 void TfrmProdCombinado::FormKeyDown(TObject*, WORD& key, TShiftState shift) {
     const bool altOnly = shift == TShiftState::AltOnly();
-    if (key == VK_F1 && !callerFlag && !kostavendeSystem && !zelNfceSystem && RelFiscais) RelFiscais();
+    if (key == VK_F1 && !callerFlag && !kostavendeSystem && !zelNfceSystem) RelFiscais();
     if (key == VK_ESCAPE && isEnabled(spbSair)) spbSairClick(spbSair);
     if (key == VK_RETURN && isEnabled(sbtEnter)) sbtEnterClick(sbtEnter);
     if (key == VK_BACK) SetTypedCode(withoutLastCharacter(TypedCode()));

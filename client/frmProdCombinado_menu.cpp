@@ -5,8 +5,8 @@
 
 #include "client/TfrmProdCombinado.h"
 #include "host/TBlendedBitBtn.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -7,10 +7,17 @@
 #include "client/CallError_p.h"
 #include "client/ErrorCode_p.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
+#include "host/HostStrings.h"
+#include "host/Mensagem.h"
+#include "host/PriceFunction.h"
 #include "host/PriceRequest.h"
+#include "host/TMessages.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
+#include "platform/rtl/Variant.h"
 
 namespace {
 

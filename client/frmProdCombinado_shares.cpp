@@ -7,9 +7,11 @@
 #include <string>
 
 #include "client/TfrmProdCombinado.h"
+#include "host/Trunc2.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

@@ -10,12 +10,17 @@
 #include "client/ParametersFile_p.h"
 #include "client/tav52817.h"
 #include "client/tav52817_p.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/Pesquisa.h"
+#include "host/PriceFunction.h"
+#include "host/RelFiscais.h"
+#include "host/Session.h"
+#include "host/Translation.h"
 #include "platform/ado/ADODB.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 struct tav52817_session {
     TADOConnection* connection;
@@ -97,25 +102,21 @@ void ShowThroughHost(const HostCallback<tav52817_message_fn>& host, const TMensa
         LogText(FormatResourceString(SMessageBoxFailed, {std::to_string(status), call.text}).Original());
 }
 
-// What the host library held when the module was loaded, and which services a C host has
-// replaced since. The adapters' code is this library's: when it is unloaded, the host library
-// must hold none of them, or it would call into unmapped code (at the latest when it destroys
-// them at exit).
+// Which services a C host has replaced. The adapters' code is this library's: when it is
+// unloaded, the host library must hold none of them, or it would call into unmapped code (at the
+// latest when it destroys them at exit), so each replaced one gets its reference back.
 struct InstalledServices {
-    TPesquisaFunction referenceSearch = Pesquisa;
-    TRetornaPrecoFunction referencePrice = ChamaFuncaoGetRetornaPreco;
-    TRelFiscaisFunction referenceReports = RelFiscais;
     bool search = false, price = false, messageBox = false, reports = false, connection = false, session = false;
 
     InstalledServices() = default;
     InstalledServices(const InstalledServices&) = delete;
     InstalledServices& operator=(const InstalledServices&) = delete;
     ~InstalledServices() {
-        if (search) Pesquisa = referenceSearch;
-        if (price) ChamaFuncaoGetRetornaPreco = referencePrice;
-        if (reports) RelFiscais = referenceReports;
+        if (search) SetPesquisaHandler({});
+        if (price) SetChamaFuncaoGetRetornaPrecoHandler({});
+        if (reports) SetRelFiscaisHandler({});
         if (messageBox) SetMensagemHandler({});
-        if (connection) SetStringConexZelSource({});
+        if (connection) SetStringConexZelHandler({});
         if (session) SetSessionPreparation({});
     }
 };
@@ -124,62 +125,49 @@ InstalledServices g_installed;
 
 }  // namespace
 
+// Each setter installs the adapter of the host's callback, or with a null callback an empty
+// function, which puts the reference back.
+
 extern "C" void tav52817_set_search(tav52817_search_fn search, void* user) {
     g_installed.search = search != nullptr;
-    if (!search) {
-        Pesquisa = g_installed.referenceSearch;
-        return;
-    }
     const HostCallback<tav52817_search_fn> host{search, user};
-    Pesquisa = [host](TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int, int) {
-        return SearchThroughHost(host, list, title);
-    };
+    SetPesquisaHandler(!search ? TPesquisaFunction()
+                               : [host](TClientDataSet* list, const std::string& title, const std::string&, int, int,
+                                        int, int, int) { return SearchThroughHost(host, list, title); });
 }
 
 extern "C" void tav52817_set_price_function(tav52817_price_fn price, void* user) {
     g_installed.price = price != nullptr;
-    if (!price) {
-        ChamaFuncaoGetRetornaPreco = g_installed.referencePrice;
-        return;
-    }
     const HostCallback<tav52817_price_fn> host{price, user};
-    ChamaFuncaoGetRetornaPreco = [host](const TPriceRequestValues& values, TClientDataSet& reply, Variant& extra,
-                                        Variant& result) { PriceThroughHost(host, values, reply, extra, result); };
+    SetChamaFuncaoGetRetornaPrecoHandler(
+        !price ? TRetornaPrecoFunction()
+               : [host](const TPriceRequestValues& values, TClientDataSet& reply, Variant& extra, Variant& result) {
+                     PriceThroughHost(host, values, reply, extra, result);
+                 });
 }
 
 extern "C" void tav52817_set_message_box(tav52817_message_fn message_box, void* user) {
     g_installed.messageBox = message_box != nullptr;
-    if (!message_box) {
-        SetMensagemHandler({});
-        return;
-    }
     const HostCallback<tav52817_message_fn> host{message_box, user};
-    SetMensagemHandler([host](const TMensagemCall& call) { ShowThroughHost(host, call); });
+    SetMensagemHandler(!message_box ? TMensagemHandler()
+                                    : [host](const TMensagemCall& call) { ShowThroughHost(host, call); });
 }
 
 extern "C" void tav52817_set_fiscal_reports(tav52817_fiscal_reports_fn reports, void* user) {
     g_installed.reports = reports != nullptr;
-    if (!reports) {
-        RelFiscais = g_installed.referenceReports;
-        return;
-    }
     const HostCallback<tav52817_fiscal_reports_fn> host{reports, user};
-    RelFiscais = [host] {
+    SetRelFiscaisHandler(!reports ? TRelFiscaisFunction() : [host] {
         tav52817_reply reply;
         const int status = host.function(host.user, &reply);
         if (status != TAV52817_OK)
             RaiseWithCode(TAV52817_ERR_CALLBACK, FailureText(reply, LoadResourceString(SFiscalReportsFailed), status));
-    };
+    });
 }
 
 extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection, void* user) {
     g_installed.connection = connection != nullptr;
-    if (!connection) {
-        SetStringConexZelSource({});
-        return;
-    }
     const HostCallback<tav52817_connection_fn> host{connection, user};
-    SetStringConexZelSource([host](const std::string& name) {
+    SetStringConexZelHandler(!connection ? TStringConexZelFunction() : [host](const std::string& name) {
         tav52817_reply reply;
         const int status = host.function(host.user, name.c_str(), &reply);
         if (status != TAV52817_OK)
@@ -191,12 +179,8 @@ extern "C" void tav52817_set_connection_string(tav52817_connection_fn connection
 
 extern "C" void tav52817_set_session_preparation(tav52817_session_fn prepare, void* user) {
     g_installed.session = prepare != nullptr;
-    if (!prepare) {
-        SetSessionPreparation({});
-        return;
-    }
     const HostCallback<tav52817_session_fn> host{prepare, user};
-    SetSessionPreparation([host](TADOConnection& connection) {
+    SetSessionPreparation(!prepare ? TSessionPreparation() : [host](TADOConnection& connection) {
         tav52817_session session{&connection};
         tav52817_reply reply;
         const int status = host.function(host.user, &session, &reply);

@@ -1,6 +1,6 @@
 // Ajusta: a code widened with leading zeros, as the menu rows store button numbers ("01").
 
-#include "host/HostServices.h"
+#include "host/Ajusta.h"
 
 namespace {
 

@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "host/CheckResultServ.h"
 #include "host/HostStrings.h"
+#include "host/PriceFunction.h"
 #include "host/PriceRequest.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 #include "records/Records.h"
 
 namespace {

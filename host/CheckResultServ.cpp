@@ -1,6 +1,6 @@
 // CheckResultServ: turns the price function's result into success or an Exception.
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "host/HostStrings.h"
 #include "platform/rtl/Exception.h"
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "host/HostServices.h"
+#include "host/Footer.h"
 
 #ifndef TAV_HOST_VERSION
 #define TAV_HOST_VERSION ""

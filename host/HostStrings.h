@@ -9,7 +9,6 @@
     X(SGlyphSizeMismatch, "The glyph's pixels do not match its size of %s x %s")                 \
     X(SPriceNoResult, "The price function gave no result")                                       \
     X(SCandidatesWithoutCode, "The candidates have no product code.")                            \
-    X(SNoPriceFunction, "The host installed no price function.")                                 \
     X(SSessionNeedsConnection, "The database session needs an open connection")                  \
     X(SReferenceNeedsConnection, "The reference database needs an open connection")              \
     X(SReferenceDatabaseFailed, "The reference database could not be prepared")                  \

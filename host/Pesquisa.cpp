@@ -3,15 +3,14 @@
 #include <QApplication>
 
 #include "host/DialogPlacement_p.h"
-#include "host/HostServices.h"
 #include "host/HostStrings.h"
+#include "host/Pesquisa.h"
 #include "host/SearchDialog.h"
+#include "host/ServiceSlot_p.h"
 #include "platform/ui/Application.h"
 
-namespace {
-
 // multiSelect and the five numbers are the host's own options; this dialog always picks one
-// record. A list that is not open, or is empty, offers nothing to choose.
+// record.
 bool referencePesquisa(TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int, int) {
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
@@ -19,6 +18,18 @@ bool referencePesquisa(TClientDataSet* list, const std::string& title, const std
                              DialogAnchor());
 }
 
+namespace {
+
+ServiceSlot<TPesquisaFunction>& search() {
+    static ServiceSlot<TPesquisaFunction> instance(referencePesquisa);
+    return instance;
+}
+
 }  // namespace
 
-TPesquisaFunction Pesquisa = referencePesquisa;
+void SetPesquisaHandler(TPesquisaFunction handler) { search().Install(std::move(handler)); }
+
+bool Pesquisa(TClientDataSet* list, const std::string& title, const std::string& multiSelect, int a, int b, int c,
+              int d, int e) {
+    return search().Current()(list, title, multiSelect, a, b, c, d, e);
+}

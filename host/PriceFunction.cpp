@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "host/HostStrings.h"
+#include "host/ServiceSlot_p.h"
+#include "host/Session.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "records/Records.h"
-
-TRetornaPrecoFunction ChamaFuncaoGetRetornaPreco = referenceRetornaPreco;
 
 namespace {
 
@@ -232,7 +232,19 @@ void writeReply(TClientDataSet& reply, const Price& price) {
     reply.Post();
 }
 
+ServiceSlot<TRetornaPrecoFunction>& price() {
+    static ServiceSlot<TRetornaPrecoFunction> instance(referenceRetornaPreco);
+    return instance;
+}
+
 }  // namespace
+
+void SetChamaFuncaoGetRetornaPrecoHandler(TRetornaPrecoFunction handler) { price().Install(std::move(handler)); }
+
+void ChamaFuncaoGetRetornaPreco(const TPriceRequestValues& values, TClientDataSet& reply, Variant& extra,
+                                Variant& result) {
+    price().Current()(values, reply, extra, result);
+}
 
 void referenceRetornaPreco(const TPriceRequestValues& values, TClientDataSet& reply, Variant&, Variant& result) {
     TADOConnection* session = ADODBSession();

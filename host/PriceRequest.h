@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/HostServices.h"
 #include "host/HostStrings.h"
+#include "host/PriceFunction.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/SysUtils.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,7 +1,10 @@
 // The reference fiscal reports: this host keeps none and says so.
 
-#include "host/HostServices.h"
+#include "host/RelFiscais.h"
+
 #include "host/HostStrings.h"
+#include "host/Mensagem.h"
+#include "host/ServiceSlot_p.h"
 
 namespace {
 
@@ -10,6 +13,13 @@ void referenceRelFiscais() {
              nullptr);
 }
 
+ServiceSlot<TRelFiscaisFunction>& reports() {
+    static ServiceSlot<TRelFiscaisFunction> instance(referenceRelFiscais);
+    return instance;
+}
+
 }  // namespace
 
-TRelFiscaisFunction RelFiscais = referenceRelFiscais;
+void SetRelFiscaisHandler(TRelFiscaisFunction handler) { reports().Install(std::move(handler)); }
+
+void RelFiscais() { reports().Current()(); }

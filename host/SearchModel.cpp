@@ -6,7 +6,7 @@
 #include "host/CandidatePrices.h"
 #include "host/HostStrings.h"
 #include "platform/data/TClientDataSet.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/CurrencyText.h"
 
 namespace {
 const QColor kRefusedText(0x99, 0x99, 0x99);

@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 
-#include "host/HostServices.h"
+#include "host/Session.h"
+
 #include "host/HostStrings.h"
+#include "host/ServiceSlot_p.h"
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/Exception.h"
 
@@ -12,7 +14,6 @@ namespace {
 
 struct SessionState {
     std::string connectionString;  // the host's setting; empty: none, the environment decides
-    TStringConexZelSource source;  // the host's own source, before the setting
     TSessionPreparation prepare;   // the host's own preparation, after the reference one
     TADOConnection* session = nullptr;
     unsigned sessionNumber = 0;  // the server session of the connection that was prepared
@@ -30,19 +31,27 @@ SessionState& state() {
     return instance;
 }
 
-}  // namespace
-
-std::string _GetStringConexZel(const std::string& name) {
+std::string referenceStringConexZel(const std::string&) {
     const SessionState& s = state();
-    if (s.source) return s.source(name);
     if (!s.connectionString.empty()) return s.connectionString;
     if (const char* fromEnvironment = std::getenv("POS_CONNECTION")) return fromEnvironment;
     return {};
 }
 
+ServiceSlot<TStringConexZelFunction>& connectionStringService() {
+    static ServiceSlot<TStringConexZelFunction> instance(referenceStringConexZel);
+    return instance;
+}
+
+}  // namespace
+
+std::string _GetStringConexZel(const std::string& name) { return connectionStringService().Current()(name); }
+
 void SetStringConexZel(const std::string& connectionString) { state().connectionString = connectionString; }
 
-void SetStringConexZelSource(TStringConexZelSource source) { state().source = std::move(source); }
+void SetStringConexZelHandler(TStringConexZelFunction handler) {
+    connectionStringService().Install(std::move(handler));
+}
 
 void SetSessionPreparation(TSessionPreparation prepare) { state().prepare = std::move(prepare); }
 

@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 
 #pragma GCC visibility push(default)
 

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/DB.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
 
 #pragma GCC visibility push(default)
 

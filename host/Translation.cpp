@@ -6,10 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostServices.h"
 #include "host/TDBSortGrid.h"
-#include "platform/rtl/Modules.h"
-#include "platform/ui/Controls.h"
+#include "host/TMessages.h"
+#include "host/Translation.h"
+#include "platform/rtl/LanguageResource.h"
+#include "platform/ui/Control.h"
 
 namespace {
 

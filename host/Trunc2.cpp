@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/HostServices.h"
+#include "host/Trunc2.h"
 
 // A value such as 10.02 is stored as 10.0199999...; scaled to cents it reads 1001.9999999999999
 // and a plain truncation would lose a cent. Cents within a billionth of the value's unit (or a

@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <iostream>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/Pesquisa.h"
 #include "platform/ui/Dialogs.h"
 
 bool isHeadless() {
@@ -17,8 +18,8 @@ void answerDialogsOnStandardError() {
         std::cerr << "pos: error dialog: " << text << '\n';
         return mrOk;
     });
-    Pesquisa = [](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
+    SetPesquisaHandler([](TClientDataSet*, const std::string&, const std::string&, int, int, int, int, int) {
         std::cerr << "pos: the product search needs a display; left without a choice\n";
         return false;
-    };
+    });
 }

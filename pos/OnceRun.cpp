@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/SearchPrices.h"
 #include "pos/CombinationModule.h"
 #include "pos/Headless.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <sstream>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "pos/PosStrings.h"
 
 namespace {

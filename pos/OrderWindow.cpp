@@ -13,10 +13,10 @@
 #include <numeric>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/WindowDestruction.h"
 #include "pos/CombinationModule.h"
 #include "pos/DiscardQuestion.h"

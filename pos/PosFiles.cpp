@@ -11,7 +11,8 @@
 #include <stdexcept>
 
 #include "platform/data/TClientDataSet.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
+#include "records/ParametersFile.h"
 #include "records/Records.h"
 
 std::string programFolder() { return ExtractFileDir(ProgramFileName()); }
@@ -49,18 +50,7 @@ std::string readConnectionFile(const std::string& fileName) {
 std::string parametersFileName() { return programFolder() + "/PARAMETROSZEL.CDS"; }
 
 void writeParametersFile(const std::string& fileName) {
-    TClientDataSet file;
-    file.SetFieldDefs(ParametersFields());
-    file.CreateDataSet();
-    file.Append();
-    file.FieldByName(ParamCDFILIAL).SetAsString("0001");
-    file.FieldByName(ParamCDLOJA).SetAsString("01");
-    file.FieldByName(ParamIDESQUEMA).SetAsString("001");
-    file.FieldByName(ParamIDTIPCOBRA).SetAsString("");  // the highest-price rule
-    file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsBoolean(false);
-    file.FieldByName(ParamSISTEMAZELNFCE).SetAsBoolean(false);
-    file.Post();
-    file.SaveToFile(fileName, TDataPacketFormat::dfBinary);  // the form hosts write it in
+    WriteParametersFile(fileName, {.branch = "0001", .store = "01", .scheme = "001", .chargeType = ""});
 }
 
 PosParameters readParametersFile(const std::string& fileName) {

@@ -4,7 +4,7 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 const char* const kPosUsage =
     "usage: pos                     open the order window\n"

@@ -1,6 +1,6 @@
 #include "pos/PosSession.h"
 
-#include "host/HostServices.h"
+#include "host/Session.h"
 #include "pos/PosFiles.h"
 
 namespace {

@@ -18,7 +18,6 @@
     X(SPosDiscard, "&Discard")                                                                                         \
     X(SPosKeepOrder, "&Keep the order")                                                                                \
     X(SPosNoTillPriceFunction, "The till has no price function of its own.")                                           \
-    X(SPosNoPriceFunction, "The host installed no price function.")                                                    \
     X(SPosLineOneFlavour, "%s \u2014 1 flavour")                                                                       \
     X(SPosLineFlavours, "%s \u2014 %s flavours")                                                                       \
     X(SPosItemPriceRefused, "The item was not added to the order: its price was refused (%s).")                        \

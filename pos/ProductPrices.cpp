@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
+#include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/ado/ADODB.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 #include "pos/PosStrings.h"
 #include "records/Records.h"
 
@@ -25,7 +27,6 @@ ProductPrices::ProductPrices(std::string connectionString, PosParameters paramet
     : m_connection(std::move(connectionString)), m_parameters(std::move(parameters)) {}
 
 std::vector<double> ProductPrices::unitPrices(const std::vector<std::string>& productCodes) const {
-    if (!ChamaFuncaoGetRetornaPreco) throw Exception(LoadResourceString(SPosNoPriceFunction));
     TADOConnection connection(nullptr);
     connection.SetConnectionString(m_connection);
     connection.Open();

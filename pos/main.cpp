@@ -7,8 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/HostServices.h"
+#include "host/Footer.h"
 #include "host/SearchPrices.h"
+#include "host/Translation.h"
 #include "pos/DemoDatabase.h"
 #include "pos/Headless.h"
 #include "pos/OnceRun.h"

@@ -1,42 +1,88 @@
 #!/usr/bin/env bash
-# The whole test suite, from a fresh Debian 12 machine: installs what is missing, builds with
-# warnings as errors (after checking the formatting), starts PostgreSQL and Xvfb on loopback, and runs under ctest
-#   1. the fuzzers for a bounded time (clang, libFuzzer),
-#   2. the suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the Debian packages installed into this machine's system, checked, and purged again,
-#   4. the suite in the normal build, whose ctest summary closes the output; it installs the build
-#      and its Debian packages into folders of its own and runs the example hosts against them.
-# A build without tests (TAV_TESTS=OFF) shows that the libraries need no test framework.
+# The whole test suite, from a fresh Debian 12 machine: installs what is missing, then runs its
+# phases in this order, each building only what it runs:
+#   format   the sources follow .clang-format (builds nothing)
+#   fuzz     the libFuzzer targets alone (clang, build/fuzz), each for TAV_FUZZ_SECONDS (30)
+#   asan     the suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan)
+#   notests  the libraries and programs built without any test framework (build/notests)
+#   install  the normal build installed, and packaged, and the example hosts run against both in
+#            folders of their own; then the Debian packages installed into this machine's system,
+#            checked, and purged again
+#   suite    the suite in the normal build (build/test, warnings as errors), whose ctest summary
+#            closes the output
+# Usage: bash scripts/test.sh [PHASE...]   (no phase: all of them)
+# TAV_JOBS: how many compilers and tests run at once (the machine's processors by default).
+# The phases that run tests start PostgreSQL and Xvfb on loopback for the run and stop them after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+all_phases=(format fuzz asan notests install suite)
+requested=("$@")
+[ ${#requested[@]} -gt 0 ] || requested=("${all_phases[@]}")
+for phase in "${requested[@]}"; do
+  [[ " ${all_phases[*]} " == *" $phase "* ]] || {
+    echo "unknown phase '$phase'; the phases are: ${all_phases[*]}" >&2
+    exit 2
+  }
+done
+wants() { [[ " ${requested[*]} " == *" $1 "* ]]; }
+
 bash scripts/deps.sh test
+jobs=${TAV_JOBS:-$(nproc)}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "TAV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
 
-jobs=$(nproc)
-# The source is kept in the style of .clang-format: a change that is not fails here, at once.
-bash scripts/check-format.sh
-
-build() {  # build PRESET: the configurations of CMakePresets.json, each in its own build folder
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
+# build PRESET [TARGET...]: a configuration of CMakePresets.json in its own folder, whole or the
+# targets named. A folder configured by an older checkout with another generator starts afresh.
+build() {
+  local preset=$1 folder
+  shift
+  folder=$(python3 -c 'import json, sys
+presets = {p["name"]: p for p in json.load(open("CMakePresets.json"))["configurePresets"]}
+print(presets[sys.argv[1]]["binaryDir"].replace("${sourceDir}/", ""))' "$preset")
+  if [ -f "$folder/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$folder/CMakeCache.txt"; then
+    echo "$folder was configured with another generator: configuring it afresh"
+    rm -rf "$folder"
+  fi
+  echo "Building $preset${*:+ ($*)}"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" ${*:+--target "$@"}
 }
 
-build dev
-build asan
-# The libraries and programs alone build without any test framework, even where one is installed.
-build notests
+# A folder of this run's own (tav_services_dir: logs, fuzz corpora), removed at the end, and the
+# servers the tests need, started once for every phase that runs tests and stopped at the end.
+run_folder_made=false
+run_folder() {
+  $run_folder_made && return
+  source scripts/services.sh
+  tav_services_init
+  trap stop_services EXIT
+  run_folder_made=true
+}
+servers_started=false
+servers() {
+  $servers_started && return
+  run_folder
+  start_postgres
+  start_postgres pg-disposable
+  start_postgres_standby
+  start_xvfb
+  servers_started=true
+}
+
+if wants format; then
+  echo "Formatting"
+  bash scripts/check-format.sh
+fi
+
+fuzzers=()
 fuzz_seconds=${TAV_FUZZ_SECONDS:-30}
-build fuzz
-
-source scripts/services.sh
-tav_services_init
-trap stop_services EXIT
-start_postgres
-start_postgres pg-disposable
-start_postgres_standby
-start_xvfb
-
-for fuzzer in build/fuzz/bin/fuzz_*; do
+if wants fuzz; then
+  build fuzz
+  run_folder
+  fuzzers=(build/fuzz/bin/fuzz_*)
+fi
+for fuzzer in "${fuzzers[@]}"; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
@@ -59,38 +105,57 @@ for fuzzer in build/fuzz/bin/fuzz_*; do
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
-export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 \
-      >"$tav_services_dir/asan.log" 2>&1; then
-  grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 400
-  echo "the sanitizer run failed"; exit 1
-fi
-tail -n 3 "$tav_services_dir/asan.log"
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
-
-# The interoperability corpus stays beside the project (../shared/interop); where it is there, the
-# tests that read it (ctest label "interop") must have run, not skipped for want of it.
-if [ -d "$root/../shared/interop" ]; then
-  echo "Interoperability corpus tests"
-  if ! ctest --test-dir build/test -L interop --no-tests=error -V -j "$jobs" --timeout 300 \
-        >"$tav_services_dir/interop.log" 2>&1; then
-    grep -E 'Failed|Error|No tests' "$tav_services_dir/interop.log" | tail -n 40
-    echo "the interoperability corpus tests failed"; exit 1
+if wants asan; then
+  build asan
+  servers
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+  export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 \
+        >"$tav_services_dir/asan.log" 2>&1; then
+    grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 400
+    echo "the sanitizer run failed"; exit 1
   fi
-  if grep -q '(Skipped)' "$tav_services_dir/interop.log"; then
-    grep -E 'SKIPPED|no interop' "$tav_services_dir/interop.log" | sort -u | head -n 20
-    echo "the interoperability corpus is at $root/../shared/interop, but its tests skipped"; exit 1
-  fi
-  grep "tests passed" "$tav_services_dir/interop.log" || true
+  tail -n 3 "$tav_services_dir/asan.log"
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 
-# The Debian packages installed into this machine's own system (apt-get), their hosts run, and
-# purged again (tests/install/debian.sh).
-echo "Debian packages on this system"
-bash tests/install/debian.sh "$root/build/test" "$root" "$tav_services_dir/debian"
+# The libraries and programs alone build without any test framework, even where one is installed.
+if wants notests; then
+  build notests
+fi
 
-echo "Suite"
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
+if wants install; then
+  build dev install_prerequisites
+  servers
+  echo "Installed build and Debian packages"
+  ctest --test-dir build/test -L install --no-tests=error --output-on-failure -j "$jobs" --timeout 300
+  # The Debian packages installed into this machine's own system (apt-get), their hosts run, and
+  # purged again (tests/install/debian.sh).
+  echo "Debian packages on this system"
+  bash tests/install/debian.sh "$root/build/test" "$root" "$tav_services_dir/debian"
+fi
+
+if wants suite; then
+  build dev
+  servers
+  # The interoperability corpus stays beside the project (../shared/interop); where it is there,
+  # the tests that read it (ctest label "interop") must have run, not skipped for want of it.
+  if [ -d "$root/../shared/interop" ]; then
+    echo "Interoperability corpus tests"
+    if ! ctest --test-dir build/test -L interop --no-tests=error -V -j "$jobs" --timeout 300 \
+          >"$tav_services_dir/interop.log" 2>&1; then
+      grep -E 'Failed|Error|No tests' "$tav_services_dir/interop.log" | tail -n 40
+      echo "the interoperability corpus tests failed"; exit 1
+    fi
+    if grep -q '(Skipped)' "$tav_services_dir/interop.log"; then
+      grep -E 'SKIPPED|no interop' "$tav_services_dir/interop.log" | sort -u | head -n 20
+      echo "the interoperability corpus is at $root/../shared/interop, but its tests skipped"; exit 1
+    fi
+    grep "tests passed" "$tav_services_dir/interop.log" || true
+  fi
+
+  echo "Suite"
+  ctest --test-dir build/test -LE install --output-on-failure -j "$jobs" --timeout 300
+fi

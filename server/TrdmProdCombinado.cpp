@@ -1,6 +1,6 @@
 #include "server/TrdmProdCombinado.h"
 
-#include "host/HostServices.h"
+#include "host/Session.h"
 
 TrdmProdCombinado::TrdmProdCombinado(TComponent* owner)
     : TDataModule(owner), adcProdCombinado(new TADOConnection(this)) {

@@ -4,7 +4,8 @@
 
 #include "platform/ado/AdoStrings.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/Trim.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Log.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

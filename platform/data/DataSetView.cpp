@@ -9,7 +9,7 @@
 #include "platform/data/ColumnHash_p.h"
 #include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 
 using namespace dataset_detail;
 

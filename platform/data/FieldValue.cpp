@@ -9,9 +9,12 @@
 #include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/MessageText.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/Trim.h"
 
 namespace dataset_detail {
 

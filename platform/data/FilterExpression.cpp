@@ -12,7 +12,8 @@
 #include "platform/data/DataStrings.h"
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
+#include "platform/rtl/TextCase.h"
 
 using namespace filterexpr;
 

@@ -7,7 +7,7 @@
 #include "platform/data/DataStrings.h"
 #include "platform/data/FilterExpression_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 
 using namespace filterexpr;
 

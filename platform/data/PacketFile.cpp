@@ -21,8 +21,8 @@
 #include "platform/data/PacketBinary.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/SystemError.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

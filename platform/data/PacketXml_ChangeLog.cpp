@@ -6,7 +6,7 @@
 #include "platform/data/PacketXml.h"
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 
 namespace packetxml {
 

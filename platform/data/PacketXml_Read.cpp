@@ -15,7 +15,8 @@
 #include "platform/data/PacketXml_p.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
+#include "platform/rtl/TextCase.h"
 
 using namespace packetxml;
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace packetxml {
 namespace {

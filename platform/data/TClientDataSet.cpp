@@ -5,7 +5,7 @@
 #include "platform/data/NameSet_p.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet_p.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 using namespace dataset_detail;
 

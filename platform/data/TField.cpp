@@ -5,7 +5,8 @@
 
 #include "platform/data/DataStrings.h"
 #include "platform/data/TClientDataSet_p.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/TextCase.h"
 
 using namespace dataset_detail;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 TComponent::TComponent(TComponent* owner) : m_owner(owner) {
     if (m_owner) m_owner->m_components.push_back(this);

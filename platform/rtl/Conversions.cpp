@@ -7,9 +7,12 @@
 #include <string>
 #include <system_error>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/MessageText.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Trim.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
+#include "platform/rtl/CurrencyText.h"
+
 #include <cmath>
 #include <string>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 

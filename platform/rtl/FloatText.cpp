@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 

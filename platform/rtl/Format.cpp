@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Format_p.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

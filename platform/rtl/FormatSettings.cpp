@@ -1,8 +1,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Format.h"
 
 std::string FormatArguments(std::string_view format, std::span<const TVarRec> args);
 

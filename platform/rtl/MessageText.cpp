@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 
 namespace {
 

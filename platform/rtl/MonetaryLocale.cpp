@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 

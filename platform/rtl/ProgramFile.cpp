@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
 
 namespace {
 

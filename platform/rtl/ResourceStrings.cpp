@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Format_p.h"
 #include "platform/rtl/Log.h"
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/Modules.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/LanguageResource.h"
 
 #pragma GCC visibility push(default)
 

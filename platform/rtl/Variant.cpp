@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/MessageText.h"
 #include "platform/rtl/RtlStrings.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

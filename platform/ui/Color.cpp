@@ -1,4 +1,4 @@
-#include "platform/ui/Windows.h"
+#include "platform/ui/Color.h"
 
 #include <array>
 

@@ -1,4 +1,8 @@
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/WindowMessages.h"
 
 #include <QPointer>
 #include <QVariant>

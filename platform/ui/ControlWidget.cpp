@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QTouchEvent>
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
 
 TControlWidget::TControlWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_AcceptTouchEvents);

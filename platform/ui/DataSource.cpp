@@ -1,4 +1,4 @@
-#include "platform/ui/DB.h"
+#include "platform/ui/DataSource.h"
 
 #include <algorithm>
 

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiStrings.h"
 

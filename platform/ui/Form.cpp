@@ -1,4 +1,5 @@
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

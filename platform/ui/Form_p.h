@@ -4,8 +4,10 @@
 #include <QObject>
 #include <string>
 
+#include "platform/ui/Control.h"
 #include "platform/ui/ControlWidget.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
 
 class QKeyEvent;
 

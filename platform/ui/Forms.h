@@ -4,7 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 
 #pragma GCC visibility push(default)
 

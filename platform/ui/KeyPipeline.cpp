@@ -3,10 +3,12 @@
 // handler discarded it (set it to 0) on the way.
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Form_p.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace {
 

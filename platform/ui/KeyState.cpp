@@ -1,4 +1,5 @@
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyState.h"
+#include "platform/ui/KeyCodes.h"
 
 #include <QGuiApplication>
 #include <utility>

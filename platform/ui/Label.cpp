@@ -1,4 +1,5 @@
-#include "platform/ui/Controls.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Control.h"
 
 #include <QFontMetrics>
 #include <QHash>

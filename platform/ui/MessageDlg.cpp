@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <utility>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtConvert.h"
 #include "platform/ui/UiStrings.h"

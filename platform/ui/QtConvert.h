@@ -8,7 +8,8 @@
 #include <QString>
 #include <string>
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 
 #pragma GCC visibility push(default)
 

@@ -1,4 +1,6 @@
-#include "platform/ui/Controls.h"
+#include "platform/ui/Shape.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 
 #include <QPainter>
 

@@ -12,7 +12,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "tests/ado/LoopbackPorts.h"
-#include "tests/ado/TestDatabases.h"
+#include "tests/support/TestDatabases.h"
 
 namespace {
 

@@ -15,11 +15,9 @@
 
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/WindowMessages.h"
 #include "records/Records.h"
 #include "tests/support/ScreenFixture.h"
 

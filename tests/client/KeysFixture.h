@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/WindowMessages.h"
 #include "tests/support/ScreenFixture.h"
 
 class KeysFixture : public screentest::ScreenFixture {

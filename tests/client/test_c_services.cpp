@@ -10,7 +10,8 @@
 #include "client/tav52817.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Log.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/KeyCodes.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {
@@ -161,9 +162,10 @@ TEST_P(CPriceAnswers, thatRefuseAreShownAsANoticeAndAddNothing) {
     host.priceText = GetParam().text;
     if (*GetParam().reply) host.priceReply = GetParam().reply;
     std::vector<std::string> logged;
-    SetLogHandler([&logged](const std::string& text) { logged.push_back(text); });
-    ClickSearch();
-    SetLogHandler(nullptr);
+    {
+        testsupport::ScopedLogHandler logging{[&logged](const std::string& text) { logged.push_back(text); }};
+        ClickSearch();
+    }
 
     EXPECT_EQ(NoticeTexts(), (std::vector<std::string>{GetParam().notice}));
     EXPECT_TRUE(Grid().empty());

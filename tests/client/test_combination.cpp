@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "records/Records.h"
 #include "tests/client/ShareCases.h"
 #include "tests/support/RtlSeams.h"

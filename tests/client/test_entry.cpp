@@ -153,14 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
     Entry, EntryStartError,
     testing::Values(StartErrorCase{"connectionFails",
                                    [](EntryFixture& t) {
-                                       SetStringConexZel("Provider=SQLite;Data Source=" +
-                                                         t.Path("missing/folder/pos.db"));
+                                       testsupport::ScopedConnectionString missing{"Provider=SQLite;Data Source=" +
+                                                                                   t.Path("missing/folder/pos.db")};
                                        return t.call();
                                    },
                                    "missing/folder", TAV52817_ERR_DATABASE_UNREACHABLE},
                     StartErrorCase{"providerUnknown",
                                    [](EntryFixture& t) {
-                                       SetStringConexZel("Provider=NoSuchProvider;Data Source=x");
+                                       testsupport::ScopedConnectionString unknown{
+                                           "Provider=NoSuchProvider;Data Source=x"};
                                        return t.call();
                                    },
                                    "NoSuchProvider", TAV52817_ERR_DATABASE_UNREACHABLE},
@@ -266,10 +267,10 @@ TEST_F(XmlEntry, whatAServiceThrowsBeyondTheRuntimesErrorsIsCodedByTheCInterface
     };
     for (const auto& c : cases) {
         const std::function<void()> raise = c.raise;
-        SetStringConexZelSource([raise](const std::string&) -> std::string {
+        testsupport::ScopedConnectionStringFunction raising{[raise](const std::string&) -> std::string {
             raise();
             return {};
-        });
+        }};
         const std::string candidates = candidatesXml();
         const std::string menuText = menuXml();
         void* result = nullptr;
@@ -285,7 +286,6 @@ TEST_F(XmlEntry, whatAServiceThrowsBeyondTheRuntimesErrorsIsCodedByTheCInterface
         EXPECT_THROW(call(), std::exception) << "the C++ entry lets it pass: " << c.name;
         EXPECT_EQ(frmProdCombinado, nullptr) << "after the clean-up";
     }
-    SetStringConexZelSource({});
     m_notices.clear();
 }
 

@@ -15,9 +15,9 @@
 #include "client/Cli_tav52817.h"
 #include "client/Layout_p.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
 #include "host/TDBSortGrid.h"
+#include "host/TMessages.h"
 #include "platform/rtl/Modules.h"
 
 namespace {

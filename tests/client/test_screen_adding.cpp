@@ -1,10 +1,13 @@
 // Adding products: by typed code and Enter, and through the host's search; the filters, the
 // group limit and the counter, the copied line, and what each way through leaves behind.
 
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <tuple>
 
 #include "client/Cli_tav52817.h"
+#include "host/SearchDialog.h"
 #include "host/TBlendedBitBtn.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -337,6 +340,23 @@ TEST_F(Adding, searchInAGroupWithoutCandidatesOpensNoDialog) {
     EXPECT_EQ(m_searches, 0);
     EXPECT_EQ(m_screen->lblCod->Caption(), "");
     EXPECT_EQ(m_screen->currentGroup, "3");
+}
+
+TEST_F(Adding, searchWithAnEmptySearchFunctionInstalledOpensTheReferenceDialog) {
+    testsupport::ScopedSearch reference{{}};
+    Start();
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
+        shown = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
+    m_screen->tcbPesquisar->Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_errorDialogs.empty());
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_TRUE(Grid().empty());
+    EXPECT_EQ(m_searches, 0);
 }
 
 TEST_F(Adding, searchShowsTheGroupsCandidatesUnderTheirOwnLabels) {

@@ -10,12 +10,11 @@
 #include <optional>
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
 #include "host/ReferenceDatabase.h"
 #include "host/TBlendedBitBtn.h"
 #include "platform/ado/ADODB.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace screentest {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
 #include "host/TDBSortGrid.h"
+#include "host/TMessages.h"
+#include "host/Translation.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/LanguageResource.h"
 #include "platform/rtl/Modules.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {

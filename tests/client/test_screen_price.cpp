@@ -76,9 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Price, errorRaisedByThePriceFunctionItselfIsMappedAlike) {
     Start();
-    ChamaFuncaoGetRetornaPreco = [](const TPriceRequestValues&, TClientDataSet&, Variant&, Variant&) {
-        throw Exception("PRECZERO");
-    };
+    testsupport::ScopedPriceFunction raising{
+        [](const TPriceRequestValues&, TClientDataSet&, Variant&, Variant&) { throw Exception("PRECZERO"); }};
     SearchAndChoose("P1");
     EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Preço do produto deve ser maior que zero."});
 }
@@ -86,7 +85,7 @@ TEST_F(Price, errorRaisedByThePriceFunctionItselfIsMappedAlike) {
 TEST_F(Price, noticesCarryTheFixedArguments) {
     std::vector<TMensagemCall> calls;
     Start();
-    SetMensagemHandler([&](const TMensagemCall& call) { calls.push_back(call); });
+    testsupport::ScopedMensagem recording{[&](const TMensagemCall& call) { calls.push_back(call); }};
     TypeAndEnter("NOPE");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, "Produto não encontrado.");

@@ -4,7 +4,7 @@
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace screentest {

@@ -3,7 +3,7 @@
 
 #include "client/Cli_tav52817.h"
 #include "host/TBlendedBitBtn.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "tests/client/ShareCases.h"
 #include "tests/support/ScreenFixture.h"
 

@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
+#include "host/Footer.h"
+#include "host/Session.h"
 #include "host/TBlendedBitBtn.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -311,8 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Field 'SISTEMAZELNFCE': 'talvez' is not a valid truth value"},
         FailingStart{"DatabaseDoesNotOpen",
-                     [](ScreenFixture&, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
-                         SetStringConexZel("Provider=SQLite;Data Source=" + (d / "missing" / "x.db").string());
+                     [](ScreenFixture& t, TClientDataSet&, std::vector<MenuRow>&, const std::filesystem::path& d) {
+                         t.UseConnectionString("Provider=SQLite;Data Source=" + (d / "missing" / "x.db").string());
                      },
                      ""}),
     [](const ::testing::TestParamInfo<FailingStart>& info) { return std::string(info.param.name); });

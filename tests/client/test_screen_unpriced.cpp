@@ -2,8 +2,8 @@
 // earlier list: Confirm recalculates it first and confirms only when that succeeds.
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
 #include "host/TBlendedBitBtn.h"
+#include "host/Trunc2.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace screentest {

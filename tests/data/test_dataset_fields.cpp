@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DataSetSupport.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "DataSetSupport.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 
 namespace {
 std::string trimmed(const std::string& text) {

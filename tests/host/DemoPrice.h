@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "host/HostServices.h"
+#include "host/PriceFunction.h"
 #include "platform/data/TClientDataSet.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 
 // "price 30" for product 1001 in the demo catalogue's branch and store at 12:00, "no price: CODE"
 // for a refusal, or the message of the EDatabaseError the request raised.

@@ -7,8 +7,9 @@
 
 #include "host/TBlendedBitBtn.h"
 #include "platform/rtl/Exception.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 

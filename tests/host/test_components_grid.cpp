@@ -5,9 +5,12 @@
 #include <QTest>
 
 #include "host/TDBSortGrid.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DB.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace {
 

@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "client/ClientStrings.h"
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/ResourceStrings.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/ui/UiStrings.h"
 #include "tests/support/RtlSeams.h"
 
@@ -29,10 +31,7 @@ namespace {
 // Sets the user's language for one test and restores the environment and the choice after it.
 class UserLanguage : public testing::Test {
 protected:
-    void TearDown() override {
-        m_language.reset();
-        SetLogHandler(nullptr);
-    }
+    void TearDown() override { m_language.reset(); }
 
     void speak(const char* locale) {
         m_language.reset();
@@ -176,7 +175,7 @@ TEST_F(UserLanguage, moneyFollowsTheMonetaryLocaleApartFromTheLanguage) {
 TEST_F(UserLanguage, theOperatorIsShownTheShortTextAndTheLogGetsTheReadersDetail) {
     speak("pt_BR.UTF-8");
     std::vector<std::string> logged;
-    SetLogHandler([&logged](const std::string& text) { logged.push_back(text); });
+    testsupport::ScopedLogHandler logging{[&logged](const std::string& text) { logged.push_back(text); }};
     try {
         ReadPacketXml("<nope/>", LoadResourceString(SCandidateListRole));
         FAIL() << "a document that is no packet was read";

@@ -12,36 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "host/HostServices.h"
+#include "host/PriceFunction.h"
+#include "host/Session.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/DateTime.h"
-#include "tests/ado/TestDatabases.h"
+#include "tests/support/ReferenceDatabaseTest.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {
 
-class Catalogue : public DatabaseTest {
+class Catalogue : public ReferenceDatabaseTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        m_connection = open();
-        CreateSchema(*m_connection);
-        SeedCatalogue(*m_connection);
-    }
-
-    void TearDown() override {
-        m_connection.reset();
-        DatabaseTest::TearDown();
-    }
-
     int count(const char* table) {
         QSqlQuery query(m_connection->database());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))));
         return query.next() ? query.value(0).toInt() : -1;
     }
-
-    std::unique_ptr<TADOConnection> m_connection;
 };
 
 TEST_P(Catalogue, seedingAgainChangesNothingAndKeepsTheStoresEdits) {

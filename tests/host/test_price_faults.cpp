@@ -13,24 +13,24 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "host/HostServices.h"
 #include "host/ReferenceDatabase.h"
+#include "host/Session.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "tests/ado/TestDatabases.h"
 #include "tests/host/DemoPrice.h"
+#include "tests/support/HostSeams.h"
+#include "tests/support/ReferenceDatabaseTest.h"
 
 namespace {
 
-class PriceFaults : public DatabaseTest {
+class PriceFaults : public ReferenceDatabaseTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReferenceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_connection = open();
-        CreateSchema(*m_connection);
-        SeedCatalogue(*m_connection);
         m_connection->Close();
         // The session as a host prepares it on every opening, reopenings included.
         m_connection->SetConnectionString(connectionString() + ";Command Timeout=1");
@@ -41,18 +41,11 @@ protected:
         m_connection->Open();
     }
 
-    void TearDown() override {
-        m_connection.reset();
-        DatabaseTest::TearDown();
-    }
-
     int backendPid() {
         QSqlQuery query(m_connection->database());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next());
         return query.value(0).toInt();
     }
-
-    std::unique_ptr<TADOConnection> m_connection;
 };
 
 // A frozen server process: the request fails after the limit instead of waiting for ever, and
@@ -74,7 +67,8 @@ TEST_P(PriceFaults, aServerThatStopsAnsweringFailsWithinTheLimitAndTheNextReques
 TEST_P(PriceFaults, aSessionTheServerEndedIsOpenedAgainAndTheRequestIsAnswered) {
     if (!onPostgres()) GTEST_SKIP() << "a SQLite file has no server to end the session";
     int preparations = 0;
-    SetSessionPreparation([&](TADOConnection&) { ++preparations; });
+    std::optional<testsupport::ScopedSessionPreparation> counting;
+    counting.emplace([&](TADOConnection&) { ++preparations; });
     const std::string price = askDemoPrice();
     ASSERT_EQ(price.rfind("price ", 0), 0u) << price;
     const int backend = backendPid();
@@ -84,7 +78,7 @@ TEST_P(PriceFaults, aSessionTheServerEndedIsOpenedAgainAndTheRequestIsAnswered) 
     admin.Open();
     exec(admin, "SELECT pg_terminate_backend(" + std::to_string(backend) + ")");
     EXPECT_EQ(askDemoPrice(), price);
-    SetSessionPreparation({});
+    counting.reset();
     EXPECT_NE(backendPid(), backend);
     EXPECT_NE(m_connection->SessionNumber(), session);
     EXPECT_EQ(preparations, 1) << "the host's preparation runs again on the new session";

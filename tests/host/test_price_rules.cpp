@@ -9,11 +9,12 @@
 #include <string>
 #include <variant>
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
 #include "host/ReferenceDatabase.h"
+#include "host/Session.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "tests/ado/TestDatabases.h"
+#include "tests/support/ReferenceDatabaseTest.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {
@@ -58,21 +59,17 @@ const char* const priceData[] = {
     "INSERT INTO ITEMTABELAPRECO VALUES ('CLINEW', 'P1', NULL, NULL, 19.00)",
 };
 
-class PriceRules : public DatabaseTest {
+class PriceRules : public ReferenceDatabaseTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        ReferenceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_connection = open();
-        CreateSchema(*m_connection);
-        for (const char* statement : priceData) exec(*m_connection, statement);
         SetADODBSession(m_connection.get());
         setToday(2024, 6, 15);
     }
 
-    void TearDown() override {
-        m_connection.reset();
-        DatabaseTest::TearDown();
+    void Seed(TADOConnection& connection) override {
+        for (const char* statement : priceData) exec(connection, statement);
     }
 
     void setToday(int year, int month, int day) { m_today = EncodeDate(year, month, day) + EncodeTime(12, 0, 0, 0); }
@@ -100,7 +97,6 @@ protected:
         return answer;
     }
 
-    std::unique_ptr<TADOConnection> m_connection;
     TClientDataSet m_reply;
 };
 

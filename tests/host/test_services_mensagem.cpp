@@ -5,20 +5,23 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 #include <vector>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "host/TouchMessageBox.h"
+#include "tests/support/HostSeams.h"
 
 namespace {
 
 TEST(MensagemSeam, handsEveryArgumentToTheHandlerInsteadOfShowingAWindow) {
     std::vector<TMensagemCall> calls;
-    SetMensagemHandler([&calls](const TMensagemCall& call) { calls.push_back(call); });
     TClientDataSet list;
-    Mensagem("Produto não encontrado.", "", "N", "N", 3, "", "001", 0, nullptr);
-    Mensagem("second", "title", "S", "S", 1, "Y", "002", 5, &list);
-    SetMensagemHandler({});
+    {
+        testsupport::ScopedMensagem recording{[&calls](const TMensagemCall& call) { calls.push_back(call); }};
+        Mensagem("Produto não encontrado.", "", "N", "N", 3, "", "001", 0, nullptr);
+        Mensagem("second", "title", "S", "S", 1, "Y", "002", 5, &list);
+    }
 
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].text, "Produto não encontrado.");
@@ -38,13 +41,14 @@ TEST(MensagemSeam, handsEveryArgumentToTheHandlerInsteadOfShowingAWindow) {
 
 TEST(MensagemSeam, aHandlerMayReplaceItselfWhileItRuns) {
     int calls = 0;
-    SetMensagemHandler([&calls](const TMensagemCall&) {
+    // Both optional, so that the inner guard (made while the first handler runs) leaves first.
+    std::optional<testsupport::ScopedMensagem> first, second;
+    first.emplace([&](const TMensagemCall&) {
         ++calls;
-        SetMensagemHandler([&calls](const TMensagemCall&) { calls += 10; });
+        second.emplace([&calls](const TMensagemCall&) { calls += 10; });
     });
     Mensagem("one", "", "N", "N", 3, "", "002", 0, nullptr);
     Mensagem("two", "", "N", "N", 3, "", "002", 0, nullptr);
-    SetMensagemHandler({});
     EXPECT_EQ(calls, 11);
 }
 

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "host/HostServices.h"
+#include "host/CheckResultServ.h"
+#include "host/Trunc2.h"
 #include "platform/rtl/Exception.h"
 
 namespace {

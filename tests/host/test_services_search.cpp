@@ -15,13 +15,13 @@
 #include <map>
 
 #include "host/CandidatePrices.h"
-#include "host/HostServices.h"
+#include "host/Pesquisa.h"
+#include "host/PriceFunction.h"
 #include "host/SearchDialog.h"
 #include "host/SearchPrices.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ResourceStrings.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/HostSeams.h"
 #include "tests/support/RtlSeams.h"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/HostServices.h"
+#include "host/Ajusta.h"
+#include "host/Footer.h"
+#include "host/TMessages.h"
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "host/HostServices.h"
+#include "host/Translation.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {

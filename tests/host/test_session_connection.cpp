@@ -1,5 +1,5 @@
 // The host's connection setting and its session.
-#include "host/HostServices.h"
+#include "host/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +8,25 @@
 
 #include "platform/ado/ADODB.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/HostSeams.h"
 
 namespace {
 
 class SessionSetting : public testing::Test {
 protected:
-    void TearDown() override {
-        ::unsetenv("POS_CONNECTION");
-        SetStringConexZel("");
-    }
+    void TearDown() override { ::unsetenv("POS_CONNECTION"); }
 };
 
 TEST_F(SessionSetting, theHostsSettingWinsOverTheEnvironment) {
-    SetStringConexZel("");
     ::unsetenv("POS_CONNECTION");
     EXPECT_EQ(_GetStringConexZel(""), "");
     ::setenv("POS_CONNECTION", "Provider=SQLite;Data Source=env.db", 1);
     EXPECT_EQ(_GetStringConexZel(""), "Provider=SQLite;Data Source=env.db");
-    SetStringConexZel("Provider=SQLite;Data Source=host.db");
-    EXPECT_EQ(_GetStringConexZel(""), "Provider=SQLite;Data Source=host.db");
-    SetStringConexZel("");  // no setting: the environment decides again
+    {
+        testsupport::ScopedConnectionString setting{"Provider=SQLite;Data Source=host.db"};
+        EXPECT_EQ(_GetStringConexZel(""), "Provider=SQLite;Data Source=host.db");
+    }
+    // No setting: the environment decides again.
     EXPECT_EQ(_GetStringConexZel(""), "Provider=SQLite;Data Source=env.db");
 }
 

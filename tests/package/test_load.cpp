@@ -15,11 +15,10 @@
 
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "package/Pkg_tav52817.h"
 #include "platform/rtl/Modules.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
 #include "records/Records.h"
 #include "tests/support/HostSeams.h"
 #include "tests/support/RtlSeams.h"

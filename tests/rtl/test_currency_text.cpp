@@ -10,7 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
+#include "platform/rtl/FormatSettings.h"
 #include "tests/support/RtlSeams.h"
 
 namespace {

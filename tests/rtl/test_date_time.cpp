@@ -2,6 +2,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ TEST(DateTime, timeOfDayDecodesToTheMillisecond) {
 
 TEST(DateTime, theClockCanBeReplacedAndRestored) {
     const TDateTime fixed = EncodeDate(2024, 1, 2) + EncodeTime(3, 4, 5, 0);
-    SetClock([fixed] { return fixed; });
-    EXPECT_EQ(Now(), fixed);
-    SetClock({});
+    {
+        testsupport::ScopedClock clock{[fixed] { return fixed; }};
+        EXPECT_EQ(Now(), fixed);
+    }
     EXPECT_GT(Now(), EncodeDate(2020, 1, 1));
 }
 

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/CurrencyText.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 
 namespace {
 

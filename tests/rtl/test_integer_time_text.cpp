@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/MessageText.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramFile.h"
+#include "tests/support/RtlSeams.h"
 
 namespace {
 
@@ -12,9 +13,10 @@ TEST(ProgramFile, isTheRunningExecutableUnlessReplaced) {
     const std::string real = ProgramFileName();
     EXPECT_TRUE(FileExists(real)) << real;
     EXPECT_NE(real.find("rtl_tests"), std::string::npos) << real;
-    SetProgramFileNameForTesting("/opt/pos/bin/pos");
-    EXPECT_EQ(ProgramFileName(), "/opt/pos/bin/pos");
-    SetProgramFileNameForTesting("");
+    {
+        testsupport::ScopedProgramFile replaced{"/opt/pos/bin/pos"};
+        EXPECT_EQ(ProgramFileName(), "/opt/pos/bin/pos");
+    }
     EXPECT_EQ(ProgramFileName(), real);
 }
 

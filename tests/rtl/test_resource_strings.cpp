@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceStrings.h"
-#include "platform/rtl/SysUtils.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/Trim.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include "host/HostServices.h"
 #include "host/PriceFunction.h"
 #include "host/ReferenceDatabase.h"
 #include "platform/ado/ConnectionString.h"
@@ -78,14 +78,14 @@ protected:
         }
         const std::string late = notReplicated();
         ASSERT_EQ(late, "") << "the standby did not receive the catalogue in time";
-        SetSessionPreparation([this](TADOConnection& connection) {
+        m_preparation.emplace([this](TADOConnection& connection) {
             ++m_preparations;
             connection.Execute("SET search_path TO " + m_schema);
         });
     }
 
     void TearDown() override {
-        SetSessionPreparation({});
+        m_preparation.reset();
         if (m_schema.empty()) return;
         TADOConnection primary(nullptr);
         primary.SetConnectionString(m_chain.primary);
@@ -118,6 +118,7 @@ protected:
     Chain m_chain;
     std::string m_schema;
     int m_preparations = 0;
+    std::optional<testsupport::ScopedSessionPreparation> m_preparation;
 };
 
 using ChainStandby = Chained;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "host/HostServices.h"
+#include "host/Session.h"
 #include "platform/rtl/Exception.h"
-#include "tests/ado/TestDatabases.h"
 #include "tests/support/HostSeams.h"
+#include "tests/support/TestDatabases.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Log.h"
+#include "platform/rtl/ProgramFile.h"
 #include "platform/rtl/ResourceStrings.h"
-#include "platform/rtl/SysUtils.h"
 #include "tests/support/ScopedSeam.h"
 
 namespace testsupport {

@@ -3,13 +3,11 @@
 // its replacement when made and puts the real service back when it leaves scope, whatever the
 // way out of the test (a failed ASSERT, an exception).
 //
-// Two kinds of seam:
-// - ScopedSeam<&Setter>: a setter that takes the replacement and restores the real service when
-//   given an empty value (SetClock({}), SetProgramFileNameForTesting("")). Setters cannot be read
-//   back, so the guards of one seam form a stack: an inner guard reinstalls the outer one's
-//   replacement when it leaves, the outermost restores the real service.
-// - ScopedVariable<Variable>: a variable that holds the service (Pesquisa). The guard keeps what
-//   the variable held and puts it back.
+// A seam is a setter that takes the replacement and restores the real service when given an
+// empty value (SetClock({}), SetPesquisaHandler({}), SetProgramFileNameForTesting("")). Setters
+// cannot be read back, so the guards of one seam form a stack: an inner guard reinstalls the outer
+// one's replacement when it leaves, the outermost restores the real service. Tests call a seam's
+// setter only through its guard (scripts/check-format.sh checks it).
 //
 // A new seam is one line in the header of its layer: using ScopedX = ScopedSeam<&SetX>;
 
@@ -45,20 +43,6 @@ private:
     Value m_replacement;
     ScopedSeam* m_outer;
     static inline ScopedSeam* s_innermost = nullptr;
-};
-
-template <auto& Variable>
-class ScopedVariable {
-public:
-    using Value = std::remove_cvref_t<decltype(Variable)>;
-
-    explicit ScopedVariable(Value replacement) : m_saved(std::exchange(Variable, std::move(replacement))) {}
-    ~ScopedVariable() { Variable = std::move(m_saved); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    Value m_saved;
 };
 
 }  // namespace testsupport

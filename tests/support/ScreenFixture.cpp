@@ -4,12 +4,15 @@
 #include <random>
 
 #include "client/Cli_tav52817.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/PriceFunction.h"
 #include "host/TBlendedBitBtn.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/WindowMessages.h"
+#include "records/ParametersFile.h"
 #include "records/Records.h"
 #include "server/Srv_tav52817.h"
 
@@ -81,24 +84,13 @@ void WriteParameters(const std::string& fileName, const Parameters& p) {
     std::vector<TFieldDef> fields = ParametersFields();
     fields.push_back(TextField("NMFILIAL", 30));
     for (TFieldDef& field : fields) {
-        if (field.name == "SISTEMAKOSTAVENDE" && p.kostavendeText) field = TextField("SISTEMAKOSTAVENDE", 10);
-        if (field.name == "SISTEMAZELNFCE" && p.zelNfceText) field = TextField("SISTEMAZELNFCE", 10);
+        if (field.name == ParamSISTEMAKOSTAVENDE && p.kostavendeText) field = TextField(ParamSISTEMAKOSTAVENDE, 10);
+        if (field.name == ParamSISTEMAZELNFCE && p.zelNfceText) field = TextField(ParamSISTEMAZELNFCE, 10);
     }
-    file.SetFieldDefs(fields);
-    file.CreateDataSet();
-    file.Append();
-    file.FieldByName("CDFILIAL").SetAsString(p.branch);
-    file.FieldByName("CDLOJA").SetAsString(p.store);
-    file.FieldByName("IDESQUEMA").SetAsString(p.schema);
-    file.FieldByName("IDTIPCOBRA").SetAsString(p.chargeType);
-    if (p.kostavendeText)
-        file.FieldByName("SISTEMAKOSTAVENDE").SetAsString(*p.kostavendeText);
-    else
-        file.FieldByName("SISTEMAKOSTAVENDE").SetAsBoolean(p.kostavende);
-    if (p.zelNfceText)
-        file.FieldByName("SISTEMAZELNFCE").SetAsString(*p.zelNfceText);
-    else
-        file.FieldByName("SISTEMAZELNFCE").SetAsBoolean(p.zelNfce);
+    FillParametersList(file, {p.branch, p.store, p.schema, p.chargeType, p.kostavende, p.zelNfce}, fields);
+    file.Edit();
+    if (p.kostavendeText) file.FieldByName(ParamSISTEMAKOSTAVENDE).SetAsString(*p.kostavendeText);
+    if (p.zelNfceText) file.FieldByName(ParamSISTEMAZELNFCE).SetAsString(*p.zelNfceText);
     file.FieldByName("NMFILIAL").SetAsString("Centro");
     file.Post();
     file.SaveToFile(fileName, p.form);

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
 #include "records/Records.h"
 #include "tests/support/HostSeams.h"
 #include "tests/support/RtlSeams.h"
@@ -103,6 +103,9 @@ public:
     // The lines in natural (insertion) order.
     std::vector<Line> LinesInInsertionOrder();
     std::vector<std::string> NoticeTexts() const;
+    // The database this test's screen opens instead of the fixture's empty one, for as long as
+    // the fixture lives.
+    void UseConnectionString(const std::string& connectionString) { m_otherDatabase.emplace(connectionString); }
     // A file in the fixture's folder.
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -134,6 +137,7 @@ private:
     // Declared last: the seams are put back before the fixture's state goes.
     testsupport::ScopedProgramFile m_programFile;
     testsupport::ScopedConnectionString m_connection;
+    std::optional<testsupport::ScopedConnectionString> m_otherDatabase;  // inside m_connection
     testsupport::ScopedKeyState m_keyState;
     testsupport::ScopedClock m_clock;
     testsupport::ScopedMensagem m_mensagem;

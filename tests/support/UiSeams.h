@@ -2,7 +2,7 @@
 // Guards for the seams of the component library: the standard dialog and the keyboard's state.
 
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyState.h"
 #include "tests/support/ScopedSeam.h"
 
 namespace testsupport {

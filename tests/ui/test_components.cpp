@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/DB.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Shape.h"
 
 namespace {
 

@@ -11,9 +11,18 @@
 #include <QWindow>
 
 #include "platform/rtl/Exception.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/KeyState.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/QtConvert.h"
+#include "platform/ui/Shape.h"
+#include "platform/ui/WindowMessages.h"
+#include "tests/support/UiSeams.h"
 
 namespace {
 
@@ -230,9 +239,10 @@ TEST(Form, closeRequestOfTheWindowSystemIsRefusedAndTheModalRunGoesOn) {
 }
 
 TEST(KeyState, sourceReplacesTheKeyboardUntilCleared) {
-    SetKeyStateSource([](int key) -> short { return key == VK_CAPITAL ? 1 : 0; });
-    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
-    SetKeyStateSource({});
+    {
+        testsupport::ScopedKeyState capsLock{[](int key) -> short { return key == VK_CAPITAL ? 1 : 0; }};
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+    }
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);  // no X display under the offscreen platform
 }
 

@@ -6,9 +6,11 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/WindowMessages.h"
 #include "tests/support/UiSeams.h"
 
 namespace {

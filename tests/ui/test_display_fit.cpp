@@ -12,9 +12,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

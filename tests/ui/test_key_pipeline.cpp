@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace {
 

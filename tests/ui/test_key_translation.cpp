@@ -4,8 +4,10 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 

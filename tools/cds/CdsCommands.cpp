@@ -8,7 +8,7 @@
 #include "platform/data/PacketXml.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "CdsCommands.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCase.h"
 
 namespace {
 

@@ -21,7 +21,8 @@
 
 #include "client/Cli_tav52817.h"
 #include "client/TfrmProdCombinado.h"
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "host/Session.h"
 #include "records/Records.h"
 
 namespace {

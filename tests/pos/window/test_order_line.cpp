@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "pos/OrderLine.h"
 #include "tests/support/RtlSeams.h"
 

@@ -16,9 +16,10 @@
 #include <filesystem>
 #include <map>
 
-#include "host/HostServices.h"
+#include "host/Mensagem.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/FormatSettings.h"
 #include "pos/CombinationModule.h"
 #include "pos/OrderWindow.h"
 #include "records/Records.h"

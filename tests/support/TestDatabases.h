@@ -3,7 +3,8 @@
 // test command started a server (TAV_PG_CONNECTION). On PostgreSQL each test works in a schema of
 // its own, dropped afterwards, so that test processes running side by side never meet.
 //
-// Header-only: the ado, server and host test programs include it.
+// Header-only: the ado, server and host test programs include it (the host tests through
+// ReferenceDatabaseTest.h).
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TMessages: the screen's message table, one "KEY|text" line per message.
 
-#include "host/HostServices.h"
+#include "host/TMessages.h"
 
 std::string TMessages::Msg(const std::string& key) const {
     for (const std::string& line : m_lines) {
