@@ -14,9 +14,8 @@
 bool referencePesquisa(TClientDataSet* list, const std::string& title, const std::string&, int, int, int, int, int) {
     if (list == nullptr || !list->Active() || list->IsEmpty()) return false;
     Application().qt();
-    SearchDialog dialog(*list, QString::fromStdString(title.empty() ? LoadResourceString(SSearchTitle) : title));
-    dialog.setAnchor(DialogAnchor());
-    return dialog.exec() == QDialog::Accepted;
+    return SearchDialog::Run(*list, QString::fromStdString(title.empty() ? LoadResourceString(SSearchTitle) : title),
+                             DialogAnchor());
 }
 
 namespace {

@@ -1,11 +1,16 @@
 #include "host/SearchDialog.h"
 
+#include <dlfcn.h>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,25 +34,67 @@ constexpr int kPriceColumnWidth = 150;
 // priced as the view would price them when shown.
 constexpr int kAcceptedRowsSought = 40;
 
-QPushButton* actionButton(const QString& caption, const QString& name, const QString& colour, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    button->setStyleSheet(QString("QPushButton { font: bold 20px 'Liberation Sans'; color: white; background: %1;"
-                                  " border: none; border-radius: 10px; min-width: 150px; min-height: 60px; }"
-                                  "QPushButton:pressed { background: black; }"
-                                  "QPushButton:disabled { background: #CCCCCC; }")
-                              .arg(colour));
-    return button;
+OnScreenKey* actionButton(const QString& name, const QColor& colour, QWidget* parent) {
+    return new OnScreenKey(name, {colour, 10, QSize(150, 60), true}, parent);
+}
+
+// The dialog Run keeps between searches, and the application it was made in: once that
+// application has gone, Qt has destroyed the dialog's window and the dialog is not shown again.
+struct KeptSearch {
+    QPointer<SearchDialog> dialog;
+    QPointer<QCoreApplication> application;
+};
+
+KeptSearch& kept() {
+    static KeptSearch search;
+    return search;
+}
+
+// A kept dialog outlives the search that made it, and Qt runs its code for as long as its
+// application runs (an event sent to every window; the window's end, when the application goes),
+// also after a host has unloaded the module: so once one is kept this library stays loaded until
+// the process ends. False when it cannot be kept loaded; then each search has a dialog of its own.
+bool StayLoaded() {
+    static const bool staying = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<const void*>(&StayLoaded), &info) == 0 || info.dli_fname == nullptr) return false;
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    return staying;
+}
+
+QRect availableArea(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 }  // namespace
 
-SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      m_list(list),
-      m_index(std::make_unique<SearchIndex>(list)) {
+bool SearchDialog::Run(TClientDataSet& list, const QString& title, QWidget* anchor) {
+    KeptSearch& search = kept();
+    if (search.dialog && !search.application) search.dialog = nullptr;  // left to its ended application
+    if (search.dialog && !search.dialog->reusable()) delete search.dialog;
+    // A search asked for while the kept one is open (by a timer of the host's) has one of its own.
+    QPointer<SearchDialog> dialog = search.dialog;
+    if (!dialog || dialog->isVisible()) dialog = new SearchDialog(nullptr);
+    if (!search.dialog && StayLoaded()) {
+        search.dialog = dialog;
+        search.application = QCoreApplication::instance();
+    }
+    dialog->point(list, title);
+    dialog->setAnchor(anchor);
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return chosen;  // deleted while it ran (by the host's own clean-up)
+    dialog->release();
+    if (dialog != search.dialog || !dialog->reusable()) delete dialog;
+    return chosen;
+}
+
+SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* parent) : SearchDialog(parent) {
+    point(list, title);
+}
+
+SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName("searchDialog");
     setModal(true);
     setStyleSheet(
@@ -57,20 +104,15 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
         "#searchCount { font: 16px 'Liberation Sans'; color: gray; }"
         "#searchResults { font: 18px 'Liberation Sans'; }");
 
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName("searchTitle");
+    m_heading = new QLabel(this);
+    m_heading->setObjectName("searchTitle");
     m_searchText = new QLineEdit(this);
     m_searchText->setObjectName("searchText");
-    m_searchText->setPlaceholderText(QString::fromStdString(LoadResourceString(SSearchPlaceholder)));
     m_searchText->installEventFilter(this);
     m_count = new QLabel(this);
     m_count->setObjectName("searchCount");
 
-    if (const std::optional<TSearchPriceContext>& context = SearchPriceContext()) {
-        m_prices = std::make_unique<CandidatePrices>(list, *context);
-        if (!m_prices->available()) m_prices.reset();
-    }
-    m_model = new SearchModel(list, m_index->fields(), m_prices.get(), this);
+    m_model = new SearchModel(this);
     m_results = new QTableView(this);
     m_results->setObjectName("searchResults");
     m_results->setModel(m_model);
@@ -88,37 +130,31 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     m_results->setPalette(palette);
-    for (int column = 0; column < static_cast<int>(m_index->fields().size()); ++column) {
-        const int width = list.Fields(m_index->fields()[static_cast<std::size_t>(column)]).DisplayWidth();
-        m_results->setColumnWidth(column, std::clamp(width * kCharacterWidth, 80, 420));
-    }
-    if (m_prices) m_results->setColumnWidth(m_model->columnCount() - 1, kPriceColumnWidth);
     connect(m_results, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         highlight(index.row());
         choose();
     });
 
-    auto* keyboard = new OnScreenKeyboard(this);
-    connect(keyboard, &OnScreenKeyboard::typed, m_searchText, &QLineEdit::insert);
-    connect(keyboard, &OnScreenKeyboard::backspacePressed, m_searchText, &QLineEdit::backspace);
-    connect(keyboard, &OnScreenKeyboard::clearPressed, m_searchText, &QLineEdit::clear);
+    m_keyboard = new OnScreenKeyboard(this);
+    connect(m_keyboard, &OnScreenKeyboard::typed, m_searchText, &QLineEdit::insert);
+    connect(m_keyboard, &OnScreenKeyboard::backspacePressed, m_searchText, &QLineEdit::backspace);
+    connect(m_keyboard, &OnScreenKeyboard::clearPressed, m_searchText, &QLineEdit::clear);
 
-    m_ok = actionButton(QString::fromStdString(LoadResourceString(SButtonOk)), "okButton", "#22DD64", this);
-    QPushButton* cancel =
-        actionButton(QString::fromStdString(LoadResourceString(SButtonCancel)), "cancelButton", "#CC5B2C", this);
+    m_ok = actionButton("okButton", QColor(0x22, 0xDD, 0x64), this);
+    m_cancel = actionButton("cancelButton", QColor(0xCC, 0x5B, 0x2C), this);
     connect(m_ok, &QPushButton::clicked, this, &SearchDialog::choose);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(heading);
+    top->addWidget(m_heading);
     top->addStretch();
     top->addWidget(m_count);
     auto* actions = new QVBoxLayout;
     actions->addStretch();
     actions->addWidget(m_ok);
-    actions->addWidget(cancel);
+    actions->addWidget(m_cancel);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(keyboard, 1);
+    bottom->addWidget(m_keyboard, 1);
     bottom->addLayout(actions);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -128,14 +164,56 @@ SearchDialog::SearchDialog(TClientDataSet& list, const QString& title, QWidget* 
     layout->addLayout(bottom);
     resize(790, 570);
 
-    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] { reject(); });
+    m_destruction = std::make_unique<TWindowDestructionWatch>(this, [this] {
+        m_windowLost = true;
+        reject();
+    });
+    m_fittedArea = availableArea(*this);
     m_fit = std::make_unique<TDisplayFit>(this);  // last: at the size laid out above
 
     connect(m_searchText, &QLineEdit::textChanged, this, &SearchDialog::narrow);
+}
+
+void SearchDialog::point(TClientDataSet& list, const QString& title) {
+    m_list = &list;
+    m_heading->setText(title);
+    m_searchText->setPlaceholderText(QString::fromStdString(LoadResourceString(SSearchPlaceholder)));
+    m_ok->setText(QString::fromStdString(LoadResourceString(SButtonOk)));
+    m_cancel->setText(QString::fromStdString(LoadResourceString(SButtonCancel)));
+    m_keyboard->showTexts();
+    {
+        const QSignalBlocker quiet(m_searchText);  // nothing to narrow yet
+        m_searchText->setText(QString());          // also forgets the last search's undo steps
+    }
+
+    m_index = std::make_unique<SearchIndex>(list);
+    m_prices.reset();
+    if (const std::optional<TSearchPriceContext>& context = SearchPriceContext()) {
+        m_prices = std::make_unique<CandidatePrices>(list, *context);
+        if (!m_prices->available()) m_prices.reset();
+    }
+    m_model->point(&list, m_index->fields(), m_prices.get());
+    for (int column = 0; column < static_cast<int>(m_index->fields().size()); ++column) {
+        const int width = list.Fields(m_index->fields()[static_cast<std::size_t>(column)]).DisplayWidth();
+        m_results->setColumnWidth(column, std::clamp(width * kCharacterWidth, 80, 420));
+    }
+    if (m_prices) m_results->setColumnWidth(m_model->columnCount() - 1, kPriceColumnWidth);
+
+    m_results->scrollToTop();
+    m_results->horizontalScrollBar()->setValue(0);
     narrow();
     highlight(firstAcceptedFrom(m_model->modelRowOf(list.RecNo() - 1)));
     m_searchText->setFocus();
 }
+
+void SearchDialog::release() {
+    m_model->point(nullptr, {}, nullptr);
+    m_prices.reset();
+    m_index.reset();
+    m_list = nullptr;
+}
+
+bool SearchDialog::reusable() const { return !m_windowLost && availableArea(*this) == m_fittedArea; }
 
 SearchDialog::~SearchDialog() = default;
 
@@ -151,6 +229,7 @@ int SearchDialog::highlightedViewRow() const {
 // The highlighted record stays highlighted while it still matches; otherwise the first match that
 // the price function accepts is.
 void SearchDialog::narrow() {
+    if (!m_list) return;
     const int kept = highlightedViewRow();
     m_model->setRows(m_index->matching(m_searchText->text()));
     const int row = m_model->modelRowOf(kept);
@@ -187,9 +266,21 @@ void SearchDialog::moveHighlight(int rows) {
 
 void SearchDialog::choose() {
     const int viewRow = highlightedViewRow();
-    if (viewRow < 0) return;
-    m_list.SetRecNo(viewRow + 1);
+    if (viewRow < 0 || !m_list) return;
+    m_list->SetRecNo(viewRow + 1);
     accept();
+}
+
+// As QDialog's, but the window is hidden rather than closed: a closed window gives up its native
+// window, which the next search would have to make again.
+void SearchDialog::done(int result) {
+    setResult(result);
+    hide();  // which ends the modal run
+    if (result == QDialog::Accepted)
+        emit accepted();
+    else if (result == QDialog::Rejected)
+        emit rejected();
+    emit finished(result);
 }
 
 void SearchDialog::keyPressEvent(QKeyEvent* event) {

@@ -12,8 +12,16 @@ namespace {
 const QColor kRefusedText(0x99, 0x99, 0x99);
 }  // namespace
 
-SearchModel::SearchModel(TClientDataSet& list, std::vector<int> fields, CandidatePrices* prices, QObject* parent)
-    : QAbstractTableModel(parent), m_list(list), m_fields(std::move(fields)), m_prices(prices) {}
+SearchModel::SearchModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SearchModel::point(TClientDataSet* list, std::vector<int> fields, CandidatePrices* prices) {
+    beginResetModel();
+    m_list = list;
+    m_fields = list ? std::move(fields) : std::vector<int>();
+    m_prices = list ? prices : nullptr;
+    m_rows.clear();
+    endResetModel();
+}
 
 bool SearchModel::isPriceColumn(int column) const {
     return m_prices != nullptr && column == static_cast<int>(m_fields.size());
@@ -41,18 +49,18 @@ int SearchModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SearchModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_fields.size()) + (m_prices ? 1 : 0);
+    return parent.isValid() || !m_list ? 0 : static_cast<int>(m_fields.size()) + (m_prices ? 1 : 0);
 }
 
 QVariant SearchModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid() || !m_list) return {};
     const int viewRow = viewRowAt(index.row());
     const bool priceColumn = isPriceColumn(index.column());
     switch (role) {
         case Qt::DisplayRole:
             if (!priceColumn)
                 return QString::fromStdString(
-                    m_list.ViewText(viewRow, m_fields[static_cast<std::size_t>(index.column())]));
+                    m_list->ViewText(viewRow, m_fields[static_cast<std::size_t>(index.column())]));
             if (const CandidatePrices::Price& price = m_prices->of(viewRow); price.refused)
                 return QString::fromStdString(price.reason);
             else
@@ -73,7 +81,7 @@ QVariant SearchModel::data(const QModelIndex& index, int role) const {
 
 QVariant SearchModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    if (section < 0 || section >= columnCount()) return {};
+    if (!m_list || section < 0 || section >= columnCount()) return {};
     if (isPriceColumn(section)) return QString::fromStdString(LoadResourceString(SSearchPriceColumn));
-    return QString::fromStdString(m_list.Fields(m_fields[static_cast<std::size_t>(section)]).DisplayLabel());
+    return QString::fromStdString(m_list->Fields(m_fields[static_cast<std::size_t>(section)]).DisplayLabel());
 }

@@ -2,7 +2,8 @@
 // The search dialog's rows: the records of a list's view that match, in the list's visible
 // fields, under the fields' display labels, and with prices a last column "Preço": the current
 // price, or for a row the price function refuses the reason, the whole row greyed out. Cells
-// are read from the list's view, and prices asked, only when the view shows them.
+// are read from the list's view, and prices asked, only when the view shows them. One model
+// serves search after search: it is pointed at each search's list and lets go of it after.
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -16,8 +17,11 @@ class SearchModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    SearchModel(TClientDataSet& list, std::vector<int> fields, CandidatePrices* prices, QObject* parent = nullptr);
+    explicit SearchModel(QObject* parent = nullptr);  // shows nothing until pointed at a list
 
+    // Shows the fields of list (by position), and a price column when prices is not null, with
+    // no rows yet; a null list shows nothing and keeps nothing of the list shown before.
+    void point(TClientDataSet* list, std::vector<int> fields, CandidatePrices* prices);
     void setRows(std::vector<int> viewRows);
     // The list's view row (from 0) shown in a row of the model, -1 when none.
     int viewRowAt(int modelRow) const;
@@ -30,7 +34,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    TClientDataSet& m_list;
+    TClientDataSet* m_list = nullptr;
     bool isPriceColumn(int column) const;
 
     std::vector<int> m_fields;

@@ -2,6 +2,7 @@
 // it is used, so no input makes the reader look past its buffer or allocate more than the input
 // could hold. The packet is built aside and returned only when the whole input has been read.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,6 +43,37 @@ std::string TextOf(std::string_view bytes) {
     return std::string(bytes);
 }
 
+// The unsigned number of the size bytes at at, least significant byte first.
+inline std::uint64_t LittleEndianAt(const char* at, std::size_t size) {
+    const auto byte = [at](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])); };
+    if constexpr (std::endian::native == std::endian::little) {
+        switch (size) {
+            case 1:
+                return byte(0);
+            case 2: {
+                std::uint16_t value;
+                std::memcpy(&value, at, 2);
+                return value;
+            }
+            case 4: {
+                std::uint32_t value;
+                std::memcpy(&value, at, 4);
+                return value;
+            }
+            case 8: {
+                std::uint64_t value;
+                std::memcpy(&value, at, 8);
+                return value;
+            }
+            default:
+                break;
+        }
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value |= byte(i) << (8 * i);
+    return value;
+}
+
 class ByteReader {
 public:
     // source is held by reference: it outlives the reader (a temporary does not compile).
@@ -50,25 +82,27 @@ public:
 
     std::size_t Offset() const { return m_offset; }
     std::size_t Left() const { return m_bytes.size() - m_offset; }
+    // The bytes from the offset on, for a reader that checks every length itself, and the offset
+    // moved past what it read.
+    std::string_view Rest() const { return m_bytes.substr(m_offset); }
+    void Skip(std::size_t count) { m_offset += count; }
 
     [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const {
         throw EDatabaseError(m_source.Original() + ": at byte offset " + std::to_string(offset) + ": " + problem,
                              FormatResourceString(SPacketUnreadable, {m_source}));
     }
 
+    // Inline, the check alone: the message is made out of line, only when it fails.
     template <typename What>
     void Need(std::uint64_t count, const What& what) const {
         if (count > Left()) [[unlikely]]
-            FailAt(m_offset, "the file ends inside " + Described(what) + " (" + std::to_string(count) +
-                                 " bytes needed, " + std::to_string(Left()) + " left)");
+            FailShort(count, what);
     }
 
     template <typename What>
     std::uint64_t Unsigned(std::size_t size, const What& what) {
         Need(size, what);
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < size; ++i)
-            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(m_bytes[m_offset + i])) << (8 * i);
+        const std::uint64_t value = LittleEndianAt(m_bytes.data() + m_offset, size);
         m_offset += size;
         return value;
     }
@@ -108,6 +142,12 @@ public:
     }
 
 private:
+    template <typename What>
+    [[noreturn, gnu::noinline, gnu::cold]] void FailShort(std::uint64_t count, const What& what) const {
+        FailAt(m_offset, "the file ends inside " + Described(what) + " (" + std::to_string(count) + " bytes needed, " +
+                             std::to_string(Left()) + " left)");
+    }
+
     std::string_view m_bytes;
     const TResourceText& m_source;
     std::size_t m_offset = 0;
@@ -298,12 +338,287 @@ std::pair<std::string, std::string> Param(const ByteReader& in, const Property& 
 
 // ---- Rows ---------------------------------------------------------------------------------
 
+// What a text holds that the rows must know of: a NUL (refused) or a byte past ASCII (converted).
+// A word at a time and without a branch for the short texts of most rows: the word test for a NUL
+// is exact when no byte is past ASCII, and a text with such a byte is looked through again.
+struct TextBytes {
+    bool nul = false;
+    bool ascii = true;
+};
+// The bytes up to readable may be read past the text's end (and are then not counted).
+TextBytes Scan(std::string_view bytes, const char* readable) {
+    constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    std::uint64_t high = 0, zero = 0;
+    const auto add = [&](std::uint64_t word) {
+        high |= word;
+        zero |= (word - kLow) & kHigh;
+    };
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) add(LittleEndianAt(bytes.data() + i, 8));
+    if (const std::size_t last = size - i; last > 0) {
+        // The last bytes in one word, the rest of it taken as 0x01: neither a NUL nor past ASCII.
+        const std::uint64_t kept = (std::uint64_t{1} << (8 * last)) - 1;
+        std::uint64_t word = 0;
+        if (readable - (bytes.data() + i) >= 8) {
+            word = LittleEndianAt(bytes.data() + i, 8);
+        } else {
+            for (std::size_t k = 0; k < last; ++k)
+                word |= std::uint64_t{static_cast<unsigned char>(bytes[i + k])} << (8 * k);
+        }
+        add((word & kept) | (kLow & ~kept));
+    }
+    TextBytes found;
+    found.ascii = (high & kHigh) == 0;
+    found.nul = found.ascii ? zero != 0 : bytes.find('\0') != std::string_view::npos;
+    return found;
+}
+
+// The sign of a number of size bytes (at most 8) carried into all 64 bits.
+inline std::int64_t SignExtended(std::uint64_t raw, std::size_t size) {
+    if (size == 8) return static_cast<std::int64_t>(raw);
+    const std::uint64_t sign = std::uint64_t{1} << (8 * size - 1);
+    return static_cast<std::int64_t>((raw ^ sign) - sign);
+}
+
+// How the quiet reader reads a field's values: its kind and its size (of the value, or of the
+// length before a text) in one code, so that one jump finds the work.
+enum class QuickRead : std::uint8_t {
+    Integer1,
+    Integer2,
+    Integer4,
+    Integer8,
+    Unsigned1,
+    Unsigned2,
+    Unsigned4,
+    Unsigned8,
+    Boolean1,
+    Boolean2,
+    Boolean4,
+    Boolean8,
+    Float,
+    Text1,
+    Text2,
+    Text4,
+    Other,  // read by the describing reader only
+};
+
+QuickRead QuickReadOf(const FieldLayout& layout) {
+    // The code for one byte; those for 2, 4 and 8 follow it.
+    const auto sized = [&layout](QuickRead oneByte, std::size_t largest) {
+        if (layout.size > largest || !std::has_single_bit(layout.size)) return QuickRead::Other;
+        return static_cast<QuickRead>(static_cast<int>(oneByte) + std::countr_zero(layout.size));
+    };
+    switch (layout.kind) {
+        case ValueKind::Integer:
+            return sized(QuickRead::Integer1, 8);
+        case ValueKind::Unsigned:
+            return sized(QuickRead::Unsigned1, 8);
+        case ValueKind::Boolean:
+            return sized(QuickRead::Boolean1, 8);
+        case ValueKind::Float:
+            return layout.size == 8 ? QuickRead::Float : QuickRead::Other;
+        case ValueKind::Text:
+        case ValueKind::WideText:
+        case ValueKind::Memo:
+            return sized(QuickRead::Text1, 4);
+        default:
+            return QuickRead::Other;
+    }
+}
+
+// A text gathered into the row's store holds at most this many bytes, as the store's cells hold a
+// short text's length; a longer one is stored alone.
+constexpr std::size_t kLongestGathered = 0xFFFF;
+// The texts of one row gathered at most, as their places in the scratch buffer are 32-bit.
+constexpr std::size_t kLongestGatheredRow = std::numeric_limits<std::uint32_t>::max();
+
+// Copies bytes to a buffer with kCopyBlock - 1 bytes of room past them, a block at a time where
+// the source may be read that far (up to readable).
+constexpr std::size_t kCopyBlock = 16;
+inline void CopyAhead(char* to, std::string_view bytes, const char* readable) {
+    const std::size_t size = bytes.size();
+    if (readable - bytes.data() < static_cast<std::ptrdiff_t>(size + kCopyBlock)) {
+        std::memcpy(to, bytes.data(), size);
+        return;
+    }
+    for (std::size_t i = 0; i < size; i += kCopyBlock) std::memcpy(to + i, bytes.data() + i, kCopyBlock);
+}
+
+struct QuickField {
+    QuickRead read;
+    std::uint32_t longest;  // the most bytes a text may have: a string field's width
+};
+
+// Each row is read twice only when it is not as it should be: first by a reader that checks what
+// the second checks but says nothing, then, when it finds anything amiss, by the one that names
+// the row, field and byte offset of the fault.
 class RowReader {
 public:
     RowReader(ByteReader& in, const std::vector<TPacketField>& fields, const std::vector<FieldLayout>& layouts)
-        : m_in(in), m_fields(fields), m_layouts(layouts) {}
+        : m_in(in), m_fields(fields), m_layouts(layouts), m_nullBytes(NullBytes(fields.size())) {
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const bool widthBound = layouts[f].kind == ValueKind::Text && fields[f].width > 0;
+            m_quick.push_back({QuickReadOf(layouts[f]), widthBound ? static_cast<std::uint32_t>(fields[f].width)
+                                                                   : std::numeric_limits<std::uint32_t>::max()});
+            if (m_quick.back().read == QuickRead::Other) m_quiet = false;
+        }
+        m_gathered.resize(fields.size());
+    }
 
+    // A list with a field the quiet reader does not read (a date, a blob, ...) is read as before,
+    // by the describing reader alone: the quiet one would give up on every row.
     void Read(int rowNumber, TPacketRows& rows) {
+        if (!m_quiet || !ReadQuietly(rows)) ReadDescribing(rowNumber, rows);
+    }
+
+private:
+    // The row read and added, true; or false, nothing added and the offset unmoved, when any of
+    // its bytes is not as ReadDescribing accepts them. What it uses is held in locals: the row's
+    // bytes are written through a char pointer, which may alias any member.
+    bool ReadQuietly(TPacketRows& rows) {
+        const std::string_view rest = m_in.Rest();
+        const char* const begin = rest.data();
+        const char* const end = begin + rest.size();
+        const std::size_t fieldCount = m_quick.size(), nullBytes = m_nullBytes;
+        if (rest.size() < 1 + nullBytes || *begin != 0) return false;
+        const char* const nulls = begin + 1;
+        const char* at = nulls + nullBytes;
+        const QuickField* const quick = m_quick.data();
+        TPacketRows::RowWriter row = rows.AppendRow();
+        // The row's plain texts, gathered to be stored at once: one copy into the store per row
+        // rather than one per text.
+        Gathered* const gathered = m_gathered.data();
+        std::size_t texts = 0, gatheredBytes = 0;
+        const auto gather = [&](std::size_t f, std::string_view bytes) {
+            if (m_scratch.size() < gatheredBytes + bytes.size() + kCopyBlock)
+                m_scratch.resize(2 * (gatheredBytes + bytes.size() + kCopyBlock));
+            CopyAhead(m_scratch.data() + gatheredBytes, bytes, end);
+            gathered[texts++] = {static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(gatheredBytes),
+                                 static_cast<std::uint32_t>(bytes.size())};
+            gatheredBytes += bytes.size();
+        };
+        std::uint64_t markers = 0;  // two bits a field, the first field's lowest; refilled every 32 fields
+        for (std::size_t f = 0; f < fieldCount; ++f, markers >>= 2) {
+            if (f % 32 == 0) markers = LittleEndianAt(nulls + f / 4, std::min<std::size_t>(8, nullBytes - f / 4));
+            const unsigned marker = markers & 3;
+            if (marker == kValueNull) continue;
+            const std::size_t left = static_cast<std::size_t>(end - at);
+            const QuickField field = quick[f];
+            // Reads a number of n bytes, or a text after a length of n bytes; false when the row
+            // is to be read again by ReadDescribing.
+            const auto number = [&](std::size_t n, auto make) {
+                if (left < n) return false;
+                const std::uint64_t raw = LittleEndianAt(at, n);
+                TPacketValue value;
+                if (!make(raw, n, value)) return false;
+                row.Set(f, value);
+                at += n;
+                return true;
+            };
+            const auto integer = [](std::uint64_t raw, std::size_t n, TPacketValue& value) {
+                value = TPacketValue::OfInteger(SignExtended(raw, n));
+                return true;
+            };
+            const auto natural = [](std::uint64_t raw, std::size_t, TPacketValue& value) {
+                if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+                value = TPacketValue::OfInteger(static_cast<std::int64_t>(raw));
+                return true;
+            };
+            const auto truth = [](std::uint64_t raw, std::size_t, TPacketValue& value) {
+                value = TPacketValue::OfBoolean(raw != 0);
+                return true;
+            };
+            const auto text = [&](std::size_t n) __attribute__((always_inline)) {
+                if (left < n) return false;
+                const std::uint64_t length = LittleEndianAt(at, n);
+                if (length > left - n || length > field.longest) return false;
+                const std::string_view bytes(at + n, static_cast<std::size_t>(length));
+                const TextBytes found = Scan(bytes, end);
+                if (found.nul) return false;
+                if (!found.ascii)
+                    row.Set(f, rows.StoreText(Win1252ToUtf8(bytes)));
+                else if (bytes.size() > kLongestGathered || gatheredBytes + bytes.size() > kLongestGatheredRow)
+                    row.Set(f, rows.StoreText(bytes));
+                else if (!bytes.empty())
+                    gather(f, bytes);
+                else
+                    row.Set(f, TPacketValue::OfText("", 0));
+                at += n + bytes.size();
+                return true;
+            };
+            bool read = false;
+            switch (marker == kValuePresent ? field.read : QuickRead::Other) {
+                case QuickRead::Integer1:
+                    read = number(1, integer);
+                    break;
+                case QuickRead::Integer2:
+                    read = number(2, integer);
+                    break;
+                case QuickRead::Integer4:
+                    read = number(4, integer);
+                    break;
+                case QuickRead::Integer8:
+                    read = number(8, integer);
+                    break;
+                case QuickRead::Unsigned1:
+                    read = number(1, natural);
+                    break;
+                case QuickRead::Unsigned2:
+                    read = number(2, natural);
+                    break;
+                case QuickRead::Unsigned4:
+                    read = number(4, natural);
+                    break;
+                case QuickRead::Unsigned8:
+                    read = number(8, natural);
+                    break;
+                case QuickRead::Boolean1:
+                    read = number(1, truth);
+                    break;
+                case QuickRead::Boolean2:
+                    read = number(2, truth);
+                    break;
+                case QuickRead::Boolean4:
+                    read = number(4, truth);
+                    break;
+                case QuickRead::Boolean8:
+                    read = number(8, truth);
+                    break;
+                case QuickRead::Float:
+                    read = number(8, [](std::uint64_t raw, std::size_t, TPacketValue& value) {
+                        const double real = std::bit_cast<double>(raw);
+                        value = TPacketValue::OfNumber(real);
+                        return std::isfinite(real);
+                    });
+                    break;
+                case QuickRead::Text1:
+                    read = text(1);
+                    break;
+                case QuickRead::Text2:
+                    read = text(2);
+                    break;
+                case QuickRead::Text4:
+                    read = text(4);
+                    break;
+                case QuickRead::Other:
+                    break;
+            }
+            if (!read) {
+                rows.DropLastRow();
+                return false;
+            }
+        }
+        if (texts > 0) {
+            const char* const stored = rows.StoreText({m_scratch.data(), gatheredBytes}).TextView().data();
+            for (std::size_t t = 0; t < texts; ++t)
+                row.Set(gathered[t].field, TPacketValue::OfText(stored + gathered[t].offset, gathered[t].length));
+        }
+        m_in.Skip(static_cast<std::size_t>(at - begin));
+        return true;
+    }
+
+    void ReadDescribing(int rowNumber, TPacketRows& rows) {
         const auto where = [rowNumber] { return "row " + std::to_string(rowNumber); };
         const std::size_t start = m_in.Offset();
         const auto state = m_in.Unsigned(1, [&] { return where() + " state"; });
@@ -326,7 +641,6 @@ public:
         }
     }
 
-private:
     std::string Where(int rowNumber, std::size_t f) const {
         return "row " + std::to_string(rowNumber) + ", field '" + m_fields[f].name + "'";
     }
@@ -413,6 +727,14 @@ private:
     ByteReader& m_in;
     const std::vector<TPacketField>& m_fields;
     const std::vector<FieldLayout>& m_layouts;
+    std::size_t m_nullBytes;
+    std::vector<QuickField> m_quick;
+    bool m_quiet = true;  // every field one the quiet reader reads
+    struct Gathered {
+        std::uint32_t field, offset, length;
+    };
+    std::vector<Gathered> m_gathered;  // one a field
+    std::vector<char> m_scratch;
 };
 
 }  // namespace

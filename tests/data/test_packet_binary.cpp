@@ -1,6 +1,8 @@
 // The binary packet form: what it carries round trip, what it refuses to read and to write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,76 @@ TEST(PacketBinaryRead, aChangeLogParameterIsRefused) {
                       "log.cds: at byte offset " + std::to_string(name - 1) + ": the packet carries a change log", 0),
                   0u)
             << error.Message();
+    }
+}
+
+// Rows of texts only, as most lists are: read a word at a time, and a row's texts copied into the
+// store together. The cases sit where such a reader errs: texts of every length around a word,
+// a byte past ASCII or a NUL at each place, more than 32 fields (the null markers of one word), a
+// row whose texts together pass 64 KiB, and the list's last text at the very end of its buffer
+// (held in one of its exact size, so that the sanitizer build fails a read past it).
+constexpr int kTextFields = 36;
+constexpr int kTextWidth = 2000;
+
+TDataPacket TextRows() {
+    TDataPacket packet;
+    for (int f = 0; f < kTextFields; ++f)
+        packet.fields.push_back(Field("S" + std::to_string(f), TFieldType::ftString, "string", kTextWidth));
+    packet.fields.push_back(Field("N", TFieldType::ftMemo, "bin.hex", 0, "Text"));
+    packet.fields.push_back(Field("P", TFieldType::ftFloat, "r8"));
+    std::vector<TPacketRow> rows;
+    for (int r = 0; r < 40; ++r) {
+        TPacketRow row;
+        for (int f = 0; f < kTextFields; ++f) {
+            const int length = (r + f) % 25;
+            std::string text(static_cast<std::size_t>(length), static_cast<char>('a' + f % 26));
+            if (r % 3 == 1 && length > 0) text.replace(static_cast<std::size_t>(r % length), 1, "ã");
+            row.push_back((r + f) % 7 == 0 ? TFieldValue{} : TFieldValue{text});
+        }
+        row.push_back(r == 5 ? TFieldValue{std::string(70000, 'm')} : TFieldValue{std::string("memo")});
+        row.push_back(TFieldValue{r * 1.25});
+        rows.push_back(row);
+    }
+    TPacketRow full;  // 36 texts of 2000 bytes: 72000 in one row
+    for (int f = 0; f < kTextFields; ++f) full.push_back(std::string(kTextWidth, static_cast<char>('A' + f % 26)));
+    full.push_back(TFieldValue{});
+    full.push_back(TFieldValue{0.5});
+    rows.push_back(full);
+    TPacketRow last(kTextFields + 2);  // ends with a text of 17 bytes, the file's last
+    last[kTextFields] = std::string("abcdefghijklmnopq");
+    rows.push_back(last);
+    packet.rows = rows;
+    return packet;
+}
+
+TDataPacketPtr ReadExactly(const std::string& bytes, const char* name) {
+    const auto exact = std::make_unique<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), exact.get());
+    return ReadPacketBinary(std::string_view(exact.get(), bytes.size()), name);
+}
+
+TEST(PacketBinaryRead, rowsOfTextsReadBackTheSame) {
+    const TDataPacket packet = TextRows();
+    const TDataPacketPtr again = ReadExactly(WritePacketBinary(packet), "texts.cds");
+    EXPECT_TRUE(SamePacket(packet, *again));
+}
+
+TEST(PacketBinaryRead, aNulAnywhereInATextIsRefusedAtItsValue) {
+    const std::string bytes = WritePacketBinary(TextRows());
+    const std::size_t text = bytes.rfind("abcdefghijklmnopq");
+    ASSERT_EQ(text + 17, bytes.size());
+    for (std::size_t at = 0; at < 17; ++at) {
+        std::string patched = bytes;
+        patched[text + at] = '\0';
+        try {
+            ReadExactly(patched, "nul.cds");
+            ADD_FAILURE() << "read with a NUL at " << at;
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(error.Message(), "nul.cds: at byte offset " + std::to_string(text - 4) +
+                                           ": row 42, field 'N': "
+                                           "the text holds a NUL character")
+                << at;
+        }
     }
 }
 

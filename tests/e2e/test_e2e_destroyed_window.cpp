@@ -82,6 +82,24 @@ TEST_F(DestroyedWindow, searchEndsWithNothingChosenAndTheScreenGoesOn) {
     EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "1.000"}})) << "something was chosen";
 }
 
+// The search is kept for the next opening; once its window is gone, the next opening has a new one
+// that works as the first did.
+TEST_F(DestroyedWindow, searchOpensAgainAfterItsWindowWasDestroyedAndChooses) {
+    PosRun pos(*display);
+    pos.key("alt+p");
+    pos.waitForDialog();
+    pos.destroyDialog();
+    pos.waitForScreen();
+    pos.key("alt+p");
+    pos.waitForDialog();
+    pos.type("CALG");  // found by its code, typed whole
+    pos.key("Return");
+    pos.waitForScreen();
+    pos.key("alt+c");
+
+    EXPECT_EQ(confirmedRows(pos.output()), (ConfirmedRows{{"CALG", "1.000"}}));
+}
+
 TEST_F(DestroyedWindow, noticeIsClosedAndTheScreenGoesOn) {
     PosRun pos(*display);
     pos.type("ZZZZ");  // no product has this code

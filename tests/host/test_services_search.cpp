@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "host/SearchPrices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ResourceStrings.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/HostSeams.h"
 #include "tests/support/RtlSeams.h"
@@ -70,7 +72,8 @@ protected:
 
     // Runs Pesquisa with the reference dialog; steps act on the dialog once its modal loop runs.
     // A dialog the steps leave open is cancelled, so that a failing test cannot hang.
-    bool search(const std::function<void(SearchDialog&)>& steps) {
+    bool search(const std::function<void(SearchDialog&)>& steps) { return search(list, steps); }
+    bool search(TClientDataSet& over, const std::function<void(SearchDialog&)>& steps) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
@@ -85,7 +88,7 @@ protected:
                 dialog->reject();
             }
         });
-        const bool chosen = Pesquisa(&list, "", "N", 0, 0, 0, 0, 0);
+        const bool chosen = Pesquisa(&over, "", "N", 0, 0, 0, 0, 0);
         EXPECT_TRUE(ran);
         return chosen;
     }
@@ -316,6 +319,71 @@ TEST_F(Search, opensCentredOverTheModalScreenEvenWhileAnotherWindowIsStillActive
     EXPECT_EQ(dialogCentre, screen.widget()->frameGeometry().center());
 }
 
+// Searches follow one another at a till all day: each starts as the first did, whatever the last
+// one left (typed text, its undo steps, a moved highlight, another list, another language).
+TEST_F(Search, eachSearchStartsAfreshWhateverTheLastOneLeft) {
+    search([](SearchDialog& dialog) {
+        type(dialog, "cala");
+        key(dialog, Qt::Key_Down);
+        key(dialog, Qt::Key_Escape);
+    });
+    list.SetRecNo(4);
+    search([](SearchDialog& dialog) {
+        EXPECT_EQ(dialog.searchText()->text(), "");
+        EXPECT_EQ(dialog.shownCount(), 6);
+        EXPECT_EQ(dialog.findChild<QLabel*>("searchCount")->text(), "6 of 6");
+        EXPECT_EQ(dialog.highlightedViewRow(), 3) << "the list's current record";
+        QTest::keyClick(dialog.searchText(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(dialog.searchText()->text(), "") << "the last search's typing came back";
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(current("CDPRODUTO"), "2001");
+}
+
+TEST_F(Search, aSearchOverAnotherListShowsThatListsFieldsAndRecords) {
+    search([](SearchDialog& dialog) { dialog.reject(); });
+    TClientDataSet other;
+    other.SetFieldDefs({{"CDPRODUTO", TFieldType::ftString, 10, "Produto", 10, true},
+                        {"NMPRODUTO", TFieldType::ftString, 50, "Descrição", 50, true},
+                        {"IDTIPOPROD", TFieldType::ftString, 1, "Tipo", 4, true}});
+    other.CreateDataSet();
+    for (const char* name : {"Margherita", "Napolitana"}) {
+        other.Append();
+        other.FieldByName("CDPRODUTO").SetAsString(std::string("9") + name[0]);
+        other.FieldByName("NMPRODUTO").SetAsString(name);
+        other.FieldByName("IDTIPOPROD").SetAsString("3");
+        other.Post();
+    }
+    other.First();
+    const bool chosen = search(other, [](SearchDialog& dialog) {
+        QAbstractItemModel* model = dialog.results()->model();
+        ASSERT_EQ(model->columnCount(), 3);
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Descrição");
+        EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Tipo");
+        EXPECT_EQ(dialog.shownCount(), 2);
+        type(dialog, "napo");
+        key(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(other.FieldByName("CDPRODUTO").AsString(), "9N");
+    EXPECT_EQ(list.RecNo(), 1) << "the list of the last search was moved";
+}
+
+TEST_F(Search, theTextsAreThoseOfTheLanguageInUseWhenTheSearchOpens) {
+    search([](SearchDialog& dialog) { dialog.reject(); });
+    UseResourceCatalogue(TLanguageResource::FromText(
+        "SSearchTitle=Search\nSSearchPlaceholder=Type to search\nSButtonCancel=Cancel\nSKeyClear=Clear\n"));
+    search([](SearchDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLabel*>("searchTitle")->text(), "Search");
+        EXPECT_EQ(dialog.searchText()->placeholderText(), "Type to search");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("cancelButton")->text(), "Cancel");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("key_clear")->text(), "Clear");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("okButton")->text(), "OK");
+        dialog.reject();
+    });
+    ReloadUserLanguage();
+}
+
 TEST_F(Search, offersNothingForAnEmptyOrClosedList) {
     list.SetFilter("IDTIPOPROD='9'");
     list.SetFiltered(true);
@@ -435,6 +503,38 @@ TEST_F(PricedSearch, asksOnlyForTheRowsOnScreenAsTheOperatorScrolls) {
         EXPECT_EQ(std::count(codes.begin(), codes.end(), "P100"), 0) << "never on screen";
         dialog.reject();
     });
+}
+
+// A price is the price when the search opens: the next search asks again, for the rows it
+// shows from the top, whatever the last one had scrolled to.
+TEST_F(PricedSearch, eachSearchAsksThePricesOfItsOwnRowsOnScreen) {
+    for (int i = 0; i < 200; ++i) {
+        list.Append();
+        list.FieldByName("CDARVPROD").SetAsString("9" + std::to_string(1000 + i));
+        list.FieldByName("NMPRODUTO").SetAsString("Sabor " + std::to_string(i));
+        list.FieldByName("CDPRODUTO").SetAsString("P" + std::to_string(i));
+        list.Post();
+    }
+    list.First();
+    int firstPage = 0;
+    search([&](SearchDialog& dialog) {
+        paint(dialog);
+        firstPage = dialog.priceRequests();
+        for (int i = 0; i < 60; ++i) key(dialog, Qt::Key_PageDown);
+        paint(dialog);
+        dialog.reject();
+    });
+    requests.clear();
+    prices["1001"] = 31;
+    search([&](SearchDialog& dialog) {
+        paint(dialog);
+        EXPECT_EQ(dialog.priceRequests(), firstPage);
+        EXPECT_EQ(cellText(dialog, 0, 2), "$31.00");
+        dialog.reject();
+    });
+    const std::vector<std::string> codes = askedCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "1001"), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "P199"), 0) << "the last search's last row";
 }
 
 TEST_F(PricedSearch, aGreyedRowCanStillBeChosenForTheCallersOwnCheck) {
