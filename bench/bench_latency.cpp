@@ -10,8 +10,12 @@
 //                               first row highlighted
 //   Latency_LinePainted         a typed bar code and Enter → the new line painted, highlighted
 //   Latency_LineRemoved         Alt+R → the line gone from the grid
-//   Latency_PlainDialogPainted  the counterpart's call → its dialog painted, first row selected
-// Each size runs its plain and its screen process in turn, round after round, so that a drift of
+//   Latency_PlainDialogPainted  the counterpart's call → its dialog painted, first row selected,
+//                               its rows taken before the first call: beside the screen
+//   Latency_PlainSearchPainted  the same, its rows filtered and sorted from the candidates at the
+//                               first call and kept (latency_host --plain-search): beside the
+//                               search, which does that work at its first opening and keeps it
+// Each size runs its plain processes and its screen process in turn, round after round, so that a drift of
 // the machine falls on both sides of a ratio. The figures go out as Google Benchmark JSON
 // (median, min and max of every measure) for bench/report's table.
 //   bench_latency --host PATH [--sizes 1000,100000,1000000] [--rounds 3] [--warm 3] [--json FILE]
@@ -176,7 +180,8 @@ double waitFor(Clock::time_point start, const std::function<bool()>& holds, cons
 
 class Host {
 public:
-    Host(const std::string& program, bool plain, int candidates, const std::string& display) {
+    // mode: the host's --screen, --plain or --plain-search.
+    Host(const std::string& program, const std::string& mode, int candidates, const std::string& display) {
         m_folder = std::filesystem::temp_directory_path() /
                    ("tav-latency-" + std::to_string(::getpid()) + "-" + std::to_string(s_sessions++));
         std::filesystem::create_directories(m_folder);
@@ -190,9 +195,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addclose(&actions, toHost[1]);
         posix_spawn_file_actions_addclose(&actions, fromHost[0]);
-        std::vector<std::string> arguments{program,        plain ? "--plain" : "--screen",
-                                           "--candidates", std::to_string(candidates),
-                                           "--folder",     m_folder.string()};
+        std::vector<std::string> arguments{
+            program, mode, "--candidates", std::to_string(candidates), "--folder", m_folder.string()};
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -308,14 +312,15 @@ void waitGone(XServer& x, Window window, const std::string& what) {
         Clock::now(), [&] { return !x.viewable(window); }, what + " to close");
 }
 
-void plainSession(XServer& x, const std::string& program, const std::string& display, int size, int warm,
-                  Samples& samples) {
-    Host host(program, true, size, display);
+// mode and measure: "--plain" and "PlainDialogPainted", or "--plain-search" and "PlainSearchPainted".
+void plainSession(XServer& x, const std::string& program, const std::string& display, const std::string& mode,
+                  const char* measure, int size, int warm, Samples& samples) {
+    Host host(program, mode, size, display);
     host.expect("ready");
     for (int call = 0; call <= warm; ++call) {
         auto [dialog, ms] = timeWindow(
             x, 0, 0, [&] { host.call(); }, [&](Window w) { return showsSelectedRow(x, w); }, "the plain dialog");
-        samples[measureName("PlainDialogPainted", call == 0, size)].push_back(ms);
+        samples[measureName(measure, call == 0, size)].push_back(ms);
         x.focus(dialog);
         x.key(XK_Escape);
         waitGone(x, dialog, "the plain dialog");
@@ -343,7 +348,7 @@ void enterAndRemove(XServer& x, Window screen, bool cold, int size, Samples& sam
 
 void screenSession(XServer& x, const std::string& program, const std::string& display, int size, int warm,
                    Samples& samples) {
-    Host host(program, false, size, display);
+    Host host(program, "--screen", size, display);
     host.expect("ready");
     int entered = 0;
     for (int call = 0; call <= warm; ++call) {
@@ -434,7 +439,8 @@ int main(int argc, char** argv) {
         Samples samples;
         for (int round = 0; round < rounds; ++round) {
             for (const int size : sizes) {
-                plainSession(x, program, display, size, warm, samples);
+                plainSession(x, program, display, "--plain", "PlainDialogPainted", size, warm, samples);
+                plainSession(x, program, display, "--plain-search", "PlainSearchPainted", size, warm, samples);
                 screenSession(x, program, display, size, warm, samples);
                 std::cerr << "round " << round + 1 << ", " << size << " candidates measured\n";
             }

@@ -1,11 +1,18 @@
 // The host that bench_latency drives in a real X server: a program that holds N candidates in
 // memory and, each time a line "call" arrives on its standard input, either calls ProdCombinado
 // on them (--screen) or shows a plain Qt dialog with a table of the first group's rows sorted by
-// name (--plain), the counterpart a Qt developer would write without the module. It prints
-// "ready" when it waits for a call and "done" when a call has ended; it draws nothing before the
-// first call, so that the first one is cold. With --screen it loads the module as hosts do (dlopen,
-// at its start); the plain counterpart never loads it.
-//   latency_host --screen|--plain --candidates N --folder DIR
+// name, the counterpart a Qt developer would write without the module. That dialog comes in two
+// forms, one for each thing it is set beside:
+//   --plain         its rows taken from the candidates before the first call, outside every timed
+//                   span: the counterpart of the screen, which shows no group's rows;
+//   --plain-search  its rows taken from the candidates, filtered and sorted, at the first call,
+//                   inside its timed span, and kept for the later calls: the counterpart of the
+//                   search, which filters and sorts the group at its first opening over the
+//                   candidates and keeps that order for the later ones.
+// It prints "ready" when it waits for a call and "done" when a call has ended; it draws nothing
+// before the first call, so that the first one is cold. With --screen it loads the module as hosts
+// do (dlopen, at its start); the plain counterpart never loads it.
+//   latency_host --screen|--plain|--plain-search --candidates N --folder DIR
 // DIR receives the parameters file and the seeded SQLite database that the price requests read.
 
 #include <dlfcn.h>
@@ -74,12 +81,15 @@ private:
     std::vector<std::pair<QString, QString>> m_rows;
 };
 
+// The first group's code and name, in name order, read through the list's own fields.
 std::vector<std::pair<QString, QString>> firstGroupByName(TClientDataSet& candidates) {
     std::vector<std::pair<QString, QString>> rows;
+    const TField& group = candidates.FieldByName("IDTIPOPROD");
+    const TField& code = candidates.FieldByName("CDARVPROD");
+    const TField& name = candidates.FieldByName("NMPRODUTO");
     for (candidates.First(); !candidates.Eof(); candidates.Next()) {
-        if (candidates.FieldByName("IDTIPOPROD").AsString() != "1") continue;
-        rows.emplace_back(QString::fromStdString(candidates.FieldByName("CDARVPROD").AsString()),
-                          QString::fromStdString(candidates.FieldByName("NMPRODUTO").AsString()));
+        if (group.AsString() != "1") continue;
+        rows.emplace_back(QString::fromStdString(code.AsString()), QString::fromStdString(name.AsString()));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     return rows;
@@ -107,11 +117,13 @@ void showPlainDialog(PlainRows& rows) {
 
 int main(int argc, char** argv) {
     bool plain = false;
+    bool rowsAtCall = false;  // --plain-search
     int count = 1000;
     std::filesystem::path folder = std::filesystem::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--plain") plain = true;
+        if (argument == "--plain-search") plain = rowsAtCall = true;
         if (argument == "--candidates" && i + 1 < argc) count = std::stoi(argv[++i]);
         if (argument == "--folder" && i + 1 < argc) folder = argv[++i];
     }
@@ -132,9 +144,9 @@ int main(int argc, char** argv) {
     bench::FillCandidates(candidates, count, 0, true);
     bench::FillMenu(menu);
     std::unique_ptr<PlainRows> rows;
-    if (plain) {
+    if (plain && !rowsAtCall) {
         rows = std::make_unique<PlainRows>(firstGroupByName(candidates));
-    } else {
+    } else if (!plain) {
         SetProgramFileNameForTesting((folder / "pos").string());
         writeParameters(folder);
         const std::string connection = "Provider=SQLite;Data Source=" + (folder / "pos.db").string();
@@ -158,10 +170,12 @@ int main(int argc, char** argv) {
             pending.erase(0, end + 1);
             if (command != "call") continue;
             input.setEnabled(false);
-            if (plain)
+            if (plain) {
+                if (!rows) rows = std::make_unique<PlainRows>(firstGroupByName(candidates));
                 showPlainDialog(*rows);
-            else
+            } else {
                 prodCombinado(false, &candidates, &menu, "", "");
+            }
             std::cout << "done" << std::endl;
             input.setEnabled(true);
         }

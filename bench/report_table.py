@@ -60,20 +60,26 @@ TIMES = [
 ]
 
 # The latency on the real window (bench_latency): each action, cold and warm, at each size,
-# divided by the plain Qt dialog of the same size and temperature; and the goal it has, in ms.
+# divided by the plain Qt dialog of the same size and temperature that does the same work; and the
+# goal it has, in ms. The search filters and sorts its group's candidates at its first opening, so
+# it is set beside the plain dialog that does so in its first call (its rows taken at the call);
+# the other actions beside the one whose rows were taken before.
 LATENCY_SIZES = [1000, 100000, 1000000]
 LATENCY = [
     ("call → screen painted", "ScreenPainted"),
     ("group click → search list painted", "SearchPainted"),
     ("bar code + Enter → line painted", "LinePainted"),
     ("Alt+R → line removed", "LineRemoved"),
-    ("plain Qt dialog painted (the counterpart)", "PlainDialogPainted"),
+    ("plain Qt dialog painted, rows taken before", "PlainDialogPainted"),
+    ("plain Qt dialog painted, rows taken at the call", "PlainSearchPainted"),
 ]
+COUNTERPART = {"SearchPainted": "PlainSearchPainted"}
+PLAIN = ("PlainDialogPainted", "PlainSearchPainted")
 FRAME_MS = 1000 / 60
 
 
 def goal_ms(what, temperature, size):
-    if what == "PlainDialogPainted":
+    if what in PLAIN:
         return None
     if temperature == "warm":
         return {100000: FRAME_MS, 1000000: 3 * FRAME_MS}.get(size)
@@ -117,7 +123,8 @@ def latency_table(m):
             cells = []
             for temperature in ("cold", "warm"):
                 name = f"Latency_{what}/{temperature}/{size}"
-                plain = m.get(f"Latency_PlainDialogPainted/{temperature}/{size}")
+                counterpart = COUNTERPART.get(what, "PlainDialogPainted")
+                plain = m.get(f"Latency_{counterpart}/{temperature}/{size}")
                 if name not in m:
                     cells.append(f"{'-':>22} {'':>8}")
                     continue
@@ -126,7 +133,7 @@ def latency_table(m):
                 goal = goal_ms(what, temperature, size)
                 mark = "" if goal is None else (" ok" if ms <= goal else " !")
                 figure = f"{ms:.1f} ({span.get('min', ms):.1f}-{span.get('max', ms):.1f}){mark}"
-                ratio = f"{ms / plain['ms']:.2f}" if plain and what != "PlainDialogPainted" else ""
+                ratio = f"{ms / plain['ms']:.2f}" if plain and what not in PLAIN else ""
                 cells.append(f"{figure:>22} {ratio:>8}")
             print(f"{label + ', ' + format(size, ','):<56} {' '.join(cells)}")
     print(f"(goals: warm {FRAME_MS:.1f} ms at 100k and {3 * FRAME_MS:.1f} ms at 1M, cold screen "
