@@ -362,13 +362,18 @@ void TDBSortGrid::DefaultKeyDown(WORD& key, TShiftState shift) {
     key = 0;
 }
 
-// Fonts, colours and sizes, applied to the view as a whole.
+// Fonts, colours and sizes, applied to the view as a whole. The screen's layout sets them one
+// after the other, each a change, so each part is given to the view only when it differs from
+// what it last was: a style sheet costs the header a new style, a row height lays the rows out
+// again, a font or palette reaches every part of the view.
 void TDBSortGrid::changed() {
     TSortGridView* view = m_impl ? m_impl->view : static_cast<TSortGridView*>(widget());
     QHeaderView* header = view->horizontalHeader();
-    header->setVisible(m_showTitles);
-    header->setFont(toQFont(m_titleFont));
-    // A style sheet set costs the header a new style each time: set only when it says otherwise.
+    const QFont titleFont = toQFont(m_titleFont);
+    const QFont font = toQFont(Font());
+    const std::optional<Impl::AppliedLook> was = m_impl ? m_impl->applied : std::nullopt;
+    if (!was || was->showTitles != m_showTitles) header->setVisible(m_showTitles);
+    if (!was || was->titleFont != titleFont) header->setFont(titleFont);
     const QString style = QStringLiteral(
                               "QHeaderView { background-color: %1; border: none; }"
                               "QHeaderView::section { background-color: %2; color: %3; border: none;"
@@ -376,13 +381,18 @@ void TDBSortGrid::changed() {
                               .arg(colorName(m_fixedColor), colorName(m_titleColor), colorName(m_titleFont.Color))
                               .arg(kCellPadding);
     if (header->styleSheet() != style) header->setStyleSheet(style);
-    view->verticalHeader()->setDefaultSectionSize(m_rowHeight);
-    view->verticalHeader()->setMinimumSectionSize(1);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, toQColor(m_fixedColor));
-    palette.setColor(QPalette::Window, toQColor(m_fixedColor));
-    view->setPalette(palette);
-    view->setFont(toQFont(Font()));
+    if (!was || was->rowHeight != m_rowHeight) {
+        view->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+        view->verticalHeader()->setMinimumSectionSize(1);
+    }
+    if (!was || was->fixedColor != m_fixedColor) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, toQColor(m_fixedColor));
+        palette.setColor(QPalette::Window, toQColor(m_fixedColor));
+        view->setPalette(palette);
+    }
+    if (!was || was->font != font) view->setFont(font);
+    if (m_impl) m_impl->applied = Impl::AppliedLook{m_showTitles, titleFont, m_rowHeight, m_fixedColor, font};
     view->viewport()->update();
     TWinControl::changed();
 }

@@ -4,9 +4,11 @@
 // the grid only while it lives.
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/TDBSortGrid.h"
@@ -80,4 +82,13 @@ struct TDBSortGrid::Impl {
     int listSubscription = 0;
     int sourceSubscription = 0;
     std::shared_ptr<TSortGridLink> link;
+    // What the look last gave the view (see TDBSortGrid::changed); unset before the first time.
+    struct AppliedLook {
+        bool showTitles = false;
+        QFont titleFont;
+        int rowHeight = 0;
+        TColor fixedColor = 0;
+        QFont font;
+    };
+    std::optional<AppliedLook> applied;
 };
