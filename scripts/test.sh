@@ -105,6 +105,22 @@ for fuzzer in "${fuzzers[@]}"; do
     || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
 done
 
+# LeakSanitizer's own stop-the-world tracer sometimes crashes at a process's exit ("Tracer caught
+# signal 11", then "LeakSanitizer has encountered a fatal error"): a fault of the sanitizer's
+# runtime, not a leak, seen once in some runs of the whole suite and never again when the test
+# runs on its own. When every failed test of the run failed that way, those tests run once more
+# and must pass; any other failure fails the phase as it is.
+lsan_tracer_crashed_alone() {
+  local failed crashed
+  failed=$(wc -l 2>/dev/null <build/asan/Testing/Temporary/LastTestsFailed.log || echo 0)
+  crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$tav_services_dir/asan.log")
+  [ "$failed" -gt 0 ] && [ "$crashed" -ge "$failed" ] || return 1
+  echo "LeakSanitizer's tracer crashed at the exit of $failed test(s); they run once more:"
+  sed 's/^/  /' build/asan/Testing/Temporary/LastTestsFailed.log
+  ctest --test-dir build/asan --rerun-failed --output-on-failure -j "$jobs" --timeout 300 \
+    >>"$tav_services_dir/asan.log" 2>&1
+}
+
 if wants asan; then
   build asan
   servers
@@ -113,7 +129,7 @@ if wants asan; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 \
-        >"$tav_services_dir/asan.log" 2>&1; then
+        >"$tav_services_dir/asan.log" 2>&1 && ! lsan_tracer_crashed_alone; then
     grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 400
     echo "the sanitizer run failed"; exit 1
   fi
