@@ -107,9 +107,11 @@ done
 
 # LeakSanitizer's own stop-the-world tracer sometimes crashes at a process's exit ("Tracer caught
 # signal 11", then "LeakSanitizer has encountered a fatal error"): a fault of the sanitizer's
-# runtime, not a leak, seen once in some runs of the whole suite and never again when the test
-# runs on its own. When every failed test of the run failed that way, those tests run once more
-# and must pass; any other failure fails the phase as it is.
+# runtime, not a leak. With LSAN_OPTIONS=verbosity=1:log_threads=1 it shows the main thread alone
+# left, and a dynamic TLS range of a loaded module that is garbage ("DTLS 15 at
+# 0x1477-0x3000002579"). Seen in the demo till's runs of the parallel suite, about once in thirty,
+# never when they run alone. When every failed test of the run failed that way, those tests run
+# once more and must pass; any other failure fails the phase as it is.
 lsan_tracer_crashed_alone() {
   local failed crashed
   failed=$(wc -l 2>/dev/null <build/asan/Testing/Temporary/LastTestsFailed.log || echo 0)
