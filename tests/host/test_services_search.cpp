@@ -418,6 +418,17 @@ protected:
     static bool greyed(SearchDialog& dialog, int row) {
         return dialog.results()->model()->index(row, 1).data(Qt::ForegroundRole).isValid();
     }
+    // count flavours "Sabor i" coded P<i>, with a product type when one is given.
+    void appendFlavours(int count, const std::string& type = "") {
+        for (int i = 0; i < count; ++i) {
+            list.Append();
+            list.FieldByName("CDARVPROD").SetAsString("9" + std::to_string(1000 + i));
+            list.FieldByName("NMPRODUTO").SetAsString("Sabor " + std::to_string(i));
+            list.FieldByName("CDPRODUTO").SetAsString("P" + std::to_string(i));
+            if (!type.empty()) list.FieldByName("IDTIPOPROD").SetAsString(type);
+            list.Post();
+        }
+    }
     std::vector<std::string> askedCodes() const {
         std::vector<std::string> codes;
         for (const TPriceRequestValues& values : requests) codes.push_back(values[2]);
@@ -480,14 +491,7 @@ TEST_F(PricedSearch, asksWithTheContextTheCandidatesCodeAndTheTimeOncePerRow) {
 }
 
 TEST_F(PricedSearch, asksOnlyForTheRowsOnScreenAsTheOperatorScrolls) {
-    for (int i = 0; i < 200; ++i) {
-        list.Append();
-        list.FieldByName("CDARVPROD").SetAsString("9" + std::to_string(1000 + i));
-        list.FieldByName("NMPRODUTO").SetAsString("Sabor " + std::to_string(i));
-        list.FieldByName("CDPRODUTO").SetAsString("P" + std::to_string(i));
-        list.FieldByName("IDTIPOPROD").SetAsString("1");
-        list.Post();
-    }
+    appendFlavours(200, "1");
     list.First();
     search([&](SearchDialog& dialog) {
         paint(dialog);
@@ -508,13 +512,7 @@ TEST_F(PricedSearch, asksOnlyForTheRowsOnScreenAsTheOperatorScrolls) {
 // A price is the price when the search opens: the next search asks again, for the rows it
 // shows from the top, whatever the last one had scrolled to.
 TEST_F(PricedSearch, eachSearchAsksThePricesOfItsOwnRowsOnScreen) {
-    for (int i = 0; i < 200; ++i) {
-        list.Append();
-        list.FieldByName("CDARVPROD").SetAsString("9" + std::to_string(1000 + i));
-        list.FieldByName("NMPRODUTO").SetAsString("Sabor " + std::to_string(i));
-        list.FieldByName("CDPRODUTO").SetAsString("P" + std::to_string(i));
-        list.Post();
-    }
+    appendFlavours(200);
     list.First();
     int firstPage = 0;
     search([&](SearchDialog& dialog) {
