@@ -490,160 +490,178 @@ public:
         }
     }
 
-    // A list with a field the quiet reader does not read (a date, a blob, ...) is read as before,
-    // by the describing reader alone: the quiet one would give up on every row.
-    void Read(int rowNumber, TPacketRows& rows) {
-        if (!m_quiet || !ReadQuietly(rows)) ReadDescribing(rowNumber, rows);
+    // Reads count rows. A list with a field the quiet reader does not read (a date, a blob, ...)
+    // is read as before, by the describing reader alone: the quiet one would give up on every row.
+    void Read(std::size_t count, TPacketRows& rows) {
+        for (std::size_t r = 0; r < count;) {
+            if (m_quiet) r += ReadQuietly(count - r, rows);
+            if (r == count) break;
+            ReadDescribing(static_cast<int>(r + 1), rows);
+            ++r;
+        }
     }
 
 private:
-    // The row read and added, true; or false, nothing added and the offset unmoved, when any of
-    // its bytes is not as ReadDescribing accepts them. What it uses is held in locals: the row's
-    // bytes are written through a char pointer, which may alias any member.
-    bool ReadQuietly(TPacketRows& rows) {
+    // Reads rows while they are as ReadDescribing accepts them, at most count: how many it read
+    // and added. The offset is left at the first row it did not read. What it uses is held in
+    // locals: the rows' bytes are written through a char pointer, which may alias any member.
+    std::size_t ReadQuietly(std::size_t count, TPacketRows& rows) {
         const std::string_view rest = m_in.Rest();
         const char* const begin = rest.data();
         const char* const end = begin + rest.size();
         const std::size_t fieldCount = m_quick.size(), nullBytes = m_nullBytes;
-        if (rest.size() < 1 + nullBytes || *begin != 0) return false;
-        const char* const nulls = begin + 1;
-        const char* at = nulls + nullBytes;
         const QuickField* const quick = m_quick.data();
-        TPacketRows::RowWriter row = rows.AppendRow();
-        // The row's plain texts are copied straight into the store's room and kept once the whole
-        // row is read; a text stored otherwise (long, or converted) keeps those before it first.
+        // The rows' plain texts are copied straight into the store's room, and kept once the
+        // rows are read; a text stored otherwise (long, or converted) keeps those before it first.
         char* room = nullptr;
-        std::size_t roomSize = 0, used = 0;
+        std::size_t roomSize = 0, used = 0, kept = 0;  // kept: used by the rows read whole
         const auto keepRoom = [&] {
             rows.KeepText(used);
             room = nullptr;
-            roomSize = used = 0;
+            roomSize = used = kept = 0;
         };
-        std::uint64_t markers = 0;  // two bits a field, the first field's lowest; refilled every 32 fields
-        for (std::size_t f = 0; f < fieldCount; ++f, markers >>= 2) {
-            if (f % 32 == 0) markers = LittleEndianAt(nulls + f / 4, std::min<std::size_t>(8, nullBytes - f / 4));
-            const unsigned marker = markers & 3;
-            if (marker == kValueNull) continue;
-            const std::size_t left = static_cast<std::size_t>(end - at);
-            const QuickField field = quick[f];
-            // Reads a number of n bytes, which set stores; false when the row is to be read
-            // again by ReadDescribing.
-            const auto number = [&](std::size_t n, auto set) {
-                if (left < n) return false;
-                if (!set(LittleEndianAt(at, n), n)) return false;
-                at += n;
-                return true;
-            };
-            const auto integer = [&](std::uint64_t raw, std::size_t n) {
-                row.SetInteger(f, SignExtended(raw, n));
-                return true;
-            };
-            const auto natural = [&](std::uint64_t raw, std::size_t) {
-                if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-                row.SetInteger(f, static_cast<std::int64_t>(raw));
-                return true;
-            };
-            const auto truth = [&](std::uint64_t raw, std::size_t) {
-                row.SetBoolean(f, raw != 0);
-                return true;
-            };
-            // A text after a length of n bytes.
-            const auto text = [&](std::size_t n) {
-                if (left < n) return false;
-                const std::uint64_t length = LittleEndianAt(at, n);
-                if (length > left - n || length > field.longest) return false;
-                const std::string_view bytes(at + n, static_cast<std::size_t>(length));
-                at += n + bytes.size();
-                if (bytes.empty()) {
-                    row.SetShortText(f, "", 0);
+        const char* at = begin;
+        // One row read from at and added, at moved past it; false when any of its bytes is not
+        // as ReadDescribing accepts them (the row then added is dropped below).
+        const auto readRow = [&] {
+            TPacketRows::RowWriter row = rows.AppendRow();
+            if (static_cast<std::size_t>(end - at) < 1 + nullBytes || *at != 0) return false;
+            const char* const nulls = at + 1;
+            at = nulls + nullBytes;
+            std::uint64_t markers = 0;  // two bits a field, the first field's lowest; refilled every 32 fields
+            for (std::size_t f = 0; f < fieldCount; ++f, markers >>= 2) {
+                if (f % 32 == 0) markers = LittleEndianAt(nulls + f / 4, std::min<std::size_t>(8, nullBytes - f / 4));
+                const unsigned marker = markers & 3;
+                if (marker == kValueNull) continue;
+                const std::size_t left = static_cast<std::size_t>(end - at);
+                const QuickField field = quick[f];
+                // Reads a number of n bytes, which set stores; false when the row is to be read
+                // again by ReadDescribing.
+                const auto number = [&](std::size_t n, auto set) {
+                    if (left < n) return false;
+                    if (!set(LittleEndianAt(at, n), n)) return false;
+                    at += n;
                     return true;
-                }
-                if (bytes.size() > kLongestInPlace) {
-                    const TextBytes found = Scan(bytes, end);
-                    if (found.nul) return false;
-                    keepRoom();
-                    row.Set(f, found.ascii ? rows.StoreText(bytes) : rows.StoreText(Win1252ToUtf8(bytes)));
+                };
+                const auto integer = [&](std::uint64_t raw, std::size_t n) {
+                    row.SetInteger(f, SignExtended(raw, n));
                     return true;
-                }
-                if (roomSize - used < bytes.size() + kCopyBlock) {
-                    keepRoom();
-                    room = rows.TextRoom(bytes.size() + kCopyBlock);
-                    roomSize = rows.TextRoomSize();
-                }
-                const TextBytes found = CopyScanned(room + used, bytes, end);
-                if (found.nul) return false;
-                if (!found.ascii) {
-                    keepRoom();
-                    row.Set(f, rows.StoreText(Win1252ToUtf8(bytes)));
+                };
+                const auto natural = [&](std::uint64_t raw, std::size_t) {
+                    if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+                    row.SetInteger(f, static_cast<std::int64_t>(raw));
                     return true;
-                }
-                row.SetShortText(f, room + used, static_cast<std::uint16_t>(bytes.size()));
-                used += bytes.size();
-                return true;
-            };
-            bool read = false;
-            switch (marker == kValuePresent ? field.read : QuickRead::Other) {
-                case QuickRead::Integer1:
-                    read = number(1, integer);
-                    break;
-                case QuickRead::Integer2:
-                    read = number(2, integer);
-                    break;
-                case QuickRead::Integer4:
-                    read = number(4, integer);
-                    break;
-                case QuickRead::Integer8:
-                    read = number(8, integer);
-                    break;
-                case QuickRead::Unsigned1:
-                    read = number(1, natural);
-                    break;
-                case QuickRead::Unsigned2:
-                    read = number(2, natural);
-                    break;
-                case QuickRead::Unsigned4:
-                    read = number(4, natural);
-                    break;
-                case QuickRead::Unsigned8:
-                    read = number(8, natural);
-                    break;
-                case QuickRead::Boolean1:
-                    read = number(1, truth);
-                    break;
-                case QuickRead::Boolean2:
-                    read = number(2, truth);
-                    break;
-                case QuickRead::Boolean4:
-                    read = number(4, truth);
-                    break;
-                case QuickRead::Boolean8:
-                    read = number(8, truth);
-                    break;
-                case QuickRead::Float:
-                    read = number(8, [&](std::uint64_t raw, std::size_t) {
-                        const double real = std::bit_cast<double>(raw);
-                        if (!std::isfinite(real)) return false;
-                        row.SetNumber(f, real);
+                };
+                const auto truth = [&](std::uint64_t raw, std::size_t) {
+                    row.SetBoolean(f, raw != 0);
+                    return true;
+                };
+                // A text after a length of n bytes.
+                const auto text = [&](std::size_t n) {
+                    if (left < n) return false;
+                    const std::uint64_t length = LittleEndianAt(at, n);
+                    if (length > left - n || length > field.longest) return false;
+                    const std::string_view bytes(at + n, static_cast<std::size_t>(length));
+                    at += n + bytes.size();
+                    if (bytes.empty()) {
+                        row.SetShortText(f, "", 0);
                         return true;
-                    });
-                    break;
-                case QuickRead::Text1:
-                case QuickRead::Text2:
-                case QuickRead::Text4:
-                    // One call, so that the text's reading is inlined here.
-                    read = text(std::size_t{1} << (static_cast<int>(field.read) - static_cast<int>(QuickRead::Text1)));
-                    break;
-                case QuickRead::Other:
-                    break;
+                    }
+                    if (bytes.size() > kLongestInPlace) {
+                        const TextBytes found = Scan(bytes, end);
+                        if (found.nul) return false;
+                        keepRoom();
+                        row.Set(f, found.ascii ? rows.StoreText(bytes) : rows.StoreText(Win1252ToUtf8(bytes)));
+                        return true;
+                    }
+                    if (roomSize - used < bytes.size() + kCopyBlock) {
+                        keepRoom();
+                        room = rows.TextRoom(bytes.size() + kCopyBlock);
+                        roomSize = rows.TextRoomSize();
+                    }
+                    const TextBytes found = CopyScanned(room + used, bytes, end);
+                    if (found.nul) return false;
+                    if (!found.ascii) {
+                        keepRoom();
+                        row.Set(f, rows.StoreText(Win1252ToUtf8(bytes)));
+                        return true;
+                    }
+                    row.SetShortText(f, room + used, static_cast<std::uint16_t>(bytes.size()));
+                    used += bytes.size();
+                    return true;
+                };
+                bool read = false;
+                switch (marker == kValuePresent ? field.read : QuickRead::Other) {
+                    case QuickRead::Integer1:
+                        read = number(1, integer);
+                        break;
+                    case QuickRead::Integer2:
+                        read = number(2, integer);
+                        break;
+                    case QuickRead::Integer4:
+                        read = number(4, integer);
+                        break;
+                    case QuickRead::Integer8:
+                        read = number(8, integer);
+                        break;
+                    case QuickRead::Unsigned1:
+                        read = number(1, natural);
+                        break;
+                    case QuickRead::Unsigned2:
+                        read = number(2, natural);
+                        break;
+                    case QuickRead::Unsigned4:
+                        read = number(4, natural);
+                        break;
+                    case QuickRead::Unsigned8:
+                        read = number(8, natural);
+                        break;
+                    case QuickRead::Boolean1:
+                        read = number(1, truth);
+                        break;
+                    case QuickRead::Boolean2:
+                        read = number(2, truth);
+                        break;
+                    case QuickRead::Boolean4:
+                        read = number(4, truth);
+                        break;
+                    case QuickRead::Boolean8:
+                        read = number(8, truth);
+                        break;
+                    case QuickRead::Float:
+                        read = number(8, [&](std::uint64_t raw, std::size_t) {
+                            const double real = std::bit_cast<double>(raw);
+                            if (!std::isfinite(real)) return false;
+                            row.SetNumber(f, real);
+                            return true;
+                        });
+                        break;
+                    case QuickRead::Text1:
+                    case QuickRead::Text2:
+                    case QuickRead::Text4:
+                        // One call, so that the text's reading is inlined here.
+                        read =
+                            text(std::size_t{1} << (static_cast<int>(field.read) - static_cast<int>(QuickRead::Text1)));
+                        break;
+                    case QuickRead::Other:
+                        break;
+                }
+                if (!read) return false;
             }
-            if (!read) {
-                rows.DropLastRow();
-                return false;
-            }
+            return true;
+        };
+        std::size_t r = 0;
+        for (; r < count; ++r, kept = used) {
+            const char* const rowStart = at;
+            if (readRow()) continue;
+            rows.DropLastRow();
+            used = kept;
+            at = rowStart;
+            break;
         }
         rows.KeepText(used);
         m_in.Skip(static_cast<std::size_t>(at - begin));
-        return true;
+        return r;
     }
 
     void ReadDescribing(int rowNumber, TPacketRows& rows) {
@@ -815,7 +833,7 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sou
     packet.rows.SetWidth(packet.fields.size());
     packet.rows.reserve(recordCount);
     RowReader reader(in, packet.fields, layouts);
-    for (std::size_t r = 0; r < recordCount; ++r) reader.Read(static_cast<int>(r + 1), packet.rows);
+    reader.Read(recordCount, packet.rows);
     if (in.Left() != 0)
         in.FailAt(in.Offset(), std::to_string(in.Left()) + " bytes follow the last of the " +
                                    std::to_string(recordCount) + " records");
