@@ -168,8 +168,8 @@ TEST(PacketBinaryRead, aChangeLogParameterIsRefused) {
     }
 }
 
-// Rows of texts only, as most lists are: read a word at a time, and a row's texts copied into the
-// store together. The cases sit where such a reader errs: texts of every length around a word,
+// Rows of texts only, as most lists are: read a word at a time, and each text copied straight into
+// the store. The cases sit where such a reader errs: texts of every length around a word,
 // a byte past ASCII or a NUL at each place, more than 32 fields (the null markers of one word), a
 // row whose texts together pass 64 KiB, and the list's last text at the very end of its buffer
 // (held in one of its exact size, so that the sanitizer build fails a read past it).
