@@ -176,23 +176,25 @@ TPacketValue TPacketRows::StoreTextInNewChunk(std::string_view bytes) {
     if (bytes.empty()) return TPacketValue::OfText("", 0);
     const std::size_t prefix = length > kLongestShortText ? sizeof length : 0;
     const std::size_t needed = prefix + bytes.size();
-    if (!m_open || m_openSize - m_openUsed < needed) {
-        const std::size_t last = m_chunkSizes.empty() ? kFirstChunk / 2 : m_chunkSizes.back();
-        const std::size_t size = std::max(std::min(last * 2, kLargestChunk), needed);
-        std::shared_ptr<char[]> chunk(new char[size]);
-        if ((reinterpret_cast<std::uintptr_t>(chunk.get()) + size) >> kAddressBits != 0)
-            throw std::runtime_error("the text store got memory at an address past 48 bits");
-        m_chunks.push_back(std::move(chunk));
-        m_chunkSizes.push_back(size);
-        m_open = m_chunks.back().get();
-        m_openUsed = 0;
-        m_openSize = size;
-    }
+    if (!m_open || m_openSize - m_openUsed < needed) OpenChunk(needed);
     char* at = m_open + m_openUsed;
     if (prefix > 0) std::memcpy(at, &length, sizeof length);
     std::memcpy(at + prefix, bytes.data(), bytes.size());
     m_openUsed += needed;
     return TPacketValue::OfText(at + prefix, length);
+}
+
+void TPacketRows::OpenChunk(std::size_t bytes) {
+    const std::size_t last = m_chunkSizes.empty() ? kFirstChunk / 2 : m_chunkSizes.back();
+    const std::size_t size = std::max(std::min(last * 2, kLargestChunk), bytes);
+    std::shared_ptr<char[]> chunk(new char[size]);
+    if ((reinterpret_cast<std::uintptr_t>(chunk.get()) + size) >> kAddressBits != 0)
+        throw std::runtime_error("the text store got memory at an address past 48 bits");
+    m_chunks.push_back(std::move(chunk));
+    m_chunkSizes.push_back(size);
+    m_open = m_chunks.back().get();
+    m_openUsed = 0;
+    m_openSize = size;
 }
 
 TPacketValue TPacketRows::Stored(const TFieldValue& value) {

@@ -181,6 +181,19 @@ public:
         RowWriter() = default;
         RowWriter(TPacketRows& rows, std::size_t row) : m_at(rows.RowAt(row)), m_size(rows.m_width) {}
         void Set(std::size_t column, const TPacketValue& value) { Encode(m_at, m_size, column, value); }
+        // The cell written directly, for a reader that knows the kind: a text of at most 65535
+        // bytes that the same rows' store holds, a number, an integer, a truth value.
+        void SetShortText(std::size_t column, const char* bytes, std::uint16_t length) {
+            Put(m_at, m_size, column, reinterpret_cast<std::uintptr_t>(bytes) | std::uint64_t{length} << kAddressBits,
+                TPacketValue::Text);
+        }
+        void SetNumber(std::size_t column, double value) {
+            Put(m_at, m_size, column, std::bit_cast<std::uint64_t>(value), TPacketValue::Number);
+        }
+        void SetInteger(std::size_t column, std::int64_t value) {
+            Put(m_at, m_size, column, static_cast<std::uint64_t>(value), TPacketValue::Integer);
+        }
+        void SetBoolean(std::size_t column, bool value) { Put(m_at, m_size, column, value, TPacketValue::Boolean); }
 
     private:
         unsigned char* m_at = nullptr;
@@ -246,6 +259,16 @@ public:
         return TPacketValue::OfText(at, static_cast<std::uint32_t>(bytes.size()));
     }
 
+    // For a reader that writes texts straight into the store: at least bytes bytes of room at
+    // the end of the open chunk (a new chunk when it has less). They are the reader's until it
+    // keeps the first of them (KeepText); any other call that stores a text may write over them.
+    char* TextRoom(std::size_t bytes) {
+        if (!m_open || m_openSize - m_openUsed < bytes) OpenChunk(bytes);
+        return m_open + m_openUsed;
+    }
+    std::size_t TextRoomSize() const { return m_openSize - m_openUsed; }
+    void KeepText(std::size_t bytes) { m_openUsed += bytes; }
+
     // Keeps the detail records with these rows and answers the value that shows them.
     TPacketValue StoreDetail(TDetailPtr detail);
 
@@ -299,6 +322,11 @@ private:
         return value;
     }
 
+    static void Put(unsigned char* row, std::size_t width, std::size_t column, std::uint64_t cell, std::uint8_t kind) {
+        std::memcpy(row + column * kCellSize, &cell, kCellSize);
+        row[width * kCellSize + column] = kind;
+    }
+
     static void Encode(unsigned char* row, std::size_t width, std::size_t column, const TPacketValue& value) {
         std::uint64_t cell = 0;
         std::uint8_t kind = value.kind();
@@ -327,13 +355,14 @@ private:
             default:
                 break;
         }
-        std::memcpy(row + column * kCellSize, &cell, kCellSize);
-        row[width * kCellSize + column] = kind;
+        Put(row, width, column, cell, kind);
     }
 
     TPacketValue Stored(const TFieldValue& value);
     // StoreText when the open chunk has no room (or there is none yet), and for every long text.
     TPacketValue StoreTextInNewChunk(std::string_view bytes);
+    // A new open chunk of at least bytes bytes.
+    void OpenChunk(std::size_t bytes);
     // A new row at the end, its values null.
     void Grow();
 

@@ -427,22 +427,47 @@ QuickRead QuickReadOf(const FieldLayout& layout) {
     }
 }
 
-// A text gathered into the row's store holds at most this many bytes, as the store's cells hold a
-// short text's length; a longer one is stored alone.
-constexpr std::size_t kLongestGathered = 0xFFFF;
-// The texts of one row gathered at most, as their places in the scratch buffer are 32-bit.
-constexpr std::size_t kLongestGatheredRow = std::numeric_limits<std::uint32_t>::max();
+// A text copied straight into the store holds at most this many bytes, as the store's cells hold
+// a short text's length; a longer one is stored alone.
+constexpr std::size_t kLongestInPlace = 0xFFFF;
 
-// Copies bytes to a buffer with kCopyBlock - 1 bytes of room past them, a block at a time where
-// the source may be read that far (up to readable).
+// Texts are copied a block at a time: the store's room holds kCopyBlock - 1 bytes past each.
 constexpr std::size_t kCopyBlock = 16;
-inline void CopyAhead(char* to, std::string_view bytes, const char* readable) {
+
+// A word of text bytes with those from the first n on taken as 0x01: neither a NUL nor past ASCII.
+inline std::uint64_t FirstBytes(std::uint64_t word, std::size_t n) {
+    constexpr std::uint64_t kLow = 0x0101010101010101u;
+    if (n >= 8) return word;
+    const std::uint64_t kept = (std::uint64_t{1} << (8 * n)) - 1;
+    return (word & kept) | (kLow & ~kept);
+}
+
+// Copies a text's bytes to to, which has kCopyBlock - 1 bytes of room past them, and tells what
+// they hold, in one pass of 16-byte blocks where the source may be read that far (up to
+// readable); otherwise a plain copy and Scan.
+inline TextBytes CopyScanned(char* to, std::string_view bytes, const char* readable) {
     const std::size_t size = bytes.size();
-    if (readable - bytes.data() < static_cast<std::ptrdiff_t>(size + kCopyBlock)) {
-        std::memcpy(to, bytes.data(), size);
-        return;
+    const char* const from = bytes.data();
+    if (readable - from < static_cast<std::ptrdiff_t>(size + kCopyBlock)) {
+        std::memcpy(to, from, size);
+        return Scan(bytes, readable);
     }
-    for (std::size_t i = 0; i < size; i += kCopyBlock) std::memcpy(to + i, bytes.data() + i, kCopyBlock);
+    constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    std::uint64_t high = 0, zero = 0;
+    for (std::size_t i = 0; i < size; i += kCopyBlock) {
+        std::memcpy(to + i, from + i, kCopyBlock);
+        std::uint64_t first = LittleEndianAt(from + i, 8), second = LittleEndianAt(from + i + 8, 8);
+        if (const std::size_t left = size - i; left < kCopyBlock) {
+            first = FirstBytes(first, left);
+            second = FirstBytes(second, left > 8 ? left - 8 : 0);
+        }
+        high |= first | second;
+        zero |= ((first - kLow) | (second - kLow)) & kHigh;
+    }
+    TextBytes found;
+    found.ascii = (high & kHigh) == 0;
+    found.nul = found.ascii ? zero != 0 : bytes.find('\0') != std::string_view::npos;
+    return found;
 }
 
 struct QuickField {
@@ -463,159 +488,180 @@ public:
                                                                    : std::numeric_limits<std::uint32_t>::max()});
             if (m_quick.back().read == QuickRead::Other) m_quiet = false;
         }
-        m_gathered.resize(fields.size());
     }
 
-    // A list with a field the quiet reader does not read (a date, a blob, ...) is read as before,
-    // by the describing reader alone: the quiet one would give up on every row.
-    void Read(int rowNumber, TPacketRows& rows) {
-        if (!m_quiet || !ReadQuietly(rows)) ReadDescribing(rowNumber, rows);
+    // Reads count rows. A list with a field the quiet reader does not read (a date, a blob, ...)
+    // is read as before, by the describing reader alone: the quiet one would give up on every row.
+    void Read(std::size_t count, TPacketRows& rows) {
+        for (std::size_t r = 0; r < count;) {
+            if (m_quiet) r += ReadQuietly(count - r, rows);
+            if (r == count) break;
+            ReadDescribing(static_cast<int>(r + 1), rows);
+            ++r;
+        }
     }
 
 private:
-    // The row read and added, true; or false, nothing added and the offset unmoved, when any of
-    // its bytes is not as ReadDescribing accepts them. What it uses is held in locals: the row's
-    // bytes are written through a char pointer, which may alias any member.
-    bool ReadQuietly(TPacketRows& rows) {
+    // Reads rows while they are as ReadDescribing accepts them, at most count: how many it read
+    // and added. The offset is left at the first row it did not read. What it uses is held in
+    // locals: the rows' bytes are written through a char pointer, which may alias any member.
+    std::size_t ReadQuietly(std::size_t count, TPacketRows& rows) {
         const std::string_view rest = m_in.Rest();
         const char* const begin = rest.data();
         const char* const end = begin + rest.size();
         const std::size_t fieldCount = m_quick.size(), nullBytes = m_nullBytes;
-        if (rest.size() < 1 + nullBytes || *begin != 0) return false;
-        const char* const nulls = begin + 1;
-        const char* at = nulls + nullBytes;
         const QuickField* const quick = m_quick.data();
-        TPacketRows::RowWriter row = rows.AppendRow();
-        // The row's plain texts, gathered to be stored at once: one copy into the store per row
-        // rather than one per text.
-        Gathered* const gathered = m_gathered.data();
-        std::size_t texts = 0, gatheredBytes = 0;
-        const auto gather = [&](std::size_t f, std::string_view bytes) {
-            if (m_scratch.size() < gatheredBytes + bytes.size() + kCopyBlock)
-                m_scratch.resize(2 * (gatheredBytes + bytes.size() + kCopyBlock));
-            CopyAhead(m_scratch.data() + gatheredBytes, bytes, end);
-            gathered[texts++] = {static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(gatheredBytes),
-                                 static_cast<std::uint32_t>(bytes.size())};
-            gatheredBytes += bytes.size();
+        // The rows' plain texts are copied straight into the store's room, and kept once the
+        // rows are read; a text stored otherwise (long, or converted) keeps those before it first.
+        char* room = nullptr;
+        std::size_t roomSize = 0, used = 0, kept = 0;  // kept: used by the rows read whole
+        const auto keepRoom = [&] {
+            rows.KeepText(used);
+            room = nullptr;
+            roomSize = used = kept = 0;
         };
-        std::uint64_t markers = 0;  // two bits a field, the first field's lowest; refilled every 32 fields
-        for (std::size_t f = 0; f < fieldCount; ++f, markers >>= 2) {
-            if (f % 32 == 0) markers = LittleEndianAt(nulls + f / 4, std::min<std::size_t>(8, nullBytes - f / 4));
-            const unsigned marker = markers & 3;
-            if (marker == kValueNull) continue;
-            const std::size_t left = static_cast<std::size_t>(end - at);
-            const QuickField field = quick[f];
-            // Reads a number of n bytes, or a text after a length of n bytes; false when the row
-            // is to be read again by ReadDescribing.
-            const auto number = [&](std::size_t n, auto make) {
-                if (left < n) return false;
-                const std::uint64_t raw = LittleEndianAt(at, n);
-                TPacketValue value;
-                if (!make(raw, n, value)) return false;
-                row.Set(f, value);
-                at += n;
-                return true;
-            };
-            const auto integer = [](std::uint64_t raw, std::size_t n, TPacketValue& value) {
-                value = TPacketValue::OfInteger(SignExtended(raw, n));
-                return true;
-            };
-            const auto natural = [](std::uint64_t raw, std::size_t, TPacketValue& value) {
-                if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-                value = TPacketValue::OfInteger(static_cast<std::int64_t>(raw));
-                return true;
-            };
-            const auto truth = [](std::uint64_t raw, std::size_t, TPacketValue& value) {
-                value = TPacketValue::OfBoolean(raw != 0);
-                return true;
-            };
-            const auto text = [&](std::size_t n) __attribute__((always_inline)) {
-                if (left < n) return false;
-                const std::uint64_t length = LittleEndianAt(at, n);
-                if (length > left - n || length > field.longest) return false;
-                const std::string_view bytes(at + n, static_cast<std::size_t>(length));
-                const TextBytes found = Scan(bytes, end);
-                if (found.nul) return false;
-                if (!found.ascii)
-                    row.Set(f, rows.StoreText(Win1252ToUtf8(bytes)));
-                else if (bytes.size() > kLongestGathered || gatheredBytes + bytes.size() > kLongestGatheredRow)
-                    row.Set(f, rows.StoreText(bytes));
-                else if (!bytes.empty())
-                    gather(f, bytes);
-                else
-                    row.Set(f, TPacketValue::OfText("", 0));
-                at += n + bytes.size();
-                return true;
-            };
-            bool read = false;
-            switch (marker == kValuePresent ? field.read : QuickRead::Other) {
-                case QuickRead::Integer1:
-                    read = number(1, integer);
-                    break;
-                case QuickRead::Integer2:
-                    read = number(2, integer);
-                    break;
-                case QuickRead::Integer4:
-                    read = number(4, integer);
-                    break;
-                case QuickRead::Integer8:
-                    read = number(8, integer);
-                    break;
-                case QuickRead::Unsigned1:
-                    read = number(1, natural);
-                    break;
-                case QuickRead::Unsigned2:
-                    read = number(2, natural);
-                    break;
-                case QuickRead::Unsigned4:
-                    read = number(4, natural);
-                    break;
-                case QuickRead::Unsigned8:
-                    read = number(8, natural);
-                    break;
-                case QuickRead::Boolean1:
-                    read = number(1, truth);
-                    break;
-                case QuickRead::Boolean2:
-                    read = number(2, truth);
-                    break;
-                case QuickRead::Boolean4:
-                    read = number(4, truth);
-                    break;
-                case QuickRead::Boolean8:
-                    read = number(8, truth);
-                    break;
-                case QuickRead::Float:
-                    read = number(8, [](std::uint64_t raw, std::size_t, TPacketValue& value) {
-                        const double real = std::bit_cast<double>(raw);
-                        value = TPacketValue::OfNumber(real);
-                        return std::isfinite(real);
-                    });
-                    break;
-                case QuickRead::Text1:
-                    read = text(1);
-                    break;
-                case QuickRead::Text2:
-                    read = text(2);
-                    break;
-                case QuickRead::Text4:
-                    read = text(4);
-                    break;
-                case QuickRead::Other:
-                    break;
+        const char* at = begin;
+        // One row read from at and added, at moved past it; false when any of its bytes is not
+        // as ReadDescribing accepts them (the row then added is dropped below).
+        const auto readRow = [&] {
+            TPacketRows::RowWriter row = rows.AppendRow();
+            if (static_cast<std::size_t>(end - at) < 1 + nullBytes || *at != 0) return false;
+            const char* const nulls = at + 1;
+            at = nulls + nullBytes;
+            std::uint64_t markers = 0;  // two bits a field, the first field's lowest; refilled every 32 fields
+            for (std::size_t f = 0; f < fieldCount; ++f, markers >>= 2) {
+                if (f % 32 == 0) markers = LittleEndianAt(nulls + f / 4, std::min<std::size_t>(8, nullBytes - f / 4));
+                const unsigned marker = markers & 3;
+                if (marker == kValueNull) continue;
+                const std::size_t left = static_cast<std::size_t>(end - at);
+                const QuickField field = quick[f];
+                // Reads a number of n bytes, which set stores; false when the row is to be read
+                // again by ReadDescribing.
+                const auto number = [&](std::size_t n, auto set) {
+                    if (left < n) return false;
+                    if (!set(LittleEndianAt(at, n), n)) return false;
+                    at += n;
+                    return true;
+                };
+                const auto integer = [&](std::uint64_t raw, std::size_t n) {
+                    row.SetInteger(f, SignExtended(raw, n));
+                    return true;
+                };
+                const auto natural = [&](std::uint64_t raw, std::size_t) {
+                    if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+                    row.SetInteger(f, static_cast<std::int64_t>(raw));
+                    return true;
+                };
+                const auto truth = [&](std::uint64_t raw, std::size_t) {
+                    row.SetBoolean(f, raw != 0);
+                    return true;
+                };
+                // A text after a length of n bytes.
+                const auto text = [&](std::size_t n) {
+                    if (left < n) return false;
+                    const std::uint64_t length = LittleEndianAt(at, n);
+                    if (length > left - n || length > field.longest) return false;
+                    const std::string_view bytes(at + n, static_cast<std::size_t>(length));
+                    at += n + bytes.size();
+                    if (bytes.empty()) {
+                        row.SetShortText(f, "", 0);
+                        return true;
+                    }
+                    if (bytes.size() > kLongestInPlace) {
+                        const TextBytes found = Scan(bytes, end);
+                        if (found.nul) return false;
+                        keepRoom();
+                        row.Set(f, found.ascii ? rows.StoreText(bytes) : rows.StoreText(Win1252ToUtf8(bytes)));
+                        return true;
+                    }
+                    if (roomSize - used < bytes.size() + kCopyBlock) {
+                        keepRoom();
+                        room = rows.TextRoom(bytes.size() + kCopyBlock);
+                        roomSize = rows.TextRoomSize();
+                    }
+                    const TextBytes found = CopyScanned(room + used, bytes, end);
+                    if (found.nul) return false;
+                    if (!found.ascii) {
+                        keepRoom();
+                        row.Set(f, rows.StoreText(Win1252ToUtf8(bytes)));
+                        return true;
+                    }
+                    row.SetShortText(f, room + used, static_cast<std::uint16_t>(bytes.size()));
+                    used += bytes.size();
+                    return true;
+                };
+                bool read = false;
+                switch (marker == kValuePresent ? field.read : QuickRead::Other) {
+                    case QuickRead::Integer1:
+                        read = number(1, integer);
+                        break;
+                    case QuickRead::Integer2:
+                        read = number(2, integer);
+                        break;
+                    case QuickRead::Integer4:
+                        read = number(4, integer);
+                        break;
+                    case QuickRead::Integer8:
+                        read = number(8, integer);
+                        break;
+                    case QuickRead::Unsigned1:
+                        read = number(1, natural);
+                        break;
+                    case QuickRead::Unsigned2:
+                        read = number(2, natural);
+                        break;
+                    case QuickRead::Unsigned4:
+                        read = number(4, natural);
+                        break;
+                    case QuickRead::Unsigned8:
+                        read = number(8, natural);
+                        break;
+                    case QuickRead::Boolean1:
+                        read = number(1, truth);
+                        break;
+                    case QuickRead::Boolean2:
+                        read = number(2, truth);
+                        break;
+                    case QuickRead::Boolean4:
+                        read = number(4, truth);
+                        break;
+                    case QuickRead::Boolean8:
+                        read = number(8, truth);
+                        break;
+                    case QuickRead::Float:
+                        read = number(8, [&](std::uint64_t raw, std::size_t) {
+                            const double real = std::bit_cast<double>(raw);
+                            if (!std::isfinite(real)) return false;
+                            row.SetNumber(f, real);
+                            return true;
+                        });
+                        break;
+                    case QuickRead::Text1:
+                    case QuickRead::Text2:
+                    case QuickRead::Text4:
+                        // One call, so that the text's reading is inlined here.
+                        read =
+                            text(std::size_t{1} << (static_cast<int>(field.read) - static_cast<int>(QuickRead::Text1)));
+                        break;
+                    case QuickRead::Other:
+                        break;
+                }
+                if (!read) return false;
             }
-            if (!read) {
-                rows.DropLastRow();
-                return false;
-            }
+            return true;
+        };
+        std::size_t r = 0;
+        for (; r < count; ++r, kept = used) {
+            const char* const rowStart = at;
+            if (readRow()) continue;
+            rows.DropLastRow();
+            used = kept;
+            at = rowStart;
+            break;
         }
-        if (texts > 0) {
-            const char* const stored = rows.StoreText({m_scratch.data(), gatheredBytes}).TextView().data();
-            for (std::size_t t = 0; t < texts; ++t)
-                row.Set(gathered[t].field, TPacketValue::OfText(stored + gathered[t].offset, gathered[t].length));
-        }
+        rows.KeepText(used);
         m_in.Skip(static_cast<std::size_t>(at - begin));
-        return true;
+        return r;
     }
 
     void ReadDescribing(int rowNumber, TPacketRows& rows) {
@@ -730,11 +776,6 @@ private:
     std::size_t m_nullBytes;
     std::vector<QuickField> m_quick;
     bool m_quiet = true;  // every field one the quiet reader reads
-    struct Gathered {
-        std::uint32_t field, offset, length;
-    };
-    std::vector<Gathered> m_gathered;  // one a field
-    std::vector<char> m_scratch;
 };
 
 }  // namespace
@@ -792,7 +833,7 @@ TDataPacketPtr ReadPacketBinary(std::string_view bytes, const TResourceText& sou
     packet.rows.SetWidth(packet.fields.size());
     packet.rows.reserve(recordCount);
     RowReader reader(in, packet.fields, layouts);
-    for (std::size_t r = 0; r < recordCount; ++r) reader.Read(static_cast<int>(r + 1), packet.rows);
+    reader.Read(recordCount, packet.rows);
     if (in.Left() != 0)
         in.FailAt(in.Offset(), std::to_string(in.Left()) + " bytes follow the last of the " +
                                    std::to_string(recordCount) + " records");

@@ -168,8 +168,8 @@ TEST(PacketBinaryRead, aChangeLogParameterIsRefused) {
     }
 }
 
-// Rows of texts only, as most lists are: read a word at a time, and a row's texts copied into the
-// store together. The cases sit where such a reader errs: texts of every length around a word,
+// Rows of texts only, as most lists are: read a word at a time, and each text copied straight into
+// the store. The cases sit where such a reader errs: texts of every length around a word,
 // a byte past ASCII or a NUL at each place, more than 32 fields (the null markers of one word), a
 // row whose texts together pass 64 KiB, and the list's last text at the very end of its buffer
 // (held in one of its exact size, so that the sanitizer build fails a read past it).
@@ -217,6 +217,25 @@ TEST(PacketBinaryRead, rowsOfTextsReadBackTheSame) {
     const TDataPacket packet = TextRows();
     const TDataPacketPtr again = ReadExactly(WritePacketBinary(packet), "texts.cds");
     EXPECT_TRUE(SamePacket(packet, *again));
+}
+
+// The texts are copied into the store's chunks 16 bytes at a time, reading and writing past each
+// text's end: texts of every length from 0 to 200 fill several chunks, so that some end at each
+// place near a chunk's end, and the last row's second text (0 to 20 bytes) puts the first one's end
+// on either side of 16 bytes before the end of the buffer, where the reader stops reading ahead.
+TEST(PacketBinaryRead, textsCopiedAheadStayInsideTheStoreAndTheBuffer) {
+    for (std::size_t tail = 0; tail <= 20; ++tail) {
+        TDataPacket packet;
+        packet.fields = {Field("T", TFieldType::ftString, "string", 200),
+                         Field("U", TFieldType::ftString, "string", 20)};
+        std::vector<TPacketRow> rows;
+        for (std::size_t r = 0; r < 600; ++r)
+            rows.push_back({std::string(r * 37 % 201, static_cast<char>('a' + r % 26)), std::string(r % 3, 'u')});
+        rows.push_back({std::string("0123456789abcdefghij"), std::string(tail, 'z')});
+        packet.rows = rows;
+        const TDataPacketPtr again = ReadExactly(WritePacketBinary(packet), "ahead.cds");
+        EXPECT_TRUE(SamePacket(packet, *again)) << tail;
+    }
 }
 
 TEST(PacketBinaryRead, aNulAnywhereInATextIsRefusedAtItsValue) {
