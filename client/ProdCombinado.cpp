@@ -16,6 +16,7 @@
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyState.h"
 #include "server/Srv_tav52817.h"
 
 TfrmProdCombinado* frmProdCombinado = nullptr;
@@ -67,6 +68,8 @@ Variant RunAdmittedCall(bool callerFlag, TClientDataSet* candidates, TClientData
     Variant result;
     try {
         RequireDisplay();  // before anything waits on a screen nobody can see
+        // Asked now, answered while the screen is built: the start takes the answer without a wait.
+        const TPendingCapsLock capsLock;
         TClientDataSet& candidateList = Required(candidates, "candidate", TAV52817_ERR_BAD_CANDIDATE_LIST);
         TClientDataSet& menuList = Required(menu, "menu", TAV52817_ERR_BAD_MENU_LIST);
         frmProdCombinado = new TfrmProdCombinado(nullptr);
