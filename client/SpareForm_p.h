@@ -15,5 +15,6 @@ std::unique_ptr<TfrmProdCombinado> TakeSpareForm();
 // when a call is running by then. A spare that fails to build leaves none: the call builds its
 // form and reports what failed.
 void PrepareSpareFormWhenIdle();
-// Drops the spare and the build waiting for idle (the module's clean-up and unload).
+// Drops the spare and the build waiting for idle (the module's clean-up). The spare goes by
+// itself with the host's application and with this library.
 void DropSpareForm();

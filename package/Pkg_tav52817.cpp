@@ -6,7 +6,6 @@
 #include <string>
 
 #include "client/Cli_tav52817.h"
-#include "client/SpareForm_p.h"
 #include "platform/rtl/Log.h"
 #include "platform/rtl/Modules.h"
 
@@ -63,7 +62,6 @@ __attribute__((constructor)) void RegisterWithRuntime() {
 
 __attribute__((destructor)) void UnregisterFromRuntime() {
     FinishFirstCallPreparation();
-    DropSpareForm();  // its code goes with the library, also where Finalize was not called
     UnregisterModule(kModuleName);
 }
 
