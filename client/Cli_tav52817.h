@@ -86,8 +86,9 @@ void ProdCombinadoXmlFree(char* text);
 #endif
 
 // Destroys a data module and a screen that a call left behind (the data module first) and empties
-// both variables; nothing when they are empty, as they are after every call. The end section of
-// the module's unit (Finalize); exported under its plain name.
+// both variables; nothing when they are empty, as they are after every call. Drops the next
+// call's screen built ahead, too (SpareForm_p.h). The end section of the module's unit
+// (Finalize); exported under its plain name.
 extern "C" void ReleaseCallState();
 
 // What the first call of a process spends before its screen can be drawn, done ahead: the font

@@ -45,6 +45,8 @@ TCallAdmission::~TCallAdmission() {
     if (m_admitted) g_callRunning.store(false);
 }
 
+bool TCallAdmission::CallRunning() { return g_callRunning.load(); }
+
 void RequireDisplay() {
     WithErrorCode(TAV52817_ERR_NO_DISPLAY, [] { Application().Initialize(); });
 }

@@ -23,6 +23,7 @@ public:
     TCallAdmission& operator=(const TCallAdmission&) = delete;
 
     bool Admitted() const { return m_admitted; }
+    static bool CallRunning();  // one was admitted and has not ended
 
 private:
     bool m_admitted = false;

@@ -12,10 +12,12 @@
 #include "client/EntryChecks_p.h"
 #include "client/ErrorCode_p.h"
 #include "client/ProdCombinado_p.h"
+#include "client/SpareForm_p.h"
 #include "client/TfrmProdCombinado.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyState.h"
 #include "server/Srv_tav52817.h"
 
 TfrmProdCombinado* frmProdCombinado = nullptr;
@@ -42,7 +44,10 @@ struct CallCleanup {
     CallCleanup() = default;
     CallCleanup(const CallCleanup&) = delete;
     CallCleanup& operator=(const CallCleanup&) = delete;
-    ~CallCleanup() { ReleaseCallState(); }
+    ~CallCleanup() {
+        ReleaseCallState();
+        PrepareSpareFormWhenIdle();
+    }
 };
 
 char* CopyForCaller(const std::string& text) {
@@ -59,6 +64,7 @@ extern "C" void ReleaseCallState() {
     rdmProdCombinado = nullptr;
     delete frmProdCombinado;
     frmProdCombinado = nullptr;
+    DropSpareForm();
 }
 
 Variant RunAdmittedCall(bool callerFlag, TClientDataSet* candidates, TClientDataSet* menu, const char* text1,
@@ -67,9 +73,12 @@ Variant RunAdmittedCall(bool callerFlag, TClientDataSet* candidates, TClientData
     Variant result;
     try {
         RequireDisplay();  // before anything waits on a screen nobody can see
+        // Asked now, answered while the screen is built: the start takes the answer without a wait.
+        const TPendingCapsLock capsLock;
         TClientDataSet& candidateList = Required(candidates, "candidate", TAV52817_ERR_BAD_CANDIDATE_LIST);
         TClientDataSet& menuList = Required(menu, "menu", TAV52817_ERR_BAD_MENU_LIST);
-        frmProdCombinado = new TfrmProdCombinado(nullptr);
+        frmProdCombinado = TakeSpareForm().release();
+        if (!frmProdCombinado) frmProdCombinado = new TfrmProdCombinado(nullptr);
         frmProdCombinado->InicializaForm(callerFlag, candidateList, menuList, TextOf(text1), TextOf(text2));
         frmProdCombinado->ShowModal();
         result = ResultOf(frmProdCombinado->cdsDestRetorno);

@@ -59,6 +59,8 @@ void SetTranslationCatalogue(const std::string& fileName) {
     activeCatalogue() = TLanguageResource::LoadFromFile(fileName);
 }
 
+std::shared_ptr<const TLanguageResource> TranslationCatalogue() { return activeCatalogue(); }
+
 std::string ChooseTranslationCatalogue(const std::string& folder) {
     const std::string fileName = FindLanguageResource(folder + "/libtavhost.so", UserLanguageNames());
     SetTranslationCatalogue(fileName);

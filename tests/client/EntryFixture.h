@@ -41,6 +41,7 @@ public:
     void TearDown() override {
         m_whenShown.reset();
         ScreenFixture::TearDown();
+        ReleaseCallState();  // the screen built ahead for a next call goes with the test
         EXPECT_TRUE(m_errorDialogs.empty()) << "an error dialog was shown: " << m_errorDialogs.front();
     }
 

@@ -3,14 +3,18 @@
 
 #include "tests/client/EntryFixture.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QWidget>
 #include <QWindow>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 
 #include "client/tav52817.h"
+#include "host/Translation.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
 #include "server/Srv_tav52817.h"
@@ -198,6 +202,59 @@ TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
     EXPECT_EQ(counterAtStart, 0);
     EXPECT_EQ(frmProdCombinado, nullptr);
     EXPECT_EQ(rdmProdCombinado, nullptr);
+}
+
+// The host's event loop runs, with nothing to do, for ms.
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// While the host idles after a call, the module builds the next call's screen ahead. That screen
+// starts as fresh as one the call builds itself, in the translations in use at its call: one
+// built under others is not taken.
+TEST_F(Entry, aScreenBuiltWhileTheHostIdlesStartsFreshInTheTranslationsOfItsCall) {
+    whenShown([](TfrmProdCombinado& screen) {
+        type(screen, "101");
+        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
+        type(screen, "10");
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(call().IsNull());
+    idle(400);
+
+    const std::string file = Path("tavhost.xx.lng");
+    std::ofstream(file, std::ios::binary) << "Confirmar=Confirm\n";
+    SetTranslationCatalogue(file);
+    struct TranslationOff {
+        ~TranslationOff() { SetTranslationCatalogue(""); }
+    } translationOff;
+    std::string typedAtStart = "?", confirmCaption;
+    int linesAtStart = -1;
+    whenShown([&](TfrmProdCombinado& screen) {
+        typedAtStart = screen.lblCod->Caption();
+        linesAtStart = screen.cdsListaDest.RecordCount();
+        confirmCaption = screen.sbtConfirma->Caption();
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(call().IsNull());
+    EXPECT_EQ(typedAtStart, "");
+    EXPECT_EQ(linesAtStart, 0);
+    EXPECT_EQ(confirmCaption, "Confirm") << "the screen was translated before the catalogue changed";
+    EXPECT_EQ(frmProdCombinado, nullptr);
+}
+
+// A host that releases the module's state (as Finalize does before the library goes) leaves no
+// screen behind, the one built ahead included.
+TEST_F(Entry, releasingTheCallStateDropsTheScreenBuiltAhead) {
+    whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
+    EXPECT_TRUE(call().IsNull());
+    const qsizetype windowsAfterTheCall = QApplication::topLevelWidgets().size();
+    idle(400);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAfterTheCall + 1) << "no screen was built ahead";
+    ReleaseCallState();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAfterTheCall);
 }
 
 TEST_F(Entry, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
