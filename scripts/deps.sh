@@ -5,7 +5,7 @@ set -euo pipefail
 kind=${1:-build}
 build=(cmake ninja-build g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpugixml-dev libpq-dev libfontconfig-dev
        libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libx11-dev libxcb-xkb-dev fonts-liberation fonts-wine)
-test=(xvfb xdotool openbox wmctrl tesseract-ocr tesseract-ocr-eng tesseract-ocr-por tesseract-ocr-spa postgresql clang
+test=(ccache xvfb xdotool openbox wmctrl tesseract-ocr tesseract-ocr-eng tesseract-ocr-por tesseract-ocr-spa postgresql clang
       libclang-rt-14-dev clang-format python3 dpkg-dev file lintian man-db)
 demo=(xvfb)
 bench=(postgresql pgbouncer python3 xvfb libxtst-dev)

@@ -7,11 +7,14 @@
 #   TAV_PG_STANDBY_CONNECTION, _STOP, _START, _KILL, _FREEZE, _THAW, _PID_FILE
 #                      a streaming standby of the disposable server (start_postgres_standby)
 #   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
+#   TAV_E2E_DISPLAYS_SPEC
+#                      with start_xvfb COUNT: the ctest resource specification of the COUNT
+#                      displays started, for ctest --resource-spec-file (tests/CMakeLists.txt)
 # A service that cannot be started leaves its variable unset; the tests that need it skip.
 
 tav_services_dir=""
 tav_pg_bin=""
-tav_xvfb_pid=""
+tav_xvfb_pids=()
 
 tav_services_init() {
   tav_services_dir=$(mktemp -d /tmp/tav-services.XXXXXX)
@@ -137,29 +140,42 @@ stop_postgres() {
   done
 }
 
+# start_xvfb [COUNT]: COUNT X servers (1 by default). TAV_E2E_DISPLAY names the first; with COUNT
+# given, TAV_E2E_DISPLAYS_SPEC lists them all for ctest, so that as many end-to-end tests run at
+# once, each on a display of its own.
 start_xvfb() {
+  local count=${1:-1} n started=() ids=()
   if ! command -v Xvfb >/dev/null; then echo "Xvfb is not installed: end-to-end runs will skip"; return 0; fi
-  local n
-  for n in $(seq 57 99); do
+  for n in $(seq 57 120); do
+    [ ${#started[@]} -lt "$count" ] || break
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     # -noreset: without it the server forgets its keyboard state whenever its last client leaves.
-    Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$tav_services_dir/xvfb.log" 2>&1 &
-    tav_xvfb_pid=$!
+    Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$tav_services_dir/xvfb-$n.log" 2>&1 &
+    local pid=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
       sleep 0.1
     done
     if [ -e "/tmp/.X11-unix/X$n" ]; then
-      export TAV_E2E_DISPLAY=":$n"; echo "Xvfb started on :$n"; return 0
+      tav_xvfb_pids+=("$pid"); started+=(":$n"); ids+=("{\"id\": \"x$n\", \"slots\": 1}")
+    else
+      kill "$pid" 2>/dev/null || true
     fi
-    kill "$tav_xvfb_pid" 2>/dev/null || true; tav_xvfb_pid=""
   done
-  echo "Xvfb did not start: end-to-end runs will skip"
+  if [ ${#started[@]} -eq 0 ]; then echo "Xvfb did not start: end-to-end runs will skip"; return 0; fi
+  export TAV_E2E_DISPLAY=${started[0]}
+  echo "Xvfb started on ${started[*]}"
+  [ -n "${1:-}" ] || return 0
+  export TAV_E2E_DISPLAYS_SPEC="$tav_services_dir/displays.json"
+  local IFS=,
+  echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${ids[*]}]}]}" \
+    >"$TAV_E2E_DISPLAYS_SPEC"
 }
 
 stop_xvfb() {
-  [ -n "$tav_xvfb_pid" ] && kill "$tav_xvfb_pid" 2>/dev/null || true
-  tav_xvfb_pid=""
+  local pid
+  for pid in "${tav_xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  tav_xvfb_pids=()
 }
 
 stop_services() {

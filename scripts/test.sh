@@ -2,12 +2,14 @@
 # The whole test suite, from a fresh Debian 12 machine: installs what is missing, then runs its
 # phases in this order, each building only what it runs:
 #   format   the sources follow .clang-format (builds nothing)
-#   fuzz     the libFuzzer targets alone (clang, build/fuzz), each for TAV_FUZZ_SECONDS (30)
+#   fuzz     the libFuzzer targets alone (clang, build/fuzz), each for TAV_FUZZ_SECONDS (30), as
+#            many at once as there are jobs
 #   asan     the suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan)
-#   notests  the libraries and programs built without any test framework (build/notests)
 #   install  the normal build installed, and packaged, and the example hosts run against both in
 #            folders of their own; then the Debian packages installed into this machine's system,
 #            checked, and purged again
+#   notests  the libraries and programs built without any test framework (build/notests), after
+#            the normal build when the suite runs too, so that ccache has its objects
 #   suite    the suite in the normal build (build/test, warnings as errors), whose ctest summary
 #            closes the output
 # Usage: bash scripts/test.sh [PHASE...]   (no phase: all of them)
@@ -17,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-all_phases=(format fuzz asan notests install suite)
+all_phases=(format fuzz asan install notests suite)
 requested=("$@")
 [ ${#requested[@]} -gt 0 ] || requested=("${all_phases[@]}")
 for phase in "${requested[@]}"; do
@@ -31,6 +33,12 @@ wants() { [[ " ${requested[*]} " == *" $1 "* ]]; }
 bash scripts/deps.sh test
 jobs=${TAV_JOBS:-$(nproc)}
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "TAV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
+
+# ccache (the presets compile through it) gives the notests build the objects of the normal build,
+# whose compilations are the same: paths taken relative to the project, the build folder left out
+# of the key (an object's debug information then names the folder that compiled it first), and
+# the compiler's own dependency list instead of a second preprocessor run on every miss.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
 
 # build PRESET [TARGET...]: a configuration of CMakePresets.json in its own folder, whole or the
 # targets named. A folder configured by an older checkout with another generator starts afresh.
@@ -66,8 +74,17 @@ servers() {
   start_postgres
   start_postgres pg-disposable
   start_postgres_standby
-  start_xvfb
+  # A display for each test that runs at once, up to four: the end-to-end tests each hold one for
+  # their whole run (tests/CMakeLists.txt), and most of their time is spent waiting on windows.
+  start_xvfb $(( jobs < 4 ? jobs : 4 ))
   servers_started=true
+}
+
+# tests FOLDER [CTEST-ARGUMENT...]: ctest on a build folder, with this run's displays.
+tests() {
+  local folder=$1
+  shift
+  ctest --test-dir "$folder" -j "$jobs" --timeout 300 ${TAV_E2E_DISPLAYS_SPEC:+--resource-spec-file "$TAV_E2E_DISPLAYS_SPEC"} "$@"
 }
 
 if wants format; then
@@ -75,21 +92,14 @@ if wants format; then
   bash scripts/check-format.sh
 fi
 
-fuzzers=()
+# fuzz NAME: one libFuzzer target of build/fuzz for TAV_FUZZ_SECONDS, its log in the run's folder.
 fuzz_seconds=${TAV_FUZZ_SECONDS:-30}
-if wants fuzz; then
-  build fuzz
-  run_folder
-  fuzzers=(build/fuzz/bin/fuzz_*)
-fi
-for fuzzer in "${fuzzers[@]}"; do
-  [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
+fuzz() {
+  local name=$1 corpus seeds twins="" form=""
   corpus="$tav_services_dir/corpus-$name"; mkdir -p "$corpus"
   seeds="$root/fuzz/seeds/${name#fuzz_}"
   # The packet readers also start from the interoperability corpus's real files of their form,
   # linked from outside the project.
-  twins=""; form=""
   [ "$name" = fuzz_packet_binary ] && form=cds
   [ "$name" = fuzz_packet_xml ] && form=xml
   if [ -n "$form" ] && [ -d "$root/../shared/interop/datapackets" ]; then
@@ -97,13 +107,28 @@ for fuzzer in "${fuzzers[@]}"; do
     ln -sf "$root"/../shared/interop/datapackets/*."$form" "$twins"/
     [ "$form" = xml ] && ln -sf "$root"/../shared/interop/datapackets/changelog/*.xml "$twins"/
   fi
-  echo "Fuzzing $name for ${fuzz_seconds}s"
   # The memory limits catch a reader whose memory outgrows its input (a packet's values are
   # bounded by four to an input byte, the largest seed is 1.5 MB).
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 -print_final_stats=0 \
-    "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log" \
-    || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; }
-done
+  "build/fuzz/bin/$name" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
+    -print_final_stats=0 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) $twins 2>"$tav_services_dir/$name.log"
+}
+
+# Each fuzzer is one process on one processor: as many run at once as there are jobs.
+if wants fuzz; then
+  build fuzz
+  run_folder
+  running=()
+  for fuzzer in build/fuzz/bin/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    [ ${#running[@]} -lt "$jobs" ] || { wait "${running[0]}" || failed_fuzzer=yes; running=("${running[@]:1}"); }
+    name=$(basename "$fuzzer")
+    echo "Fuzzing $name for ${fuzz_seconds}s"
+    ( fuzz "$name" || { tail -n 60 "$tav_services_dir/$name.log"; echo "$name found a fault"; exit 1; } ) &
+    running+=($!)
+  done
+  for pid in "${running[@]}"; do wait "$pid" || failed_fuzzer=yes; done
+  [ -z "${failed_fuzzer:-}" ] || exit 1
+fi
 
 # LeakSanitizer's own stop-the-world tracer sometimes crashes at a process's exit ("Tracer caught
 # signal 11", then "LeakSanitizer has encountered a fatal error"): a fault of the sanitizer's
@@ -119,8 +144,7 @@ lsan_tracer_crashed_alone() {
   [ "$failed" -gt 0 ] && [ "$crashed" -ge "$failed" ] || return 1
   echo "LeakSanitizer's tracer crashed at the exit of $failed test(s); they run once more:"
   sed 's/^/  /' build/asan/Testing/Temporary/LastTestsFailed.log
-  ctest --test-dir build/asan --rerun-failed --output-on-failure -j "$jobs" --timeout 300 \
-    >>"$tav_services_dir/asan.log" 2>&1
+  tests build/asan --rerun-failed --output-on-failure >>"$tav_services_dir/asan.log" 2>&1
 }
 
 if wants asan; then
@@ -130,8 +154,7 @@ if wants asan; then
   export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-  if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 \
-        >"$tav_services_dir/asan.log" 2>&1 && ! lsan_tracer_crashed_alone; then
+  if ! tests build/asan --output-on-failure >"$tav_services_dir/asan.log" 2>&1 && ! lsan_tracer_crashed_alone; then
     grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 400
     echo "the sanitizer run failed"; exit 1
   fi
@@ -139,16 +162,12 @@ if wants asan; then
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 
-# The libraries and programs alone build without any test framework, even where one is installed.
-if wants notests; then
-  build notests
-fi
 
 if wants install; then
   build dev install_prerequisites
   servers
   echo "Installed build and Debian packages"
-  ctest --test-dir build/test -L install --no-tests=error --output-on-failure -j "$jobs" --timeout 300
+  tests build/test -L install --no-tests=error --output-on-failure
   # The Debian packages installed into this machine's own system (apt-get), their hosts run, and
   # purged again (tests/install/debian.sh).
   echo "Debian packages on this system"
@@ -157,13 +176,21 @@ fi
 
 if wants suite; then
   build dev
+fi
+
+# The libraries and programs alone build without any test framework, even where one is installed.
+# After the normal build, whose objects are theirs, it mostly links.
+if wants notests; then
+  build notests
+fi
+
+if wants suite; then
   servers
   # The interoperability corpus stays beside the project (../shared/interop); where it is there,
   # the tests that read it (ctest label "interop") must have run, not skipped for want of it.
   if [ -d "$root/../shared/interop" ]; then
     echo "Interoperability corpus tests"
-    if ! ctest --test-dir build/test -L interop --no-tests=error -V -j "$jobs" --timeout 300 \
-          >"$tav_services_dir/interop.log" 2>&1; then
+    if ! tests build/test -L interop --no-tests=error -V >"$tav_services_dir/interop.log" 2>&1; then
       grep -E 'Failed|Error|No tests' "$tav_services_dir/interop.log" | tail -n 40
       echo "the interoperability corpus tests failed"; exit 1
     fi
@@ -175,5 +202,5 @@ if wants suite; then
   fi
 
   echo "Suite"
-  ctest --test-dir build/test -LE install --output-on-failure -j "$jobs" --timeout 300
+  tests build/test -LE install --output-on-failure
 fi

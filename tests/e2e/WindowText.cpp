@@ -178,7 +178,11 @@ std::string ReadArea(const XDisplay& display, const std::string& windowId, const
         arguments << "--psm"
                   << "11";
     if (withBoxes) arguments << "tsv";
-    const ProcessOutput read = runProgram("tesseract", arguments, QProcessEnvironment::systemEnvironment(), 60000);
+    // One thread: tesseract's OpenMP threads spin for processors that the other tests hold, so
+    // that four readings at once on four processors took 50 s instead of 0.1 s.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
+    const ProcessOutput read = runProgram("tesseract", arguments, environment, 60000);
     if (!read.finished || read.exitCode != 0) throw std::runtime_error("tesseract failed: " + read.err);
     return read.out;
 #endif

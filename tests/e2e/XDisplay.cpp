@@ -1,5 +1,6 @@
 #include "XDisplay.h"
 
+#include <QRegularExpression>
 #include <QThread>
 #include <stdexcept>
 
@@ -12,6 +13,10 @@
 #endif
 
 std::optional<XDisplay> XDisplay::fromEnvironment() {
+    // ctest's "displays" resource, "id:x57,slots:1" for :57; "default" is TAV_E2E_DISPLAY.
+    const QRegularExpressionMatch held =
+        QRegularExpression("^id:x(\\d+),").match(qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_DISPLAYS"));
+    if (held.hasMatch()) return XDisplay(":" + held.captured(1).toStdString());
     const QByteArray name = qgetenv("TAV_E2E_DISPLAY");
     if (name.isEmpty()) return std::nullopt;
     return XDisplay(name.toStdString());

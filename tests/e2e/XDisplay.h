@@ -18,7 +18,8 @@ struct WindowGeometry {
 
 class XDisplay {
 public:
-    // The display named by TAV_E2E_DISPLAY, or none when it is unset or empty.
+    // The display this test holds of the test command's X servers (CTEST_RESOURCE_GROUP_0_DISPLAYS,
+    // tests/CMakeLists.txt), else the one TAV_E2E_DISPLAY names, or none when that is unset or empty.
     static std::optional<XDisplay> fromEnvironment();
     // A display by its name (":5"), for a server a test started itself (OwnXServer.h).
     static XDisplay named(const std::string& name) { return XDisplay(name); }

@@ -3,6 +3,7 @@ codes are the library's, errors arrive as exceptions carrying them, a callback's
 its failure, the module is found by the loader's search. The screen itself, driven by real
 events through the binding, is the example host's (tests/e2e/test_e2e_hosts.cpp)."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,10 +16,18 @@ MODULE = os.environ.get("TAV52817_MODULE")
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hosts")
 
 
+def held_display():
+    """The display this test holds of the test command's X servers (ctest's "displays" resource,
+    "id:x57,slots:1" for :57), else the one TAV_E2E_DISPLAY names."""
+    held = re.match(r"id:x(\d+),", os.environ.get("CTEST_RESOURCE_GROUP_0_DISPLAYS", ""))
+    return ":" + held.group(1) if held else os.environ.get("TAV_E2E_DISPLAY")
+
+
 def setUpModule():
-    if not os.environ.get("TAV_E2E_DISPLAY"):
+    display = held_display()
+    if not display:
         raise unittest.SkipTest("TAV_E2E_DISPLAY is unset: no X server for the end-to-end runs")
-    os.environ["DISPLAY"] = os.environ["TAV_E2E_DISPLAY"]
+    os.environ["DISPLAY"] = display
     os.environ["QT_QPA_PLATFORM"] = "xcb"
     os.environ["LANG"] = "C.UTF-8"
     for variable in ("LC_ALL", "LC_MESSAGES", "POS_CONNECTION"):
