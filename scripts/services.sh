@@ -153,10 +153,12 @@ start_xvfb() {
     Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$tav_services_dir/xvfb-$n.log" 2>&1 &
     local pid=$!
     for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
+      [ -e "/tmp/.X11-unix/X$n" ] || ! kill -0 "$pid" 2>/dev/null && break
       sleep 0.1
     done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then
+    # The display is ours only if our server holds its lock: another run that took the same
+    # number a moment earlier has the socket, and our server has ended.
+    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
       tav_xvfb_pids+=("$pid"); started+=(":$n"); ids+=("{\"id\": \"x$n\", \"slots\": 1}")
     else
       kill "$pid" 2>/dev/null || true
