@@ -105,8 +105,7 @@ std::string PosRun::waitForWindowWhere(const std::function<bool(const std::strin
         }
         QThread::msleep(100);
     }
-    throw std::runtime_error(what + " did not appear in time; pos printed: " + printed("pos.out") +
-                             printed("pos.err"));
+    throw std::runtime_error(what + " did not appear in time; pos printed: " + printed("pos.out") + printed("pos.err"));
 }
 
 // The combination screen is the program's window of the screen's size.
