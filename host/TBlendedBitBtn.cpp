@@ -1,9 +1,11 @@
 #include "host/TBlendedBitBtn.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "host/HostStrings.h"
 #include "host/TBlendedBitBtn_p.h"
@@ -26,6 +28,21 @@ ReadImages& readImages() {
 
 bool isResource(const std::string& path) { return path.rfind(":/", 0) == 0; }
 
+bool namesPng(const std::string& path) {
+    constexpr std::string_view suffix = ".png";
+    return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A resource image, a PNG read by Qt's own PNG reader when its name says it is one: asked for by
+// format, the reader does not load every image plugin of the system to ask whether it knows the
+// file better, which a process's first read would otherwise wait for (a first screen's 1-2 ms).
+QImage readResource(const std::string& path) {
+    if (!namesPng(path)) return QImage(toQString(path));
+    QImageReader reader(toQString(path), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // The image in the form the buttons paint, null when it cannot be read.
 QImage readImage(const std::string& path) {
     if (!isResource(path)) {
@@ -37,7 +54,7 @@ QImage readImage(const std::string& path) {
         std::lock_guard lock(images.mutex);
         if (const auto found = images.byPath.find(path); found != images.byPath.end()) return found->second;
     }
-    QImage image(toQString(path));
+    QImage image = readResource(path);
     if (image.isNull()) return image;
     image = image.convertToFormat(QImage::Format_RGB32);
     std::lock_guard lock(images.mutex);
