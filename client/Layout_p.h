@@ -4,7 +4,9 @@
 // the handlers are bound through small callables whose target a test can read back.
 
 #include <span>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "client/TfrmProdCombinado.h"
 #include "platform/ui/Color.h"
@@ -83,6 +85,8 @@ std::span<const ControlRow> Rows();
 
 // The resource path of an image of the module ("magnifier" gives ":/tav52817/images/magnifier.png").
 std::string GlyphPath(const char* glyph, bool disabled);
+// The resource paths of every image the layout's buttons show, normal and disabled.
+std::vector<std::string> GlyphPaths();
 
 // A handler bound to the form. Stored in the controls' event slots as it is, so a test can ask
 // an event which member function it runs (std::function::target).

@@ -11,9 +11,11 @@
 #include "client/ClientStrings.h"
 #include "client/EntryChecks_p.h"
 #include "client/ErrorCode_p.h"
+#include "client/Layout_p.h"
 #include "client/ProdCombinado_p.h"
 #include "client/SpareForm_p.h"
 #include "client/TfrmProdCombinado.h"
+#include "host/TBlendedBitBtn.h"
 #include "platform/data/PacketXml.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Forms.h"
@@ -78,7 +80,10 @@ Variant RunAdmittedCall(bool callerFlag, TClientDataSet* candidates, TClientData
         TClientDataSet& candidateList = Required(candidates, "candidate", TAV52817_ERR_BAD_CANDIDATE_LIST);
         TClientDataSet& menuList = Required(menu, "menu", TAV52817_ERR_BAD_MENU_LIST);
         frmProdCombinado = TakeSpareForm().release();
-        if (!frmProdCombinado) frmProdCombinado = new TfrmProdCombinado(nullptr);
+        if (!frmProdCombinado) {
+            const TGlyphsReadAhead glyphs(layout::GlyphPaths());  // while the form's first parts are built
+            frmProdCombinado = new TfrmProdCombinado(nullptr);
+        }
         frmProdCombinado->InicializaForm(callerFlag, candidateList, menuList, TextOf(text1), TextOf(text2));
         frmProdCombinado->ShowModal();
         result = ResultOf(frmProdCombinado->cdsDestRetorno);

@@ -408,6 +408,16 @@ std::string GlyphPath(const char* glyph, bool disabled) {
     return std::string(":/tav52817/images/") + glyph + (disabled ? "_disabled" : "") + ".png";
 }
 
+std::vector<std::string> GlyphPaths() {
+    std::vector<std::string> paths;
+    for (const ControlRow& row : kRows) {
+        if (!*row.glyph) continue;
+        paths.push_back(GlyphPath(row.glyph, false));
+        paths.push_back(GlyphPath(row.glyph, true));
+    }
+    return paths;
+}
+
 }  // namespace layout
 
 TfrmProdCombinado::TfrmProdCombinado(TComponent* owner) : TForm(owner) {

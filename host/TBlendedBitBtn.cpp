@@ -1,9 +1,13 @@
 #include "host/TBlendedBitBtn.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "host/HostStrings.h"
 #include "host/TBlendedBitBtn_p.h"
@@ -26,22 +30,66 @@ ReadImages& readImages() {
 
 bool isResource(const std::string& path) { return path.rfind(":/", 0) == 0; }
 
+bool namesPng(const std::string& path) {
+    constexpr std::string_view suffix = ".png";
+    return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A resource image, a PNG read by Qt's own PNG reader when its name says it is one: asked for by
+// format, the reader does not load every image plugin of the system to ask whether it knows the
+// file better, which a process's first read would otherwise wait for (a first screen's 1-2 ms).
+QImage readResource(const std::string& path) {
+    if (!namesPng(path)) return QImage(toQString(path));
+    QImageReader reader(toQString(path), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// A resource image in the form the buttons paint, read once per process; null when it cannot be read.
+QImage readSharedResource(const std::string& path) {
+    ReadImages& images = readImages();
+    {
+        std::lock_guard lock(images.mutex);
+        if (const auto found = images.byPath.find(path); found != images.byPath.end()) return found->second;
+    }
+    QImage image = readResource(path);
+    if (image.isNull()) return image;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    std::lock_guard lock(images.mutex);
+    return images.byPath.emplace(path, std::move(image)).first->second;
+}
+
+bool alreadyRead(const std::string& path) {
+    ReadImages& images = readImages();
+    std::lock_guard lock(images.mutex);
+    return images.byPath.count(path) != 0;
+}
+
+// The thread of a TGlyphsReadAhead; one at a time.
+struct ReadingAhead {
+    std::mutex mutex;
+    std::thread thread;
+};
+
+ReadingAhead& readingAhead() {
+    static ReadingAhead ahead;
+    return ahead;
+}
+
+void waitForReadingAhead() {
+    ReadingAhead& ahead = readingAhead();
+    std::lock_guard lock(ahead.mutex);
+    if (ahead.thread.joinable()) ahead.thread.join();
+}
+
 // The image in the form the buttons paint, null when it cannot be read.
 QImage readImage(const std::string& path) {
     if (!isResource(path)) {
         const QImage image(toQString(path));
         return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
     }
-    ReadImages& images = readImages();
-    {
-        std::lock_guard lock(images.mutex);
-        if (const auto found = images.byPath.find(path); found != images.byPath.end()) return found->second;
-    }
-    QImage image(toQString(path));
-    if (image.isNull()) return image;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    std::lock_guard lock(images.mutex);
-    return images.byPath.emplace(path, std::move(image)).first->second;
+    waitForReadingAhead();
+    return readSharedResource(path);
 }
 
 QImage loadImage(const std::string& path) {
@@ -199,3 +247,26 @@ void TBlendedBitBtnWidget::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, top, width(), captionHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                      caption);
 }
+
+TGlyphsReadAhead::TGlyphsReadAhead(std::vector<std::string> paths) {
+    std::erase_if(paths, [](const std::string& path) { return !isResource(path) || alreadyRead(path); });
+    if (paths.empty()) return;
+    waitForReadingAhead();
+    ReadingAhead& ahead = readingAhead();
+    std::lock_guard lock(ahead.mutex);
+    try {
+        ahead.thread = std::thread([paths = std::move(paths)] {
+            for (const std::string& path : paths) {
+                try {
+                    readSharedResource(path);
+                } catch (...) {
+                    // Left unread: its LoadGlyph reads it and says what failed.
+                }
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each LoadGlyph reads its image itself.
+    }
+}
+
+TGlyphsReadAhead::~TGlyphsReadAhead() { waitForReadingAhead(); }

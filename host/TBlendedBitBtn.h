@@ -77,4 +77,17 @@ private:
     std::unique_ptr<Glyphs> m_glyphs;
 };
 
+// Reads resource images (as LoadGlyph reads them) on a thread of its own while the caller builds
+// the rest of its screen, so that a process's first screen does not decode its glyphs one button
+// after another. A glyph loaded meanwhile waits for that thread first, and so does the end of this
+// object; a path already read starts nothing, and one that cannot be read is left to its LoadGlyph,
+// which reports it.
+class TGlyphsReadAhead {
+public:
+    explicit TGlyphsReadAhead(std::vector<std::string> paths);
+    ~TGlyphsReadAhead();
+    TGlyphsReadAhead(const TGlyphsReadAhead&) = delete;
+    TGlyphsReadAhead& operator=(const TGlyphsReadAhead&) = delete;
+};
+
 #pragma GCC visibility pop

@@ -6,8 +6,13 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 #include "client/Layout_p.h"
+#include "host/TBlendedBitBtn.h"
+#include "host/TBlendedBitBtn_p.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -56,6 +61,38 @@ TEST(LayoutImages, everyImageTheLayoutNamesIsEmbedded) {
         EXPECT_FALSE(QImage(QString::fromStdString(layout::GlyphPath(row.glyph, false))).isNull()) << row.name;
         EXPECT_FALSE(QImage(QString::fromStdString(layout::GlyphPath(row.glyph, true))).isNull()) << row.name;
     }
+}
+
+// A process's first screen reads its images on a thread of their own, by the PNG reader alone:
+// each button still shows exactly the image that Qt's reading of the resource gives, in the form
+// the buttons paint.
+TEST(LayoutImages, readAheadTheyAreTheImagesQtReads) {
+    const std::vector<std::string> paths = layout::GlyphPaths();
+    ASSERT_EQ(paths.size() % 2, 0u);
+    ASSERT_FALSE(paths.empty());
+    TForm form(nullptr);
+    {
+        const TGlyphsReadAhead ahead(paths);
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path);
+            auto* button = new TBlendedBitBtn(&form);
+            button->LoadGlyph(path);
+            const QImage expected = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(button->glyphs()->normal, expected);
+        }
+    }
+    // One that cannot be read is left to its load, which names it.
+    const std::string missing = ":/tav52817/images/no_such_glyph.png";
+    const TGlyphsReadAhead ahead({missing});
+    auto* button = new TBlendedBitBtn(&form);
+    try {
+        button->LoadGlyph(missing);
+        FAIL() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_NE(error.Message().find(missing), std::string::npos);
+    }
+    EXPECT_FALSE(button->HasGlyph());
 }
 
 }  // namespace
