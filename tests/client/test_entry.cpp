@@ -177,14 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    "menu", TAV52817_ERR_BAD_MENU_LIST}),
     [](const testing::TestParamInfo<StartErrorCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
-    whenShown([](TfrmProdCombinado& screen) {
-        type(screen, "101");
+// A call whose operator adds a line, types a code after it and leaves: what a next call must
+// not inherit.
+void callAddingALineAndLeaving(EntryFixture& t) {
+    t.whenShown([](TfrmProdCombinado& screen) {
+        EntryFixture::type(screen, "101");
         SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
-        type(screen, "10");
+        EntryFixture::type(screen, "10");
         screen.spbSair->Click();
     });
-    EXPECT_TRUE(call().IsNull());
+    EXPECT_TRUE(t.call().IsNull());
+}
+
+TEST_F(Entry, twoCallsInARowEachBuildAFreshScreen) {
+    callAddingALineAndLeaving(*this);
     ASSERT_EQ(inQtdeItens, 1) << "the counter keeps the last call's value";
 
     std::string typedAtStart = "?";
@@ -215,13 +221,7 @@ void idle(int ms) {
 // starts as fresh as one the call builds itself, in the translations in use at its call: one
 // built under others is not taken.
 TEST_F(Entry, aScreenBuiltWhileTheHostIdlesStartsFreshInTheTranslationsOfItsCall) {
-    whenShown([](TfrmProdCombinado& screen) {
-        type(screen, "101");
-        SendMessageA(&screen, WM_KEYDOWN, VK_RETURN, 0);
-        type(screen, "10");
-        screen.spbSair->Click();
-    });
-    EXPECT_TRUE(call().IsNull());
+    callAddingALineAndLeaving(*this);
     idle(400);
 
     const std::string file = Path("tavhost.xx.lng");
