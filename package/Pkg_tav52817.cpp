@@ -57,14 +57,7 @@ __attribute__((constructor)) void RegisterWithRuntime() {
         }
     }
     RegisterModule(kModuleName, library, std::move(resource));
-#ifndef TAV_SANITIZED
     StartFirstCallPreparation();
-#else
-    // Under the sanitizers a thread started here, inside the loader's dlopen, breaks their
-    // runtime's record of dynamic TLS: LeakSanitizer's tracer then read a range that was garbage
-    // and crashed at exit, and the demo till at times never showed its window. The first call
-    // then finds its fonts itself, as when no thread could be started.
-#endif
 }
 
 __attribute__((destructor)) void UnregisterFromRuntime() {
