@@ -7,9 +7,9 @@
 #   TAV_PG_STANDBY_CONNECTION, _STOP, _START, _KILL, _FREEZE, _THAW, _PID_FILE
 #                      a streaming standby of the disposable server (start_postgres_standby)
 #   TAV_E2E_DISPLAY    an X display (Xvfb) for the end-to-end runs
-#   TAV_E2E_DISPLAYS_SPEC
-#                      with start_xvfb COUNT: the ctest resource specification of the COUNT
-#                      displays started, for ctest --resource-spec-file (tests/CMakeLists.txt)
+#   TAV_E2E_DISPLAYS_FILE
+#                      with start_xvfb COUNT: the COUNT displays started, as ctest's resource
+#                      "displays" lists them; ctest takes them from there (tests/CMakeLists.txt)
 # A service that cannot be started leaves its variable unset; the tests that need it skip.
 
 tav_services_dir=""
@@ -141,7 +141,7 @@ stop_postgres() {
 }
 
 # start_xvfb [COUNT]: COUNT X servers (1 by default). TAV_E2E_DISPLAY names the first; with COUNT
-# given, TAV_E2E_DISPLAYS_SPEC lists them all for ctest, so that as many end-to-end tests run at
+# given, TAV_E2E_DISPLAYS_FILE lists them all for ctest, so that as many end-to-end tests run at
 # once, each on a display of its own.
 start_xvfb() {
   local count=${1:-1} n started=() ids=()
@@ -168,10 +168,10 @@ start_xvfb() {
   export TAV_E2E_DISPLAY=${started[0]}
   echo "Xvfb started on ${started[*]}"
   [ -n "${1:-}" ] || return 0
-  export TAV_E2E_DISPLAYS_SPEC="$tav_services_dir/displays.json"
+  export TAV_E2E_DISPLAYS_FILE="$tav_services_dir/displays.json"
   local IFS=,
   echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${ids[*]}]}]}" \
-    >"$TAV_E2E_DISPLAYS_SPEC"
+    >"$TAV_E2E_DISPLAYS_FILE"
 }
 
 stop_xvfb() {

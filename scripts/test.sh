@@ -80,11 +80,12 @@ servers() {
   servers_started=true
 }
 
-# tests FOLDER [CTEST-ARGUMENT...]: ctest on a build folder, with this run's displays.
+# tests FOLDER [CTEST-ARGUMENT...]: ctest on a build folder (this run's displays, from
+# TAV_E2E_DISPLAYS_FILE).
 tests() {
   local folder=$1
   shift
-  ctest --test-dir "$folder" -j "$jobs" --timeout 300 ${TAV_E2E_DISPLAYS_SPEC:+--resource-spec-file "$TAV_E2E_DISPLAYS_SPEC"} "$@"
+  ctest --test-dir "$folder" -j "$jobs" --timeout 300 "$@"
 }
 
 if wants format; then
