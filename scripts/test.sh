@@ -131,31 +131,20 @@ if wants fuzz; then
   [ -z "${failed_fuzzer:-}" ] || exit 1
 fi
 
-# LeakSanitizer's own stop-the-world tracer sometimes crashes at a process's exit ("Tracer caught
-# signal 11", then "LeakSanitizer has encountered a fatal error"): a fault of the sanitizer's
-# runtime, not a leak. With LSAN_OPTIONS=verbosity=1:log_threads=1 it shows the main thread alone
-# left, and a dynamic TLS range of a loaded module that is garbage ("DTLS 15 at
-# 0x1477-0x3000002579"). Seen in the demo till's runs of the parallel suite, about once in thirty,
-# never when they run alone. When every failed test of the run failed that way, those tests run
-# once more and must pass; any other failure fails the phase as it is.
-lsan_tracer_crashed_alone() {
-  local failed crashed
-  failed=$(wc -l 2>/dev/null <build/asan/Testing/Temporary/LastTestsFailed.log || echo 0)
-  crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$tav_services_dir/asan.log")
-  [ "$failed" -gt 0 ] && [ "$crashed" -ge "$failed" ] || return 1
-  echo "LeakSanitizer's tracer crashed at the exit of $failed test(s); they run once more:"
-  sed 's/^/  /' build/asan/Testing/Temporary/LastTestsFailed.log
-  tests build/asan --rerun-failed --output-on-failure >>"$tav_services_dir/asan.log" 2>&1
-}
-
 if wants asan; then
   build asan
   servers
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+  # intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic thread-local block that happens to
+  # start 16 bytes into a page for one with a header of glibc before 2.25, and reads the two words
+  # before it as the block's bounds. LeakSanitizer's tracer then scans that garbage range and
+  # crashes at the process's exit ("Tracer caught signal 11", about one run of the phase in two).
+  # Without the interception the blocks are still scanned, as heap blocks that each thread's own
+  # thread-local area points to.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0
   export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   echo "Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-  if ! tests build/asan --output-on-failure >"$tav_services_dir/asan.log" 2>&1 && ! lsan_tracer_crashed_alone; then
+  if ! tests build/asan --output-on-failure >"$tav_services_dir/asan.log" 2>&1; then
     grep -v '^ *[0-9]*/[0-9]* Test *#[0-9]*: .* Passed' "$tav_services_dir/asan.log" | tail -n 400
     echo "the sanitizer run failed"; exit 1
   fi

@@ -332,9 +332,6 @@ TEST_F(DisplayFit, anErrorBoxTooTallForTheDisplayIsInsideItAndItsOkAnswersAClick
     environment.insert("LANG", "en_US.UTF-8");
     environment.remove("LC_ALL");
     environment.remove("LC_MESSAGES");
-#ifdef TAV_SANITIZED
-    environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
-#endif
     const QStringList arguments{TAV_MODULE_FILE,
                                 QString(TAV_HOST_LISTS) + "/candidates.xml",
                                 QString(TAV_HOST_LISTS) + "/menu.xml",

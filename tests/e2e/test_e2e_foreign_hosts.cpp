@@ -46,12 +46,6 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(folder.isValid());
         environment = display->environment();
-#ifdef TAV_SANITIZED
-        // LeakSanitizer's tracer crashes reading the dynamic thread-local blocks of the window
-        // system's threads (one run in five at exit); without that scan it is stable, and what
-        // only those blocks hold (glib's per-thread data) is listed in tests/lsan.supp.
-        environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
-#endif
         environment.insert("POS_CONNECTION", QString::fromStdString(seedDemoDatabase(*display, folder.path())));
     }
 

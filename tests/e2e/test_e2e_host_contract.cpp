@@ -56,10 +56,6 @@ protected:
         environment.remove("LC_ALL");
         environment.remove("LC_MESSAGES");
         environment.remove("POS_CONNECTION");  // each run names its database, or none
-#ifdef TAV_SANITIZED
-        // As for the other foreign hosts: no scan of the window system threads' thread-local blocks.
-        environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
-#endif
         QFile(QString::fromStdString(path("empty.db"))).open(QIODevice::WriteOnly);  // the smallest working database
     }
 

@@ -80,9 +80,6 @@ protected:
             environment.insert("LD_PRELOAD", TAV_SANITIZER_RUNTIMES);
             environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
         }
-        // As in the foreign-host test: no scan of the window system threads' dynamic
-        // thread-local blocks, on which LeakSanitizer's tracer can crash.
-        environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":use_tls=0");
 #endif
         run = std::make_unique<WindowedProgram>(*display, folder.path(), environment, command, arguments);
         run->waitForWindow(kScreenWidth, kScreenHeight);
