@@ -61,9 +61,10 @@ double msSince(Clock::time_point start) {
 }
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// A cashier starts the next sale some time after the last one ended, never within the same
-// millisecond: each warm call, of either side, comes this long after the previous one returned,
-// so that what a host or the module does while idle between sales is not counted to the call.
+// A cashier starts a sale some time after the till started or the last sale ended, never within
+// the same millisecond: each call, of either side, comes this long after the host said "ready" or
+// the previous call returned, so that what a host or the module does while idle is not counted to
+// the call.
 constexpr int kBetweenCallsMs = 300;
 
 // ---- What is looked at on the windows -------------------------------------------------------
@@ -323,7 +324,7 @@ void plainSession(XServer& x, const std::string& program, const std::string& dis
     Host host(program, mode, size, display);
     host.expect("ready");
     for (int call = 0; call <= warm; ++call) {
-        if (call > 0) pause(kBetweenCallsMs);
+        pause(kBetweenCallsMs);
         auto [dialog, ms] = timeWindow(
             x, 0, 0, [&] { host.call(); }, [&](Window w) { return showsSelectedRow(x, w); }, "the plain dialog");
         samples[measureName(measure, call == 0, size)].push_back(ms);
@@ -359,7 +360,7 @@ void screenSession(XServer& x, const std::string& program, const std::string& di
     int entered = 0;
     for (int call = 0; call <= warm; ++call) {
         const bool cold = call == 0;
-        if (!cold) pause(kBetweenCallsMs);
+        pause(kBetweenCallsMs);
         auto [screen, screenMs] = timeWindow(
             x, kScreenWidth, kScreenHeight, [&] { host.call(); },
             [&](Window w) {

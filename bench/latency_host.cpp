@@ -10,8 +10,8 @@
 //                   search, which filters and sorts the group at its first opening over the
 //                   candidates and keeps that order for the later ones.
 // It prints "ready" when it waits for a call and "done" when a call has ended; it draws nothing
-// before the first call, so that the first one is cold. With --screen it loads the module as hosts
-// do (dlopen, at its start); the plain counterpart never loads it.
+// before the first call, so that the first one is cold. With --screen it loads the module as the
+// demo till does (dlopen, once its application exists); the plain counterpart never loads it.
 //   latency_host --screen|--plain|--plain-search --candidates N --folder DIR
 // DIR receives the parameters file and the seeded SQLite database that the price requests read.
 
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
         if (argument == "--candidates" && i + 1 < argc) count = std::stoi(argv[++i]);
         if (argument == "--folder" && i + 1 < argc) folder = argv[++i];
     }
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);  // the next call needs the program still running
     TProdCombinadoFunction prodCombinado = nullptr;
     if (!plain) {
         void* module = dlopen(TAV_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
@@ -136,8 +138,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);  // the next call needs the program still running
 
     TClientDataSet candidates;
     TClientDataSet menu;

@@ -99,8 +99,12 @@ extern "C" void ReleaseCallState();
 void PrepareFirstCall();
 // Runs PrepareFirstCall on a thread of its own, at a lower priority than the host's threads, so
 // that a host that never calls the screen pays nothing noticeable on its own thread. The module
-// starts it when it loads.
+// starts it when it loads. Loaded on the thread of a running QApplication, it also has the first
+// call's screen built once the host's event loop idles (SpareForm_p.h).
 void StartFirstCallPreparation();
+// Whether that thread is still at work (it may wait for a busy machine): what runs on the host's
+// thread while it idles does not wait for it.
+bool FirstCallPreparationRunning();
 // Waits for that thread to end (at once when there is none). Every admitted call does, before it
 // builds anything: the call then never shares the font configuration with a thread the machine
 // may leave waiting. So does the module's unloading, before its code goes.

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "client/Cli_tav52817.h"
 #include "client/Layout_p.h"
+#include "client/SpareForm_p.h"
 #include "platform/ui/FontConfiguration.h"
 
 namespace {
@@ -23,6 +25,7 @@ std::mutex g_preparingMutex;
 // A pointer, set from the loader's constructor: a std::thread of static storage could be
 // initialised after that.
 std::thread* g_preparing = nullptr;
+std::atomic<bool> g_preparationRunning = false;
 
 }  // namespace
 
@@ -33,9 +36,13 @@ void PrepareFirstCall() {
 }
 
 void StartFirstCallPreparation() {
+    // Loaded into a running application, on its thread: the first call's screen is built too,
+    // once the host idles (the application's events are not this thread's to wait for otherwise).
+    PrepareSpareFormWhenIdle();
     const std::lock_guard lock(g_preparingMutex);
     if (g_preparing) return;
     try {
+        g_preparationRunning = true;
         g_preparing = new std::thread([] {
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPreparationNiceness);
             try {
@@ -43,11 +50,15 @@ void StartFirstCallPreparation() {
             } catch (const std::exception&) {
                 // Whatever was not prepared, the first call does itself.
             }
+            g_preparationRunning = false;
         });
     } catch (const std::exception&) {
         // No thread to be had: the first call does the set-up itself.
+        g_preparationRunning = false;
     }
 }
+
+bool FirstCallPreparationRunning() { return g_preparationRunning; }
 
 void FinishFirstCallPreparation() {
     const std::lock_guard lock(g_preparingMutex);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -86,9 +87,16 @@ PendingBuild& pendingBuild() {
 QApplication* widgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 void buildSpare() {
-    std::exchange(pendingBuild().context, nullptr)->deleteLater();  // its timer is running this
+    QObject* context = pendingBuild().context;
+    if (FirstCallPreparationRunning()) {  // the host's thread never waits for it: a while later
+        QTimer::singleShot(kIdleDelayMs, context, [] { buildSpare(); });
+        return;
+    }
+    pendingBuild().context = nullptr;
+    context->deleteLater();  // its timer is running this
     QApplication* application = widgetApplication();
     if ((g_spare && g_spare->form) || TCallAdmission::CallRunning() || !application) return;
+    FinishFirstCallPreparation();  // ended already: its thread is let go
     try {
         const Translations translations = translationsInUse();
         auto* form = new TfrmProdCombinado(nullptr);
@@ -117,8 +125,12 @@ std::unique_ptr<TfrmProdCombinado> TakeSpareForm() {
 
 void PrepareSpareFormWhenIdle() {
     PendingBuild& pending = pendingBuild();
-    // Widgets need a QApplication; a host's QCoreApplication or QGuiApplication has no screen.
-    if ((g_spare && g_spare->form) || pending.context || !widgetApplication()) return;
+    // Widgets need a QApplication (a host's QCoreApplication or QGuiApplication has no screen),
+    // and only its thread runs its event loop.
+    QApplication* application = widgetApplication();
+    if ((g_spare && g_spare->form) || pending.context || !application ||
+        QThread::currentThread() != application->thread())
+        return;
     pending.context = new QObject;
     QTimer::singleShot(kIdleDelayMs, pending.context, [] { buildSpare(); });
 }

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
+#include "client/Cli_tav52817.h"
 #include "client/tav52817.h"
 #include "host/Translation.h"
 #include "platform/data/DataPacket.h"
@@ -255,6 +257,30 @@ TEST_F(Entry, releasingTheCallStateDropsTheScreenBuiltAhead) {
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAfterTheCall + 1) << "no screen was built ahead";
     ReleaseCallState();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAfterTheCall);
+}
+
+// A module loaded into a host whose application is running has the first call's screen built
+// while the host idles, and the first call shows that screen; loaded from another thread, it
+// builds nothing there (that thread runs no event loop of the application).
+TEST_F(Entry, loadedIntoARunningApplicationTheFirstScreenIsBuiltWhileTheHostIdles) {
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    std::thread([] { StartFirstCallPreparation(); }).join();
+    idle(400);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore.size()) << "built from another thread";
+
+    StartFirstCallPreparation();  // as the module's loading does
+    idle(400);
+    QWidget* builtAhead = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!windowsBefore.contains(window)) builtAhead = window;
+    ASSERT_NE(builtAhead, nullptr) << "no screen was built ahead";
+    const QWidget* shown = nullptr;
+    whenShown([&](TfrmProdCombinado& screen) {
+        shown = screen.widget();
+        screen.spbSair->Click();
+    });
+    EXPECT_TRUE(call().IsNull());
+    EXPECT_EQ(shown, builtAhead);
 }
 
 TEST_F(Entry, aDataModuleLeftByTheHostIsUsedAndDestroyedAllTheSame) {
