@@ -1,10 +1,12 @@
 #include "client/SpareForm_p.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <utility>
 
@@ -31,11 +33,32 @@ Translations translationsInUse() { return {ModuleResource(kModuleName), Translat
 
 void dropWithTheApplication();
 
-// The spare. Its widgets must go while Qt still runs, and before this library's code goes:
-//   - with the application, when the host destroys it (a post routine of the application);
+// Whatever this file made in an application must go while that application runs, and before this
+// library's code goes:
+//   - with the application, when the host destroys it: a post routine of the application;
 //   - when the library is unloaded, or at the process's exit with the application still there:
-//     the destructor of this object. The object is made only once a form has been built, after
-//     Qt's own objects of static storage that widgets use, and so it goes before them.
+//     the destructors of the objects below.
+// The post routine is registered once for each application, and removed with the library.
+struct FollowedApplication {
+    QPointer<QCoreApplication> application;
+
+    FollowedApplication() = default;
+    FollowedApplication(const FollowedApplication&) = delete;
+    FollowedApplication& operator=(const FollowedApplication&) = delete;
+    ~FollowedApplication() {
+        if (application) qRemovePostRoutine(dropWithTheApplication);
+    }
+};
+
+void follow(QCoreApplication* application) {
+    static FollowedApplication followed;
+    if (followed.application == application) return;
+    followed.application = application;
+    qAddPostRoutine(dropWithTheApplication);
+}
+
+// The spare. It is made only once a form has been built, after Qt's own objects of static storage
+// that widgets use, and so it goes before them.
 struct Spare {
     TfrmProdCombinado* form = nullptr;
     Translations translations;
@@ -44,10 +67,7 @@ struct Spare {
     Spare() = default;
     Spare(const Spare&) = delete;
     Spare& operator=(const Spare&) = delete;
-    ~Spare() {
-        drop();
-        if (application) qRemovePostRoutine(dropWithTheApplication);
-    }
+    ~Spare() { drop(); }
 
     void drop() {
         // A form whose application has ended can be neither destroyed nor used: it is forgotten.
@@ -64,19 +84,23 @@ Spare& madeSpare() {
     return instance;
 }
 
-void dropWithTheApplication() {
-    if (g_spare) g_spare->drop();
-}
-
-// The context of the build's timer: deleting it cancels the build, which runs this library's
-// code; it goes with the library.
+// The timer of the build waiting for idle. It is this library's own object, never one of Qt's
+// single-shot helpers: those belong to the event dispatcher and may outlive the library, and
+// destroying one runs the code of its connection.
 struct PendingBuild {
-    QObject* context = nullptr;
+    QTimer* timer = nullptr;
+    QPointer<QCoreApplication> application;  // the one the timer was made in
 
     PendingBuild() = default;
     PendingBuild(const PendingBuild&) = delete;
     PendingBuild& operator=(const PendingBuild&) = delete;
-    ~PendingBuild() { delete context; }
+    ~PendingBuild() { drop(); }
+
+    bool waiting() const { return timer && application && timer->isActive(); }
+    void drop() {
+        if (application) delete timer;
+        timer = nullptr;
+    }
 };
 
 PendingBuild& pendingBuild() {
@@ -84,16 +108,28 @@ PendingBuild& pendingBuild() {
     return instance;
 }
 
+void dropWithTheApplication() {
+    if (g_spare) g_spare->drop();
+    pendingBuild().drop();
+}
+
 QApplication* widgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
+// The first screen built ahead is also drawn once off screen: the glyphs that its first paint
+// would rasterise are then in the font engines' caches, which every window of this thread draws
+// from. Later ones find those caches filled by the screens the calls painted.
+void drawOnceOffScreen(QWidget& screen) {
+    static bool drawn = false;
+    if (std::exchange(drawn, true)) return;
+    QImage image(screen.size(), QImage::Format_ARGB32_Premultiplied);
+    screen.render(&image);
+}
+
 void buildSpare() {
-    QObject* context = pendingBuild().context;
     if (FirstCallPreparationRunning()) {  // the host's thread never waits for it: a while later
-        QTimer::singleShot(kIdleDelayMs, context, [] { buildSpare(); });
+        pendingBuild().timer->start(kIdleDelayMs);
         return;
     }
-    pendingBuild().context = nullptr;
-    context->deleteLater();  // its timer is running this
     QApplication* application = widgetApplication();
     if ((g_spare && g_spare->form) || TCallAdmission::CallRunning() || !application) return;
     FinishFirstCallPreparation();  // ended already: its thread is let go
@@ -103,10 +139,9 @@ void buildSpare() {
         Spare& s = madeSpare();
         s.form = form;
         s.translations = translations;
-        if (s.application != application) {
-            s.application = application;
-            qAddPostRoutine(dropWithTheApplication);
-        }
+        s.application = application;
+        follow(application);
+        drawOnceOffScreen(*form->widget());
     } catch (...) {
         // Nothing may leave the host's event loop from here. The next call builds its form
         // itself and shows what failed.
@@ -128,14 +163,21 @@ void PrepareSpareFormWhenIdle() {
     // Widgets need a QApplication (a host's QCoreApplication or QGuiApplication has no screen),
     // and only its thread runs its event loop.
     QApplication* application = widgetApplication();
-    if ((g_spare && g_spare->form) || pending.context || !application ||
+    if ((g_spare && g_spare->form) || pending.waiting() || !application ||
         QThread::currentThread() != application->thread())
         return;
-    pending.context = new QObject;
-    QTimer::singleShot(kIdleDelayMs, pending.context, [] { buildSpare(); });
+    if (pending.application != application) {
+        pending.drop();
+        pending.timer = new QTimer;
+        pending.timer->setSingleShot(true);
+        QObject::connect(pending.timer, &QTimer::timeout, &buildSpare);
+        pending.application = application;
+        follow(application);
+    }
+    pending.timer->start(kIdleDelayMs);
 }
 
 void DropSpareForm() {
-    delete std::exchange(pendingBuild().context, nullptr);
+    if (pendingBuild().timer) pendingBuild().timer->stop();
     if (g_spare) g_spare->drop();
 }
