@@ -57,23 +57,42 @@ void follow(QCoreApplication* application) {
     qAddPostRoutine(dropWithTheApplication);
 }
 
+// An object made in an application, destroyed with this library while that application runs.
+// One whose application has ended can be neither destroyed nor used: it is forgotten.
+template <class T>
+struct InApplication {
+    T* object = nullptr;
+    QPointer<QCoreApplication> application;
+
+    InApplication() = default;
+    InApplication(const InApplication&) = delete;
+    InApplication& operator=(const InApplication&) = delete;
+    ~InApplication() { drop(); }
+
+    T* live() const { return application ? object : nullptr; }
+    void set(T* made, QCoreApplication* in) {
+        drop();
+        object = made;
+        application = in;
+        follow(in);
+    }
+    // The object, for the caller to own; null when its application has ended.
+    T* release() {
+        T* released = live();
+        object = nullptr;
+        return released;
+    }
+    void drop() {
+        if (application) delete object;
+        object = nullptr;
+    }
+};
+
 // The spare. It is made only once a form has been built, after Qt's own objects of static storage
 // that widgets use, and so it goes before them.
 struct Spare {
-    TfrmProdCombinado* form = nullptr;
+    InApplication<TfrmProdCombinado> form;
     Translations translations;
-    QPointer<QCoreApplication> application;  // the one the form was built in
-
-    Spare() = default;
-    Spare(const Spare&) = delete;
-    Spare& operator=(const Spare&) = delete;
-    ~Spare() { drop(); }
-
-    void drop() {
-        // A form whose application has ended can be neither destroyed nor used: it is forgotten.
-        if (application) delete form;
-        form = nullptr;
-    }
 };
 
 Spare* g_spare = nullptr;  // made by the first build
@@ -87,29 +106,13 @@ Spare& madeSpare() {
 // The timer of the build waiting for idle. It is this library's own object, never one of Qt's
 // single-shot helpers: those belong to the event dispatcher and may outlive the library, and
 // destroying one runs the code of its connection.
-struct PendingBuild {
-    QTimer* timer = nullptr;
-    QPointer<QCoreApplication> application;  // the one the timer was made in
-
-    PendingBuild() = default;
-    PendingBuild(const PendingBuild&) = delete;
-    PendingBuild& operator=(const PendingBuild&) = delete;
-    ~PendingBuild() { drop(); }
-
-    bool waiting() const { return timer && application && timer->isActive(); }
-    void drop() {
-        if (application) delete timer;
-        timer = nullptr;
-    }
-};
-
-PendingBuild& pendingBuild() {
-    static PendingBuild instance;
-    return instance;
+InApplication<QTimer>& pendingBuild() {
+    static InApplication<QTimer> timer;
+    return timer;
 }
 
 void dropWithTheApplication() {
-    if (g_spare) g_spare->drop();
+    if (g_spare) g_spare->form.drop();
     pendingBuild().drop();
 }
 
@@ -127,20 +130,18 @@ void drawOnceOffScreen(QWidget& screen) {
 
 void buildSpare() {
     if (FirstCallPreparationRunning()) {  // the host's thread never waits for it: a while later
-        pendingBuild().timer->start(kIdleDelayMs);
+        pendingBuild().object->start(kIdleDelayMs);
         return;
     }
     QApplication* application = widgetApplication();
-    if ((g_spare && g_spare->form) || TCallAdmission::CallRunning() || !application) return;
+    if ((g_spare && g_spare->form.live()) || TCallAdmission::CallRunning() || !application) return;
     FinishFirstCallPreparation();  // ended already: its thread is let go
     try {
         const Translations translations = translationsInUse();
         auto* form = new TfrmProdCombinado(nullptr);
         Spare& s = madeSpare();
-        s.form = form;
+        s.form.set(form, application);
         s.translations = translations;
-        s.application = application;
-        follow(application);
         drawOnceOffScreen(*form->widget());
     } catch (...) {
         // Nothing may leave the host's event loop from here. The next call builds its form
@@ -152,32 +153,29 @@ void buildSpare() {
 
 std::unique_ptr<TfrmProdCombinado> TakeSpareForm() {
     if (!g_spare) return nullptr;
-    if (!g_spare->application) g_spare->form = nullptr;  // see Spare::drop
-    std::unique_ptr<TfrmProdCombinado> taken(std::exchange(g_spare->form, nullptr));
+    std::unique_ptr<TfrmProdCombinado> taken(g_spare->form.release());
     if (taken && !(g_spare->translations == translationsInUse())) taken.reset();
     return taken;
 }
 
 void PrepareSpareFormWhenIdle() {
-    PendingBuild& pending = pendingBuild();
+    InApplication<QTimer>& pending = pendingBuild();
     // Widgets need a QApplication (a host's QCoreApplication or QGuiApplication has no screen),
     // and only its thread runs its event loop.
     QApplication* application = widgetApplication();
-    if ((g_spare && g_spare->form) || pending.waiting() || !application ||
+    if ((g_spare && g_spare->form.live()) || (pending.live() && pending.object->isActive()) || !application ||
         QThread::currentThread() != application->thread())
         return;
-    if (pending.application != application) {
-        pending.drop();
-        pending.timer = new QTimer;
-        pending.timer->setSingleShot(true);
-        QObject::connect(pending.timer, &QTimer::timeout, &buildSpare);
-        pending.application = application;
-        follow(application);
+    if (!pending.live()) {
+        auto* timer = new QTimer;
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, &buildSpare);
+        pending.set(timer, application);
     }
-    pending.timer->start(kIdleDelayMs);
+    pending.object->start(kIdleDelayMs);
 }
 
 void DropSpareForm() {
-    if (pendingBuild().timer) pendingBuild().timer->stop();
-    if (g_spare) g_spare->drop();
+    if (QTimer* timer = pendingBuild().live()) timer->stop();
+    if (g_spare) g_spare->form.drop();
 }
