@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -13,8 +12,10 @@
 #include "client/Cli_tav52817.h"
 #include "client/EntryChecks_p.h"
 #include "client/TfrmProdCombinado.h"
+#include "host/SearchDialog.h"
 #include "host/Translation.h"
 #include "platform/rtl/Modules.h"
+#include "platform/ui/InApplication_p.h"
 
 namespace {
 
@@ -33,65 +34,10 @@ Translations translationsInUse() { return {ModuleResource(kModuleName), Translat
 
 void dropWithTheApplication();
 
-// Whatever this file made in an application must go while that application runs, and before this
-// library's code goes:
-//   - with the application, when the host destroys it: a post routine of the application;
-//   - when the library is unloaded, or at the process's exit with the application still there:
-//     the destructors of the objects below.
-// The post routine is registered once for each application, and removed with the library.
-struct FollowedApplication {
-    QPointer<QCoreApplication> application;
-
-    FollowedApplication() = default;
-    FollowedApplication(const FollowedApplication&) = delete;
-    FollowedApplication& operator=(const FollowedApplication&) = delete;
-    ~FollowedApplication() {
-        if (application) qRemovePostRoutine(dropWithTheApplication);
-    }
-};
-
-void follow(QCoreApplication* application) {
-    static FollowedApplication followed;
-    if (followed.application == application) return;
-    followed.application = application;
-    qAddPostRoutine(dropWithTheApplication);
-}
-
-// An object made in an application, destroyed with this library while that application runs.
-// One whose application has ended can be neither destroyed nor used: it is forgotten.
-template <class T>
-struct InApplication {
-    T* object = nullptr;
-    QPointer<QCoreApplication> application;
-
-    InApplication() = default;
-    InApplication(const InApplication&) = delete;
-    InApplication& operator=(const InApplication&) = delete;
-    ~InApplication() { drop(); }
-
-    T* live() const { return application ? object : nullptr; }
-    void set(T* made, QCoreApplication* in) {
-        drop();
-        object = made;
-        application = in;
-        follow(in);
-    }
-    // The object, for the caller to own; null when its application has ended.
-    T* release() {
-        T* released = live();
-        object = nullptr;
-        return released;
-    }
-    void drop() {
-        if (application) delete object;
-        object = nullptr;
-    }
-};
-
 // The spare. It is made only once a form has been built, after Qt's own objects of static storage
 // that widgets use, and so it goes before them.
 struct Spare {
-    InApplication<TfrmProdCombinado> form;
+    InApplication<TfrmProdCombinado, dropWithTheApplication> form;
     Translations translations;
 };
 
@@ -106,8 +52,8 @@ Spare& madeSpare() {
 // The timer of the build waiting for idle. It is this library's own object, never one of Qt's
 // single-shot helpers: those belong to the event dispatcher and may outlive the library, and
 // destroying one runs the code of its connection.
-InApplication<QTimer>& pendingBuild() {
-    static InApplication<QTimer> timer;
+InApplication<QTimer, dropWithTheApplication>& pendingBuild() {
+    static InApplication<QTimer, dropWithTheApplication> timer;
     return timer;
 }
 
@@ -130,7 +76,7 @@ void drawOnceOffScreen(QWidget& screen) {
 
 void buildSpare() {
     if (FirstCallPreparationRunning()) {  // the host's thread never waits for it: a while later
-        pendingBuild().object->start(kIdleDelayMs);
+        pendingBuild().live()->start(kIdleDelayMs);
         return;
     }
     QApplication* application = widgetApplication();
@@ -140,9 +86,10 @@ void buildSpare() {
         const Translations translations = translationsInUse();
         auto* form = new TfrmProdCombinado(nullptr);
         Spare& s = madeSpare();
-        s.form.set(form, application);
+        s.form.set(form);
         s.translations = translations;
         drawOnceOffScreen(*form->widget());
+        SearchDialog::BuildAhead();
     } catch (...) {
         // Nothing may leave the host's event loop from here. The next call builds its form
         // itself and shows what failed.
@@ -159,23 +106,24 @@ std::unique_ptr<TfrmProdCombinado> TakeSpareForm() {
 }
 
 void PrepareSpareFormWhenIdle() {
-    InApplication<QTimer>& pending = pendingBuild();
+    auto& pending = pendingBuild();
     // Widgets need a QApplication (a host's QCoreApplication or QGuiApplication has no screen),
     // and only its thread runs its event loop.
     QApplication* application = widgetApplication();
-    if ((g_spare && g_spare->form.live()) || (pending.live() && pending.object->isActive()) || !application ||
+    if ((g_spare && g_spare->form.live()) || (pending.live() && pending.live()->isActive()) || !application ||
         QThread::currentThread() != application->thread())
         return;
     if (!pending.live()) {
         auto* timer = new QTimer;
         timer->setSingleShot(true);
         QObject::connect(timer, &QTimer::timeout, &buildSpare);
-        pending.set(timer, application);
+        pending.set(timer);
     }
-    pending.object->start(kIdleDelayMs);
+    pending.live()->start(kIdleDelayMs);
 }
 
 void DropSpareForm() {
     if (QTimer* timer = pendingBuild().live()) timer->stop();
     if (g_spare) g_spare->form.drop();
+    SearchDialog::DropBuiltAhead();
 }

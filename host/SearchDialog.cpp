@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "host/CandidatePrices.h"
 #include "host/DialogPlacement_p.h"
@@ -23,6 +25,7 @@
 #include "host/SearchModel.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/DisplayFit.h"
+#include "platform/ui/InApplication_p.h"
 #include "platform/ui/WindowDestruction.h"
 
 namespace {
@@ -63,6 +66,23 @@ bool StayLoaded() {
     return staying;
 }
 
+void dropBuiltAheadWithTheApplication();
+
+// The dialog built ahead, made only once a dialog has been built, after Qt's own objects of static
+// storage that widgets use, and so it goes before them.
+using BuiltAhead = InApplication<SearchDialog, dropBuiltAheadWithTheApplication>;
+BuiltAhead* g_builtAhead = nullptr;
+
+BuiltAhead& madeBuiltAhead() {
+    static BuiltAhead instance;
+    g_builtAhead = &instance;
+    return instance;
+}
+
+void dropBuiltAheadWithTheApplication() {
+    if (g_builtAhead) g_builtAhead->drop();
+}
+
 QRect availableArea(const QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -76,6 +96,10 @@ bool SearchDialog::Run(TClientDataSet& list, const QString& title, QWidget* anch
     if (search.dialog && !search.dialog->reusable()) delete search.dialog;
     // A search asked for while the kept one is open (by a timer of the host's) has one of its own.
     QPointer<SearchDialog> dialog = search.dialog;
+    if (!dialog && g_builtAhead) {
+        std::unique_ptr<SearchDialog> ahead(g_builtAhead->release());
+        if (ahead && ahead->reusable()) dialog = ahead.release();
+    }
     if (!dialog || dialog->isVisible()) dialog = new SearchDialog(nullptr);
     if (!search.dialog && StayLoaded()) {
         search.dialog = dialog;
@@ -174,13 +198,32 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     connect(m_searchText, &QLineEdit::textChanged, this, &SearchDialog::narrow);
 }
 
-void SearchDialog::point(TClientDataSet& list, const QString& title) {
-    m_list = &list;
+void SearchDialog::BuildAhead() {
+    if (kept().dialog || (g_builtAhead && g_builtAhead->live())) return;
+    auto* dialog = new SearchDialog(nullptr);
+    BuiltAhead& ahead = madeBuiltAhead();
+    ahead.set(dialog);
+    dialog->showTexts(QString());
+    dialog->winId();
+    QImage drawn(dialog->size(), QImage::Format_ARGB32_Premultiplied);
+    dialog->render(&drawn);
+}
+
+void SearchDialog::DropBuiltAhead() {
+    if (g_builtAhead) g_builtAhead->drop();
+}
+
+void SearchDialog::showTexts(const QString& title) {
     m_heading->setText(title);
     m_searchText->setPlaceholderText(QString::fromStdString(LoadResourceString(SSearchPlaceholder)));
     m_ok->setText(QString::fromStdString(LoadResourceString(SButtonOk)));
     m_cancel->setText(QString::fromStdString(LoadResourceString(SButtonCancel)));
     m_keyboard->showTexts();
+}
+
+void SearchDialog::point(TClientDataSet& list, const QString& title) {
+    m_list = &list;
+    showTexts(title);
     {
         const QSignalBlocker quiet(m_searchText);  // nothing to narrow yet
         m_searchText->setText(QString());          // also forgets the last search's undo steps

@@ -43,6 +43,13 @@ public:
     // record was chosen, the list's cursor then on it.
     static bool Run(TClientDataSet& list, const QString& title, QWidget* anchor);
 
+    // Builds, when there is no dialog to run the next search in, one for it while the host idles:
+    // its window made and drawn once off screen, so that the first search shows it without
+    // building it. It is not kept: it goes with the application, with this library, and with
+    // DropBuiltAhead.
+    static void BuildAhead();
+    static void DropBuiltAhead();
+
     // A dialog of its own over list, for one search (Run keeps one instead).
     SearchDialog(TClientDataSet& list, const QString& title, QWidget* parent = nullptr);
     ~SearchDialog() override;
@@ -73,6 +80,8 @@ private:
     explicit SearchDialog(QWidget* parent);
     // Starts a search over list: what a new dialog over it would show.
     void point(TClientDataSet& list, const QString& title);
+    // The texts of a search under title, in the translations in use.
+    void showTexts(const QString& title);
     // Lets go of the list (and what was derived from it for this search).
     void release();
     // Whether the dialog can serve another search: its window was not destroyed from outside,

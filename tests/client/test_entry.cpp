@@ -9,13 +9,16 @@
 #include <QEventLoop>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "client/Cli_tav52817.h"
 #include "client/tav52817.h"
+#include "host/SearchDialog.h"
 #include "host/Translation.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/PacketXml.h"
@@ -247,32 +250,46 @@ TEST_F(Entry, aScreenBuiltWhileTheHostIdlesStartsFreshInTheTranslationsOfItsCall
     EXPECT_EQ(frmProdCombinado, nullptr);
 }
 
+// The screens and the searches among the application's windows.
+struct Windows {
+    std::vector<QWidget*> screens, searches;
+};
+Windows openWindows() {
+    Windows windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<TfrmProdCombinado*>(ControlOfWidget(window))) windows.screens.push_back(window);
+        if (qobject_cast<SearchDialog*>(window)) windows.searches.push_back(window);
+    }
+    return windows;
+}
+
 // A host that releases the module's state (as Finalize does before the library goes) leaves no
-// screen behind, the one built ahead included.
+// screen behind, the one built ahead included, nor a search built ahead.
 TEST_F(Entry, releasingTheCallStateDropsTheScreenBuiltAhead) {
     whenShown([](TfrmProdCombinado& screen) { screen.spbSair->Click(); });
     EXPECT_TRUE(call().IsNull());
-    const qsizetype windowsAfterTheCall = QApplication::topLevelWidgets().size();
+    const Windows afterTheCall = openWindows();
     idle(400);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAfterTheCall + 1) << "no screen was built ahead";
+    EXPECT_EQ(openWindows().screens.size(), afterTheCall.screens.size() + 1) << "no screen was built ahead";
     ReleaseCallState();
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAfterTheCall);
+    EXPECT_EQ(openWindows().screens.size(), afterTheCall.screens.size());
+    EXPECT_LE(openWindows().searches.size(), afterTheCall.searches.size());
 }
 
 // A module loaded into a host whose application is running has the first call's screen built
 // while the host idles, and the first call shows that screen; loaded from another thread, it
 // builds nothing there (that thread runs no event loop of the application).
 TEST_F(Entry, loadedIntoARunningApplicationTheFirstScreenIsBuiltWhileTheHostIdles) {
-    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    const std::vector<QWidget*> screensBefore = openWindows().screens;
     std::thread([] { StartFirstCallPreparation(); }).join();
     idle(400);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore.size()) << "built from another thread";
+    EXPECT_EQ(openWindows().screens, screensBefore) << "built from another thread";
 
     StartFirstCallPreparation();  // as the module's loading does
     idle(400);
     QWidget* builtAhead = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (!windowsBefore.contains(window)) builtAhead = window;
+    for (QWidget* screen : openWindows().screens)
+        if (std::find(screensBefore.begin(), screensBefore.end(), screen) == screensBefore.end()) builtAhead = screen;
     ASSERT_NE(builtAhead, nullptr) << "no screen was built ahead";
     const QWidget* shown = nullptr;
     whenShown([&](TfrmProdCombinado& screen) {
