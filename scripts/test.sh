@@ -34,6 +34,14 @@ bash scripts/deps.sh test
 jobs=${TAV_JOBS:-$(nproc)}
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "TAV_JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
 
+# The programs under test run in a session without a message bus, unless the caller's has one.
+# With no address, libdbus forks a launcher to find one (Qt's accessibility asks for the session
+# bus as a window's first widgets get their texts). A child forked from a sanitized process can
+# block for ever on the sanitizer allocator's lock, which another thread held at the fork, and the
+# program then waits on that child before its first window. An address that cannot be reached
+# fails at once instead.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tav-no-session-bus}
+
 # ccache (the presets compile through it) gives the notests build the objects of the normal build,
 # whose compilations are the same: paths taken relative to the project, the build folder left out
 # of the key (an object's debug information then names the folder that compiled it first), and
