@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <map>
 #include <mutex>
-#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -30,16 +29,11 @@ ReadImages& readImages() {
 
 bool isResource(const std::string& path) { return path.rfind(":/", 0) == 0; }
 
-bool namesPng(const std::string& path) {
-    constexpr std::string_view suffix = ".png";
-    return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // A resource image, a PNG read by Qt's own PNG reader when its name says it is one: asked for by
 // format, the reader does not load every image plugin of the system to ask whether it knows the
 // file better, which a process's first read would otherwise wait for (a first screen's 1-2 ms).
 QImage readResource(const std::string& path) {
-    if (!namesPng(path)) return QImage(toQString(path));
+    if (!path.ends_with(".png")) return QImage(toQString(path));
     QImageReader reader(toQString(path), "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
